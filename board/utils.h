@@ -1,0 +1,82 @@
+// Stateless helpers shared by every part of the game: the position text and position
+// index encodings of the board, the move tables, snapping to the grid, the Manhattan
+// distance, the level-to-layout table, grid stepping and character presentation, and the
+// text forms used by labels and the match report.
+//
+// Malformed input (a position text that does not hold three numbers, an unknown move text,
+// a move index outside 0..4) is logged once per call and answered with a defined value,
+// documented on each function.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/vec3.h"
+
+namespace cornered {
+
+class SceneObject;
+class SettingsStore;
+
+// The four moves of a character in move-index order: -x, +x, -z, +z.
+using MoveArray = std::array<Vec3, 4>;
+
+class Utils {
+public:
+    Utils() = delete;
+
+    // Grid coordinates and encodings.
+    static std::string GetString(const Vec3& vector);
+    // Malformed text (fewer than three parts, or a part that is not a number) gives the
+    // zero vector.
+    static Vec3 GetVector3(std::string_view vectorString);
+    static float GetDistance(const Vec3& point1, const Vec3& point2);
+    static Vec3 GetRoundedPosition(const Vec3& position, int32_t resolutionFactor);
+    static int32_t GetPositionIndex(const Vec3& position, int32_t resolutionFactor);
+    static Vec3 GetVectorFromPositionIndex(int32_t positionIndex, int32_t resolutionFactor);
+    // An unknown move text gives 4, the zero move.
+    static int32_t GetMoveIndex(std::string_view move);
+    // An index outside 0..4 gives the zero move's text.
+    static std::string GetMoveFromMoveIndex(int32_t moveIndex);
+    // Strict forms for outside input (map files): nothing when the input is not valid.
+    static std::optional<int32_t> FindMoveIndex(std::string_view move);
+    static std::optional<std::string> FindMoveFromMoveIndex(int32_t moveIndex);
+
+    // Rounds to the nearest integer, halves to the even neighbour.
+    static int32_t RoundToEven(float value);
+
+    // Levels and layouts: the layout number of the selected level. A stored level outside
+    // 1..15 reads as level 1.
+    static int32_t GetFileSuffixForTheSelectedLevel(const SettingsStore& settings);
+    // The layout of a level, or nothing for a level outside 1..15.
+    static std::optional<int32_t> GetLayoutForLevel(int32_t level);
+
+    // Grid stepping and character presentation.
+    static Vec3 TruncatePositionIfNeeded(const MoveArray& moves, const Vec3& bestMove,
+                                         const Vec3& newPosition, const Vec3& nextPositionToReach);
+    static void UpdateCharacterOrientation(SceneObject& character, const Vec3& currentMove,
+                                           const MoveArray& moves);
+    static void UpdateAnimator(SceneObject& character, bool idle, bool run, bool win, bool lose);
+
+    // Text forms of values for labels and the match report.
+    static std::string GetGameStatusAsString(int32_t gameStatus);
+    static std::string GetNavigationControlsAsString(int32_t navigationControls);
+    static std::string GetCharacterAsString(bool isChaser, int32_t characterIndex);
+    static std::string GetNavControlsEducationAsString(int32_t navControlsEducation);
+    static std::string BoolToText(bool value);
+    // General format, at most 7 significant digits, no trailing zeros.
+    static std::string FloatToText(float value);
+    static bool AnyCaught(int32_t gameStatus, const std::vector<SceneObject*>& escapers);
+
+private:
+    static const std::map<std::string, int32_t, std::less<>>& MoveIndexMap();
+    static const std::map<int32_t, std::string>& MoveIndexToMoveMap();
+    static const std::map<int32_t, int32_t>& LevelVsFileNameSuffixMap();
+};
+
+}  // namespace cornered

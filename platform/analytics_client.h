@@ -1,0 +1,19 @@
+// Sends analytics events: a name and an ordered list of name/text parameters. Never blocks
+// a frame; the game does not wait for delivery and never retries.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cornered {
+
+using AnalyticsParameters = std::vector<std::pair<std::string, std::string>>;
+
+class AnalyticsClient {
+public:
+    virtual ~AnalyticsClient() = default;
+    virtual void LogEvent(const std::string& name, const AnalyticsParameters& parameters) = 0;
+};
+
+}  // namespace cornered

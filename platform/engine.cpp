@@ -1,0 +1,96 @@
+#include "platform/engine.h"
+
+#include <cassert>
+
+#include "platform/log.h"
+#include "platform/widgets/canvas.h"
+
+namespace cornered {
+
+Engine::Engine(EngineServices engineServices)
+    : services(std::move(engineServices)), canvas(std::make_unique<Canvas>()) {
+    assert(services.settings && services.resources && services.http && services.analytics && services.system &&
+           "Engine needs every service; headless runs use the headless implementations");
+    canvas->SetScreenSize(screenWidth, screenHeight);
+}
+
+Engine::~Engine() {
+    // Objects may hold pointers into services; destroy the scene first.
+    scene.reset();
+}
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    builders[std::move(name)] = std::move(builder);
+}
+
+bool Engine::HasScene(std::string_view name) const { return builders.find(name) != builders.end(); }
+
+void Engine::LoadScene(std::string_view name) {
+    pendingScene = std::string(name);
+    if (!inFrame) ApplyPendingSceneLoad();
+}
+
+void Engine::SetSceneLoadFailureHandler(std::function<void(const std::string&)> handler) {
+    onSceneLoadFailure = std::move(handler);
+}
+
+void Engine::SetScreenSize(int width, int height) {
+    screenWidth = width;
+    screenHeight = height;
+    canvas->SetScreenSize(width, height);
+}
+
+void Engine::PostToMainThread(std::function<void()> task) {
+    std::lock_guard<std::mutex> lock(tasksMutex);
+    tasks.push_back(std::move(task));
+}
+
+void Engine::DeliverMainThreadTasks() {
+    std::vector<std::function<void()>> due;
+    {
+        std::lock_guard<std::mutex> lock(tasksMutex);
+        due.swap(tasks);
+    }
+    for (auto& task : due) task();
+}
+
+void Engine::RunFrame(double elapsedSeconds) {
+    inFrame = true;
+    clock.Advance(elapsedSeconds);
+    services.resources->CompleteFinishedLoads(deterministicLoads);
+    DeliverMainThreadTasks();
+    if (scene) {
+        canvas->HandleTouches(*scene, input);
+        scene->RunFrame();
+    }
+    inFrame = false;
+    ApplyPendingSceneLoad();
+}
+
+void Engine::ApplyPendingSceneLoad() {
+    if (!pendingScene) return;
+    const std::string name = std::move(*pendingScene);
+    pendingScene.reset();
+
+    auto fail = [this](const std::string& message) {
+        Log(message);
+        if (onSceneLoadFailure) onSceneLoadFailure(message);
+    };
+    const auto builder = builders.find(name);
+    if (builder == builders.end()) {
+        fail("Scene \"" + name + "\" does not exist");
+        return;
+    }
+    // The old scene goes first: its objects must not outlive it, and the new one starts clean.
+    scene.reset();
+    canvas->Reset();
+    auto next = std::make_unique<Scene>(*this, name);
+    const std::string error = builder->second(*next);
+    if (!error.empty()) {
+        fail("Scene \"" + name + "\" could not be loaded: " + error);
+        return;
+    }
+    scene = std::move(next);
+}
+
+}  // namespace cornered

@@ -1,0 +1,118 @@
+// The engine: owns the current scene and the services behaviours reach through it (clock,
+// input, settings, resources, randomness, HTTP, analytics, the system), and runs frames.
+//
+// One frame, as a backend drives it:
+//   1. the backend fills Input and calls RunFrame(elapsedSeconds);
+//   2. the clock advances; finished resource loads and posted completions (HTTP) are
+//      delivered, on this thread;
+//   3. widgets answer this frame's touches (press, release, click, drag handlers);
+//   4. the scene runs its due starts, then its updates;
+//   5. a scene load requested during the frame takes effect: the old scene is destroyed
+//      and the new one built, ready for the next frame.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/analytics_client.h"
+#include "platform/clock.h"
+#include "platform/http_client.h"
+#include "platform/input.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/settings_store.h"
+#include "platform/system_services.h"
+
+namespace cornered {
+
+class Canvas;
+
+// Builds the objects of a scene. Returns an empty text on success, or what went wrong
+// (the scene is then discarded and the load-failure handler runs).
+using SceneBuilder = std::function<std::string(Scene& scene)>;
+
+struct EngineServices {
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<ResourceLoader> resources;
+    std::unique_ptr<HttpClient> http;
+    std::unique_ptr<AnalyticsClient> analytics;
+    std::unique_ptr<SystemServices> system;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineServices services);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Scenes.
+    void RegisterScene(std::string name, SceneBuilder builder);
+    bool HasScene(std::string_view name) const;
+    // Requests a scene; it replaces the current one at the end of the frame (or at once
+    // when called between frames). The last request of a frame wins.
+    void LoadScene(std::string_view name);
+    Scene* CurrentScene() const { return scene.get(); }
+    // Runs when a requested scene is unknown or its builder fails, with the message.
+    void SetSceneLoadFailureHandler(std::function<void(const std::string& message)> handler);
+
+    // One frame; see the top of this file.
+    void RunFrame(double elapsedSeconds);
+
+    // Services.
+    Clock& GetClock() { return clock; }
+    const Clock& GetClock() const { return clock; }
+    Input& GetInput() { return input; }
+    const Input& GetInput() const { return input; }
+    SettingsStore& Settings() { return *services.settings; }
+    ResourceLoader& Resources() { return *services.resources; }
+    HttpClient& Http() { return *services.http; }
+    AnalyticsClient& Analytics() { return *services.analytics; }
+    SystemServices& System() { return *services.system; }
+    RandomSource& Randomness() { return randomSource; }
+    Random NewRandom() { return randomSource.NewRandom(); }
+
+    // The screen in pixels and the widget canvas over it.
+    void SetScreenSize(int width, int height);
+    int ScreenWidth() const { return screenWidth; }
+    int ScreenHeight() const { return screenHeight; }
+    Canvas& GetCanvas() { return *canvas; }
+
+    // Headless runs wait for every background load at each frame boundary, so that a run
+    // is repeatable frame for frame.
+    void SetDeterministicLoads(bool deterministic) { deterministicLoads = deterministic; }
+
+    // Queues work for the main thread, run at the next frame boundary. Thread-safe.
+    void PostToMainThread(std::function<void()> task);
+
+private:
+    void DeliverMainThreadTasks();
+    void ApplyPendingSceneLoad();
+
+    EngineServices services;
+    Clock clock;
+    Input input;
+    RandomSource randomSource;
+    std::unique_ptr<Canvas> canvas;
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    bool deterministicLoads = false;
+
+    std::map<std::string, SceneBuilder, std::less<>> builders;
+    std::unique_ptr<Scene> scene;
+    std::optional<std::string> pendingScene;
+    bool inFrame = false;
+    std::function<void(const std::string&)> onSceneLoadFailure;
+
+    std::mutex tasksMutex;
+    std::vector<std::function<void()>> tasks;
+};
+
+}  // namespace cornered

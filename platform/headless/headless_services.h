@@ -1,0 +1,58 @@
+// Service implementations for runs without a window, sound or network: tests, tools and
+// the headless runner. Each records what the game asked of it so a test can read it back.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/analytics_client.h"
+#include "platform/http_client.h"
+#include "platform/system_services.h"
+
+namespace cornered {
+
+class HeadlessSystem : public SystemServices {
+public:
+    static constexpr const char* PACKAGE_IDENTIFIER = "com.cornered.game";
+
+    void Quit() override { quitRequested = true; }
+    void OpenUri(const std::string& uri) override { openedUris.push_back(uri); }
+    std::string PackageIdentifier() const override { return PACKAGE_IDENTIFIER; }
+    int64_t UtcNowSeconds() const override { return utcNow; }
+
+    bool quitRequested = false;
+    std::vector<std::string> openedUris;
+    int64_t utcNow = 1'767'225'600;  // 2026-01-01 00:00 UTC; tests move it
+};
+
+// Answers requests from a queue of prepared results (offline when the queue is empty).
+// Completions are posted like a real client's, so they arrive between frames.
+class ScriptedHttpClient : public HttpClient {
+public:
+    using Poster = std::function<void(std::function<void()>)>;
+    explicit ScriptedHttpClient(Poster post) : poster(std::move(post)) {}
+
+    void Get(const std::string& url, int timeoutSeconds, Completion done) override;
+
+    std::deque<HttpResult> results;
+    std::vector<std::string> requestedUrls;
+
+private:
+    Poster poster;
+};
+
+class RecordingAnalyticsClient : public AnalyticsClient {
+public:
+    struct Event {
+        std::string name;
+        AnalyticsParameters parameters;
+    };
+    void LogEvent(const std::string& name, const AnalyticsParameters& parameters) override {
+        events.push_back({name, parameters});
+    }
+    std::vector<Event> events;
+};
+
+}  // namespace cornered

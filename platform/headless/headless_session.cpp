@@ -1,0 +1,161 @@
+#include "platform/headless/headless_session.h"
+
+#include <stdexcept>
+
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/widgets.h"
+
+namespace cornered {
+
+HeadlessSession::HeadlessSession(HeadlessOptions options) : frameTime(options.frameTime) {
+    EngineServices services;
+    services.settings = options.settingsFile ? std::make_unique<SettingsStore>(*options.settingsFile)
+                                             : std::make_unique<SettingsStore>();
+    services.resources = std::make_unique<ResourceLoader>(options.resourceFolder);
+    auto systemServices = std::make_unique<HeadlessSystem>();
+    system = systemServices.get();
+    services.system = std::move(systemServices);
+    auto analyticsClient = std::make_unique<RecordingAnalyticsClient>();
+    analytics = analyticsClient.get();
+    services.analytics = std::move(analyticsClient);
+    // The engine does not exist yet when the scripted client is made; it posts through it
+    // once it does.
+    auto engineSlot = std::make_shared<Engine*>(nullptr);
+    if (options.http) {
+        services.http = std::move(options.http);
+    } else {
+        auto http = std::make_unique<ScriptedHttpClient>([engineSlot](std::function<void()> task) {
+            (*engineSlot)->PostToMainThread(std::move(task));
+        });
+        scriptedHttp = http.get();
+        services.http = std::move(http);
+    }
+    engine = std::make_unique<Engine>(std::move(services));
+    *engineSlot = engine.get();
+    engine->SetDeterministicLoads(true);
+    engine->SetScreenSize(options.screenWidth, options.screenHeight);
+    if (options.seed) engine->Randomness().SetSeed(*options.seed);
+}
+
+Scene& HeadlessSession::CurrentScene() {
+    Scene* scene = engine->CurrentScene();
+    if (scene == nullptr) throw std::runtime_error("no scene is loaded");
+    return *scene;
+}
+
+void HeadlessSession::LoadScene(std::string_view name) { engine->LoadScene(name); }
+
+void HeadlessSession::Frame() {
+    std::vector<cornered::Touch> touches = std::move(queuedTouches);
+    queuedTouches.clear();
+    if (touches.empty() && fingerDown) {
+        touches.push_back({0, TouchPhase::Stationary, fingerPosition.x, fingerPosition.y});
+    }
+    engine->GetInput().BeginFrame(keys, std::move(touches), queuedScroll);
+    queuedScroll = 0.0f;
+    engine->RunFrame(frameTime);
+}
+
+void HeadlessSession::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+}
+
+void HeadlessSession::Wait(double seconds) {
+    const double end = engine->GetClock().RealTimePrecise() + seconds - 1e-9;
+    do {
+        Frame();
+    } while (engine->GetClock().RealTimePrecise() < end);
+}
+
+SceneObject& HeadlessSession::Require(std::string_view name) {
+    SceneObject* object = CurrentScene().Find(name);
+    if (object == nullptr) {
+        throw std::runtime_error("no active object named \"" + std::string(name) + "\" in " + CurrentScene().Name());
+    }
+    return *object;
+}
+
+Vec2 HeadlessSession::ScreenCenterOf(std::string_view name) {
+    SceneObject& object = Require(name);
+    const Canvas& canvas = engine->GetCanvas();
+    return canvas.CanvasToScreen(canvas.RectOf(object).Center());
+}
+
+void HeadlessSession::TouchScreen(TouchPhase phase, float x, float y) {
+    queuedTouches.push_back({0, phase, x, y});
+    fingerPosition = {x, y};
+    fingerDown = phase == TouchPhase::Began || phase == TouchPhase::Moved || phase == TouchPhase::Stationary;
+    Frame();
+}
+
+void HeadlessSession::Scroll(float delta) {
+    queuedScroll += delta;
+    Frame();
+}
+
+void HeadlessSession::Press(std::string_view name) {
+    const Vec2 center = ScreenCenterOf(name);
+    TouchScreen(TouchPhase::Began, center.x, center.y);
+}
+
+void HeadlessSession::Release(std::string_view name) {
+    // Release where the finger was pressed: the widget may have moved, as for a player.
+    (void)Require(name);
+    TouchScreen(TouchPhase::Ended, fingerPosition.x, fingerPosition.y);
+}
+
+void HeadlessSession::Click(std::string_view name) {
+    Press(name);
+    Release(name);
+}
+
+void HeadlessSession::HoldWidget(std::string_view name, double seconds) {
+    Press(name);
+    Wait(seconds);
+    TouchScreen(TouchPhase::Ended, fingerPosition.x, fingerPosition.y);
+}
+
+void HeadlessSession::HoldKey(Key key, double seconds) {
+    SetKey(key, true);
+    Wait(seconds);
+    SetKey(key, false);
+    Frame();
+}
+
+void HeadlessSession::SetSlider(std::string_view name, float value) {
+    Slider* slider = Require(name).GetComponent<Slider>();
+    if (slider == nullptr) throw std::runtime_error("\"" + std::string(name) + "\" is not a slider");
+    if (slider->interactable) slider->SetValue(value);
+    Frame();
+}
+
+void HeadlessSession::SetToggle(std::string_view name, bool on) {
+    Toggle* toggle = Require(name).GetComponent<Toggle>();
+    if (toggle == nullptr) throw std::runtime_error("\"" + std::string(name) + "\" is not a toggle");
+    if (toggle->IsOn() != on) Click(name);
+}
+
+void HeadlessSession::SelectOption(std::string_view name, int index) {
+    Dropdown* dropdown = Require(name).GetComponent<Dropdown>();
+    if (dropdown == nullptr) throw std::runtime_error("\"" + std::string(name) + "\" is not a drop-down");
+    if (index < 0 || index >= static_cast<int>(dropdown->options.size())) {
+        throw std::runtime_error("\"" + std::string(name) + "\" has no option " + std::to_string(index));
+    }
+    Click(name);  // opens the list
+    if (!dropdown->IsExpanded()) return;
+    const Canvas& canvas = engine->GetCanvas();
+    const Vec2 option = canvas.CanvasToScreen(canvas.OptionRect(*dropdown, index).Center());
+    TouchScreen(TouchPhase::Began, option.x, option.y);
+    TouchScreen(TouchPhase::Ended, option.x, option.y);
+}
+
+std::string HeadlessSession::LabelText(std::string_view name) {
+    SceneObject& object = Require(name);
+    if (const TextLabel* label = object.GetComponent<TextLabel>()) return label->text;
+    if (const TextLabel3D* label = object.GetComponent<TextLabel3D>()) return label->text;
+    throw std::runtime_error("\"" + std::string(name) + "\" has no text");
+}
+
+bool HeadlessSession::IsActive(std::string_view name) { return CurrentScene().Find(name) != nullptr; }
+
+}  // namespace cornered

@@ -1,0 +1,97 @@
+// Plays the game without a window: a virtual clock with a frame time the caller sets,
+// scripted input and a virtual screen. Its helpers read like a player's session:
+//
+//   HeadlessSession session(options);
+//   session.LoadScene("MainMenuScene");
+//   session.Click("PlayButton");
+//   session.HoldKey(Key::Left, 2.0);
+//   EXPECT_EQ(session.LabelText("CaughtText"), "Caught!");
+//
+// Widget helpers touch the centre of the named widget, so a widget covered by a dialog or
+// made non-interactable ignores the click as it would for a player.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/headless/headless_services.h"
+#include "platform/widgets/rect_transform.h"
+
+namespace cornered {
+
+struct HeadlessOptions {
+    // Settings file; none keeps settings in memory only.
+    std::optional<std::filesystem::path> settingsFile;
+    std::filesystem::path resourceFolder;
+    std::optional<uint64_t> seed;
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    double frameTime = 1.0 / 60.0;
+    // Replaces the scripted HTTP client (a real one, for tests against a local server).
+    std::unique_ptr<HttpClient> http;
+};
+
+class HeadlessSession {
+public:
+    explicit HeadlessSession(HeadlessOptions options);
+
+    Engine& GetEngine() { return *engine; }
+    Scene& CurrentScene();
+    HeadlessSystem& System() { return *system; }
+    RecordingAnalyticsClient& Analytics() { return *analytics; }
+    // The scripted HTTP client, or null when a real one was given.
+    ScriptedHttpClient* ScriptedHttp() { return scriptedHttp; }
+
+    void SetFrameTime(double seconds) { frameTime = seconds; }
+    double FrameTime() const { return frameTime; }
+
+    // Loads a scene between frames and runs nothing.
+    void LoadScene(std::string_view name);
+    // Runs frames with the current input.
+    void RunFrames(int count);
+    // Runs frames until at least `seconds` of virtual time have passed.
+    void Wait(double seconds);
+
+    // Widgets by name (the object must be active).
+    void Click(std::string_view name);
+    void Press(std::string_view name);
+    void Release(std::string_view name);
+    void HoldWidget(std::string_view name, double seconds);
+    void SetSlider(std::string_view name, float value);
+    void SetToggle(std::string_view name, bool on);
+    void SelectOption(std::string_view name, int index);
+    std::string LabelText(std::string_view name);
+    bool IsActive(std::string_view name);
+
+    // Keys and raw touches (pixels, origin bottom left).
+    void SetKey(Key key, bool down) { keys[static_cast<size_t>(key)] = down; }
+    void HoldKey(Key key, double seconds);
+    void TouchScreen(TouchPhase phase, float x, float y);
+    void Scroll(float delta);
+
+    // The pixel position of a widget's centre.
+    Vec2 ScreenCenterOf(std::string_view name);
+
+private:
+    SceneObject& Require(std::string_view name);
+    void Frame();
+
+    std::unique_ptr<Engine> engine;
+    HeadlessSystem* system = nullptr;
+    RecordingAnalyticsClient* analytics = nullptr;
+    ScriptedHttpClient* scriptedHttp = nullptr;
+    double frameTime = 1.0 / 60.0;
+    std::array<bool, KEY_COUNT> keys{};
+    std::vector<cornered::Touch> queuedTouches;
+    float queuedScroll = 0.0f;
+    bool fingerDown = false;
+    Vec2 fingerPosition;
+};
+
+}  // namespace cornered

@@ -1,0 +1,41 @@
+// Pseudo-random integers for the game. Every behaviour that needs randomness makes its own
+// generator from the engine's RandomSource: seeded from the clock in the game, from a
+// fixed seed sequence when a test or the headless runner asks for repeatable runs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <random>
+
+namespace cornered {
+
+class Random {
+public:
+    explicit Random(uint64_t seed) : engine(seed) {}
+
+    // A uniform integer in [min, max); min when the range is empty.
+    int32_t Range(int32_t min, int32_t max) {
+        if (max <= min) return min;
+        std::uniform_int_distribution<int64_t> distribution(min, static_cast<int64_t>(max) - 1);
+        return static_cast<int32_t>(distribution(engine));
+    }
+
+    uint64_t NextBits() { return engine(); }
+
+private:
+    std::mt19937_64 engine;
+};
+
+class RandomSource {
+public:
+    // After this, generators get the seeds seed, seed + 1, ... in the order they are made.
+    void SetSeed(uint64_t seed) { fixedSeed = seed; }
+    bool IsSeeded() const { return fixedSeed.has_value(); }
+
+    Random NewRandom();
+
+private:
+    std::optional<uint64_t> fixedSeed;
+};
+
+}  // namespace cornered

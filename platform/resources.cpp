@@ -1,0 +1,101 @@
+#include "platform/resources.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log.h"
+#include "platform/text_file.h"
+
+namespace cornered {
+
+ResourceLoader::ResourceLoader(std::filesystem::path resourceFolder) : folder(std::move(resourceFolder)) {}
+
+bool ResourceLoader::IsValidName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+    for (char c : name) {
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                             c == '_' || c == '-' || c == '/';
+        if (!allowed) return false;
+    }
+    return name.find("//") == std::string_view::npos;
+}
+
+std::optional<std::filesystem::path> ResourceLoader::TextResourcePath(std::string_view name) const {
+    if (!IsValidName(name)) return std::nullopt;
+    return folder / (std::string(name) + ".txt");
+}
+
+std::shared_ptr<TextResourceRequest> ResourceLoader::LoadTextAsync(std::string_view name) {
+    auto request = std::make_shared<TextResourceRequest>();
+    request->name = std::string(name);
+    const auto path = TextResourcePath(name);
+    if (!path) {
+        Log("Resource name \"" + request->name + "\" is not valid; loading nothing");
+        request->pending = std::async(std::launch::deferred, [] { return std::optional<std::string>(); });
+    } else {
+        request->pending = std::async(std::launch::async, [file = *path] { return ReadTextFile(file); });
+    }
+    pending.push_back(request);
+    return request;
+}
+
+void ResourceLoader::CompleteFinishedLoads(bool waitForAll) {
+    std::vector<std::shared_ptr<TextResourceRequest>> stillPending;
+    for (auto& request : pending) {
+        const bool ready = waitForAll || request->pending.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+        if (!ready) {
+            stillPending.push_back(std::move(request));
+            continue;
+        }
+        request->text = request->pending.get();
+        request->done = true;
+    }
+    pending = std::move(stillPending);
+}
+
+bool ResourceLoader::WriteTextResource(std::string_view name, std::string_view text) const {
+    const auto path = TextResourcePath(name);
+    if (!path) {
+        Log("Resource name \"" + std::string(name) + "\" is not valid; nothing written");
+        return false;
+    }
+    std::string error;
+    if (!WriteTextFileAtomically(*path, text, &error)) {
+        Log("Could not write " + path->string() + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+bool ResourceLoader::HasImage(std::string_view name) const {
+    if (!IsValidName(name)) return false;
+    std::error_code ignored;
+    return std::filesystem::exists(folder / "images" / (std::string(name) + ".png"), ignored);
+}
+
+std::optional<ColorGradient> ResourceLoader::LoadGradientPreset(std::string_view name) const {
+    const auto text = ReadTextFile(folder / "gradients.json");
+    if (!text) {
+        Log("Gradient presets file " + (folder / "gradients.json").string() + " is missing");
+        return std::nullopt;
+    }
+    const nlohmann::json presets = nlohmann::json::parse(*text, nullptr, false);
+    const std::string key(name);
+    if (!presets.is_object() || !presets.contains(key)) {
+        Log("Gradient preset \"" + key + "\" is unknown");
+        return std::nullopt;
+    }
+    auto color = [](const nlohmann::json& rgba) {
+        Color c;
+        if (rgba.is_array() && rgba.size() == 4 && std::all_of(rgba.begin(), rgba.end(), [](const auto& v) { return v.is_number(); })) {
+            c = {rgba[0].get<float>(), rgba[1].get<float>(), rgba[2].get<float>(), rgba[3].get<float>()};
+        }
+        return c;
+    };
+    const nlohmann::json& preset = presets[key];
+    if (!preset.is_object()) return std::nullopt;
+    return ColorGradient{color(preset.value("top", nlohmann::json())), color(preset.value("bottom", nlohmann::json()))};
+}
+
+}  // namespace cornered

@@ -1,0 +1,76 @@
+// The game's resource folder: text resources loaded in the background, images and colour
+// gradients by name, and atomic writes of text resources (the map builder's output).
+//
+// A resource name is a relative name without extension ("best_move_map_level1"); it may
+// hold letters, digits, '_', '-' and '/' between folder names, never "..", so a name can
+// only ever point inside the resource folder.
+#pragma once
+
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cornered {
+
+// A pending load of a text resource.
+class TextResourceRequest {
+public:
+    bool IsDone() const { return done; }
+    // 0 while loading, 1 when done.
+    float Progress() const { return done ? 1.0f : 0.0f; }
+    // The text once done; nothing when no resource of that name exists (or before done).
+    const std::optional<std::string>& Text() const { return text; }
+    const std::string& Name() const { return name; }
+
+private:
+    friend class ResourceLoader;
+    std::string name;
+    bool done = false;
+    std::optional<std::string> text;
+    std::future<std::optional<std::string>> pending;
+};
+
+// Two colours blended from top to bottom, used for 3D text labels.
+struct Color {
+    float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+};
+struct ColorGradient {
+    Color top;
+    Color bottom;
+};
+
+class ResourceLoader {
+public:
+    explicit ResourceLoader(std::filesystem::path folder);
+
+    const std::filesystem::path& Folder() const { return folder; }
+
+    // Starts reading "<folder>/<name>.txt" on a worker thread. The request is marked done
+    // at the next frame boundary after the read finishes (CompleteFinishedLoads()).
+    std::shared_ptr<TextResourceRequest> LoadTextAsync(std::string_view name);
+    // Frame boundary: publishes finished reads. With `waitForAll` every pending read is
+    // waited for, which makes headless runs repeatable.
+    void CompleteFinishedLoads(bool waitForAll);
+
+    // The path of a text resource, or nothing when the name is not a valid resource name.
+    std::optional<std::filesystem::path> TextResourcePath(std::string_view name) const;
+    // Writes "<folder>/<name>.txt" atomically; logs and returns false on failure.
+    bool WriteTextResource(std::string_view name, std::string_view text) const;
+
+    // Images and gradient presets by name. An unknown name is logged once and answered
+    // with nothing; the caller keeps its current look.
+    bool HasImage(std::string_view name) const;
+    std::optional<ColorGradient> LoadGradientPreset(std::string_view name) const;
+
+    static bool IsValidName(std::string_view name);
+
+private:
+    std::filesystem::path folder;
+    std::vector<std::shared_ptr<TextResourceRequest>> pending;
+};
+
+}  // namespace cornered

@@ -1,0 +1,94 @@
+// A scene object: a name, its own active flag, a transform (position, rotation, local
+// scale) relative to its parent, child objects and components. Scenes own their objects;
+// everything else observes them through plain pointers that never outlive the scene.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/rotation.h"
+#include "platform/vec3.h"
+
+namespace cornered {
+
+class Scene;
+
+class SceneObject {
+public:
+    SceneObject(Scene& scene, std::string name);
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& Name() const { return name; }
+    Scene& GetScene() const { return *scene; }
+
+    // Own flag, and whether this object and all its ancestors are active.
+    bool ActiveSelf() const { return activeSelf; }
+    bool ActiveInHierarchy() const;
+    void SetActive(bool active) { activeSelf = active; }
+
+    // World-space transform.
+    Vec3 Position() const;
+    void SetPosition(const Vec3& position);
+    Rotation WorldRotation() const;
+    void SetWorldRotation(const Rotation& rotation);
+    // Sets the world rotation to a turn about the vertical axis, replacing any other turn.
+    void SetRotationAboutY(float degrees) { SetWorldRotation(Rotation::AboutY(degrees)); }
+    // World scale, ignoring rotation (objects are only turned about y or not at all).
+    Vec3 LossyScale() const;
+    // Maps a point given in this object's local space to world space.
+    Vec3 TransformPoint(const Vec3& localPoint) const;
+
+    // Transform relative to the parent.
+    const Vec3& LocalPosition() const { return localPosition; }
+    void SetLocalPosition(const Vec3& position) { localPosition = position; }
+    const Rotation& LocalRotation() const { return localRotation; }
+    void SetLocalRotation(const Rotation& rotation) { localRotation = rotation; }
+    void SetLocalEulerAngles(const Vec3& degrees) { localRotation = Rotation::FromEulerDegrees(degrees); }
+    const Vec3& LocalScale() const { return localScale; }
+    void SetLocalScale(const Vec3& scale) { localScale = scale; }
+
+    SceneObject* Parent() const { return parent; }
+    const std::vector<SceneObject*>& Children() const { return children; }
+    // The first descendant with that name, active or not, searched depth first.
+    SceneObject* FindChild(std::string_view childName) const;
+
+    template <typename T, typename... Args>
+    T& AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& added = *component;
+        Attach(std::move(component));
+        return added;
+    }
+
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& component : components) {
+            if (auto* match = dynamic_cast<T*>(component.get())) return match;
+        }
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+private:
+    friend class Scene;
+
+    void Attach(std::unique_ptr<Component> component);
+    void SetParent(SceneObject* newParent);
+
+    Scene* scene = nullptr;
+    std::string name;
+    bool activeSelf = true;
+    Vec3 localPosition;
+    Rotation localRotation;
+    Vec3 localScale{1.0f, 1.0f, 1.0f};
+    SceneObject* parent = nullptr;
+    std::vector<SceneObject*> children;
+    std::vector<std::unique_ptr<Component>> components;
+};
+
+}  // namespace cornered

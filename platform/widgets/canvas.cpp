@@ -1,0 +1,147 @@
+#include "platform/widgets/canvas.h"
+
+#include <algorithm>
+
+#include "platform/scene.h"
+#include "platform/widgets/widgets.h"
+
+namespace cornered {
+namespace {
+
+void CollectWidgets(SceneObject& object, std::vector<SceneObject*>& out) {
+    if (!object.ActiveSelf()) return;
+    if (object.GetComponent<RectTransform>() != nullptr) out.push_back(&object);
+    for (SceneObject* child : object.Children()) CollectWidgets(*child, out);
+}
+
+bool TakesTouches(const SceneObject& object) {
+    if (object.GetComponent<Selectable>() != nullptr) return true;
+    const Panel* panel = object.GetComponent<Panel>();
+    return panel != nullptr && panel->blocksTouches;
+}
+
+Dropdown* OpenDropdown(const Scene& scene) {
+    for (Dropdown* dropdown : scene.ActiveComponents<Dropdown>()) {
+        if (dropdown->IsExpanded()) return dropdown;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void Canvas::SetScreenSize(int screenWidth, int screenHeight) {
+    const float w = static_cast<float>(std::max(screenWidth, 1));
+    const float h = static_cast<float>(std::max(screenHeight, 1));
+    scale = std::min(w / REFERENCE_WIDTH, h / REFERENCE_HEIGHT);
+    width = w / scale;
+    height = h / scale;
+}
+
+void Canvas::Reset() {
+    activeFinger.reset();
+    pressedWidget = nullptr;
+}
+
+CanvasRect Canvas::RectOf(const SceneObject& object) const {
+    const SceneObject* parent = object.Parent();
+    const CanvasRect parentRect = parent == nullptr ? Bounds() : RectOf(*parent);
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    return rect == nullptr ? parentRect : rect->Resolve(parentRect);
+}
+
+CanvasRect Canvas::OptionRect(const Dropdown& dropdown, int index) const {
+    const CanvasRect box = RectOf(dropdown.Owner());
+    return {box.x, box.y - box.height * static_cast<float>(index + 1), box.width, box.height};
+}
+
+std::vector<SceneObject*> Canvas::WidgetsInDrawOrder(const Scene& scene) const {
+    std::vector<SceneObject*> widgets;
+    for (SceneObject* root : scene.Roots()) CollectWidgets(*root, widgets);
+    return widgets;
+}
+
+SceneObject* Canvas::WidgetAt(const Scene& scene, const Vec2& point) const {
+    const std::vector<SceneObject*> widgets = WidgetsInDrawOrder(scene);
+    for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
+        if (TakesTouches(**it) && RectOf(**it).Contains(point)) return *it;
+    }
+    return nullptr;
+}
+
+void Canvas::HandleTouches(Scene& scene, const Input& input) {
+    for (const Touch& touch : input.Touches()) {
+        if (activeFinger && *activeFinger != touch.fingerId) continue;  // one finger drives widgets
+        const Vec2 point = ScreenToCanvas(touch.x, touch.y);
+        switch (touch.phase) {
+            case TouchPhase::Began:
+                activeFinger = touch.fingerId;
+                Began(scene, point);
+                break;
+            case TouchPhase::Moved:
+                Moved(point);
+                break;
+            case TouchPhase::Stationary:
+                break;
+            case TouchPhase::Ended:
+            case TouchPhase::Cancelled:
+                Ended(scene, point, touch.phase == TouchPhase::Cancelled);
+                activeFinger.reset();
+                break;
+        }
+    }
+}
+
+bool Canvas::HandleOpenDropdown(Scene& scene, const Vec2& point) {
+    Dropdown* dropdown = OpenDropdown(scene);
+    if (dropdown == nullptr) return false;
+    for (int i = 0; i < static_cast<int>(dropdown->options.size()); ++i) {
+        if (OptionRect(*dropdown, i).Contains(point)) {
+            dropdown->SetValue(i);
+            return true;
+        }
+    }
+    // A touch outside the open list closes it and does nothing else.
+    dropdown->SetExpanded(false);
+    return true;
+}
+
+void Canvas::Began(Scene& scene, const Vec2& point) {
+    pressedWidget = nullptr;
+    if (HandleOpenDropdown(scene, point)) return;
+    SceneObject* widget = WidgetAt(scene, point);
+    if (widget == nullptr) return;
+    Selectable* selectable = widget->GetComponent<Selectable>();
+    if (selectable == nullptr || !selectable->interactable) return;
+    pressedWidget = widget;
+    if (Button* button = widget->GetComponent<Button>()) button->Press();
+    if (Slider* slider = widget->GetComponent<Slider>()) {
+        slider->SetDragged(true);
+        Moved(point);
+    }
+}
+
+void Canvas::Moved(const Vec2& point) {
+    if (pressedWidget == nullptr) return;
+    Slider* slider = pressedWidget->GetComponent<Slider>();
+    if (slider == nullptr || !slider->interactable) return;
+    const CanvasRect rect = RectOf(*pressedWidget);
+    if (rect.width <= 0.0f) return;
+    slider->SetNormalizedValue(std::clamp((point.x - rect.x) / rect.width, 0.0f, 1.0f));
+}
+
+void Canvas::Ended(Scene& scene, const Vec2& point, bool cancelled) {
+    SceneObject* widget = pressedWidget;
+    pressedWidget = nullptr;
+    if (widget == nullptr) return;
+    // The widget may have been hidden or disabled by its own press handler.
+    const bool stillThere = widget->ActiveInHierarchy() && WidgetAt(scene, point) == widget;
+    const Selectable* selectable = widget->GetComponent<Selectable>();
+    const bool click = !cancelled && stillThere && selectable != nullptr && selectable->interactable;
+    if (Button* button = widget->GetComponent<Button>()) button->Release(click);
+    if (Slider* slider = widget->GetComponent<Slider>()) slider->SetDragged(false);
+    if (!click) return;
+    if (Toggle* toggle = widget->GetComponent<Toggle>()) toggle->SetIsOn(!toggle->IsOn());
+    if (Dropdown* dropdown = widget->GetComponent<Dropdown>()) dropdown->SetExpanded(true);
+}
+
+}  // namespace cornered

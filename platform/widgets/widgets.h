@@ -1,0 +1,126 @@
+// Widget state: buttons, sliders, toggles, drop-downs, panels and text labels on the
+// canvas, and 3D text labels in the world. Each widget object also carries a
+// RectTransform (3D labels excepted). State and handlers live here; the backend only draws.
+//
+// Handlers: a widget's "notify" operations run its handlers; the "WithoutNotify" forms
+// only change the state (set-up code uses them so it does not trigger saves).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/resources.h"
+
+namespace cornered {
+
+// A plain rectangle: a dialog background, a dimming layer, an icon. Blocks touches to the
+// widgets below it when `blocksTouches` is set.
+class Panel : public ClonableComponent<Panel> {
+public:
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    std::string image;  // image resource name, empty for a flat colour
+    bool blocksTouches = true;
+};
+
+// Widgets the player can operate.
+class Selectable : public Component {
+public:
+    bool interactable = true;
+};
+
+class Button : public ClonableComponent<Button, Selectable> {
+public:
+    std::string image;  // image resource name of the icon
+    std::string label;  // text drawn on the button, may be empty
+    std::vector<std::function<void()>> onPressed;
+    std::vector<std::function<void()>> onReleased;
+    std::vector<std::function<void()>> onClick;
+
+    bool IsPressed() const { return pressed; }
+
+    // Widget input side.
+    void Press();
+    void Release(bool click);
+
+private:
+    bool pressed = false;
+};
+
+class Slider : public ClonableComponent<Slider, Selectable> {
+public:
+    float minValue = 0.0f;
+    float maxValue = 1.0f;
+    std::vector<std::function<void(float)>> onValueChanged;
+
+    float Value() const { return value; }
+    // Clamps to [minValue, maxValue]; handlers run when the value changes.
+    void SetValue(float newValue);
+    void SetValueWithoutNotify(float newValue);
+    // 0..1 along the range.
+    float NormalizedValue() const;
+    void SetNormalizedValue(float normalized) { SetValue(minValue + normalized * (maxValue - minValue)); }
+
+    bool IsDragged() const { return dragged; }
+    void SetDragged(bool isDragged) { dragged = isDragged; }
+
+private:
+    float Clamp(float candidate) const;
+    float value = 0.0f;
+    bool dragged = false;
+};
+
+class Toggle : public ClonableComponent<Toggle, Selectable> {
+public:
+    std::string label;
+    std::vector<std::function<void(bool)>> onValueChanged;
+
+    bool IsOn() const { return isOn; }
+    void SetIsOn(bool on);
+    void SetIsOnWithoutNotify(bool on) { isOn = on; }
+
+private:
+    bool isOn = false;
+};
+
+class Dropdown : public ClonableComponent<Dropdown, Selectable> {
+public:
+    std::vector<std::string> options;
+    std::vector<std::function<void(int)>> onValueChanged;
+
+    int Value() const { return value; }
+    // Clamps to the option list; handlers run when the value changes. Closes the list.
+    void SetValue(int index);
+    void SetValueWithoutNotify(int index);
+    const std::string& SelectedText() const;
+
+    // The open list of options, drawn over every other widget.
+    bool IsExpanded() const { return expanded; }
+    void SetExpanded(bool open) { expanded = open; }
+
+private:
+    int Clamp(int index) const;
+    int value = 0;
+    bool expanded = false;
+};
+
+enum class TextAlignment { Left, Center, Right };
+
+class TextLabel : public ClonableComponent<TextLabel> {
+public:
+    std::string text;
+    float fontSize = 48.0f;  // canvas units
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    TextAlignment alignment = TextAlignment::Center;
+};
+
+// Text standing in the world (the level numbers of the level selection).
+class TextLabel3D : public ClonableComponent<TextLabel3D> {
+public:
+    std::string text;
+    float fontSize = 10.0f;  // world units
+    ColorGradient gradient;
+};
+
+}  // namespace cornered
