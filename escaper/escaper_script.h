@@ -1,0 +1,199 @@
+// The behaviour of one computer-controlled escaper: its board (which positions exist and
+// which are free), the distance and path maps, the best-move map and the rules that pick a
+// move at run time, and the map files.
+//
+// The board and the maps are built once per scene. A tool or a test that needs them without
+// running frames places the escaper object (position = its starting point, local scale =
+// its test box), sets the scene fields and calls PrepareBoard(); UpdateDistanceMap() and
+// UpdateBestMoveMapForChaserPosition() then fill the maps.
+//
+// The maps are defined by per-pair breadth-first searches (UpdateDistanceMap(pos1, pos2),
+// UpdateBestMove). The all-pairs work uses one search per source and one reverse search per
+// chaser position and margin instead, which gives the same maps; SetMapSearch(PerPair)
+// switches back to the per-pair searches, the reference the tests and benchmarks compare
+// against.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "board/constants.h"
+#include "board/utils.h"
+#include "escaper/map_types.h"
+#include "platform/component.h"
+#include "platform/random.h"
+#include "platform/resources.h"
+#include "platform/vec3.h"
+
+namespace cornered {
+
+class FastMaps;
+class GameManagerScript;
+class SceneObject;
+
+class EscaperScript : public Behaviour {
+public:
+    static constexpr float CAUGHT_MESSAGE_SHOW_TIME = 5.0f;
+    static constexpr const char* BEST_MOVE_MAP_FILE_NAME = "best_move_map_level";
+    static constexpr const char* PATH_MAP_FILE_NAME = "path_map_level";
+    static constexpr int32_t MAX_PREV_POSITIONS_QUEUE_SIZE = 10;
+    static constexpr size_t PATH_HIGHLIGHT_SLOT_COUNT = 100;
+
+    // Orders local move candidates by decreasing distance from the chaser.
+    class MoveComparer {
+    public:
+        explicit MoveComparer(std::unordered_map<std::string, float> moveDistanceMap);
+
+        // 1 when the first move's distance is smaller than the second's, otherwise -1; never 0.
+        // A move without a distance counts as the nearest.
+        int32_t Compare(const Vec3& x, const Vec3& y) const;
+        // The small list sort the local choice relies on (at most four candidates): two are
+        // swapped when out of order; three are compared as (1, 2), (1, 3), (2, 3); four or
+        // more are insertion-sorted.
+        void Sort(std::vector<Vec3>& candidates) const;
+
+    private:
+        float DistanceOf(const Vec3& move) const;
+
+        std::unordered_map<std::string, float> moveDistanceMap;
+    };
+
+    // How the all-pairs map work is done; PerPair is the reference.
+    enum class MapSearch { Fast, PerPair };
+
+    // A copy starts with the same fields but builds its own search caches.
+    std::unique_ptr<Component> Clone() const override;
+
+    // Board set-up without the frame loop: checks resolutionFactor (a step below 1 is logged
+    // and replaced by RESOLUTION_FACTOR), builds moves, fills the position collections,
+    // creates empty maps and records the current world position as initialPosition.
+    void PrepareBoard();
+
+    // Board occupancy.
+    void PopulateAllPositions();
+    void UpdateForbiddenAndValidPositions();
+    // The test box (centred on the point, sized by the object's own local scale) touches or
+    // overlaps an obstacle's collider. An obstacle without a box collider is logged once and
+    // ignored.
+    bool IsRunningIntoObstacle(const Vec3& position) const;
+    Vec3 GetValidRoundedPosition(const Vec3& position) const;
+
+    // Distance and path maps. The first fills every pair and then writes the path map file.
+    void UpdateDistanceMap();
+    void UpdateDistanceMap(const Vec3& pos1, const Vec3& pos2);
+    // A move count below 1 compares the two points directly.
+    bool IsGivenMovesAway(const Vec3& point1, const Vec3& point2, int32_t moveCount) const;
+
+    // Best-move search.
+    static std::string GetBestMoveMapKey(const Vec3& chaserPosition, const Vec3& escaperPosition);
+    void UpdateBestMoveMapForChaserPosition(const Vec3& chaserPos);
+    void UpdateBestMove(const Vec3& chaserPosition, const Vec3& escaperPosition, float tempChaserSafeDistance,
+                        const std::vector<Vec3>& additionalDestinations);
+    Vec3 GetBestMove(const Vec3& chaserPosition, const Vec3& escaperPosition);
+    bool IsStuck() const;
+    // Without an other escaper the answer is the zero move.
+    Vec3 AvoidCollisionsWithOtherEscaper(const Vec3& chaserPosition, const Vec3& escaperPosition) const;
+    // Appends the position text of a chosen move's target to prevPositions, dropping the
+    // oldest when the queue is full.
+    void RememberMoveTarget(const Vec3& target);
+
+    // Map files.
+    void LoadBestMoveMapFromLocalFile(const std::string& bestMoveMapAsset);
+    void SaveBestMoveMapToLocalFile();
+    void LoadPathMapFromLocalFile();
+    void SavePathMapToLocalFile();
+
+    // The positions from the first point's free position to the second's, or nothing.
+    std::optional<std::vector<Vec3>> GetPath(const Vec3& position1, const Vec3& position2) const;
+    SharedBestMoveMap GetBestMoveMap() const { return bestMoveMap; }
+    SharedPathMap GetPathMap() const { return pathMap; }
+    // Replaces the map (shared, not copied) and marks it complete. A null map counts as empty.
+    void SetBestMoveMap(SharedBestMoveMap map);
+    void SetPathMap(SharedPathMap map);
+
+    // Read access for tools and tests.
+    const DistanceMap& GetDistanceMap() const { return distanceMap; }
+    const std::vector<Vec3>& GetAllPositions() const { return allPositions; }
+    const std::unordered_set<std::string>& GetAllPositionStrings() const { return allPositionStrings; }
+    const std::unordered_set<std::string>& GetForbiddenPositions() const { return forbiddenPositions; }
+    const std::vector<Vec3>& GetValidPositions() const { return validPositions; }
+    const MoveArray& GetMoves() const { return moves; }
+    const Vec3& GetInitialPosition() const { return initialPosition; }
+    bool IsBestMoveMapLoaded() const { return bestMoveMapLoaded; }
+    void SetMapSearch(MapSearch search) { mapSearch = search; }
+    MapSearch GetMapSearch() const { return mapSearch; }
+
+    // Scene fields, in declaration order; the state among them is private.
+    std::vector<Vec3> destinations{Vec3{-40.0f, -2.5f, -10.0f}};
+    SceneObject* chaser = nullptr;
+    SceneObject* otherEscaper = nullptr;
+    std::vector<SceneObject*> obstacles;
+    SceneObject* loadingBar = nullptr;
+    SceneObject* caughtText = nullptr;
+    std::vector<SceneObject*> characters;
+    SceneObject* blueGlowDisc = nullptr;
+    SceneObject* pathHighlightSegment = nullptr;
+
+private:
+    SceneObject* character = nullptr;
+
+public:
+    bool isPrimaryEscaper = false;
+    float speed = 1.0f;
+    float closenessDistance = 5.0f;
+    float chaserSafeDistance = 30.0f;
+    int32_t resolutionFactor = Constants::RESOLUTION_FACTOR;
+
+private:
+    MoveArray moves{Vec3{-5.0f, 0.0f, 0.0f}, Vec3{5.0f, 0.0f, 0.0f}, Vec3{0.0f, 0.0f, -5.0f},
+                    Vec3{0.0f, 0.0f, 5.0f}};
+    SharedBestMoveMap bestMoveMap = std::make_shared<BestMoveMap>();
+    DistanceMap distanceMap;
+    SharedPathMap pathMap = std::make_shared<PathMap>();
+    std::vector<Vec3> allPositions;
+    std::unordered_set<std::string> allPositionStrings;
+    std::unordered_set<std::string> forbiddenPositions;
+    std::vector<Vec3> validPositions;
+    GameManagerScript* gameManager = nullptr;
+    Vec3 bestMove;
+    Vec3 nextPositionToReach;
+    std::shared_ptr<TextResourceRequest> resourceRequest;
+    std::shared_ptr<TextResourceRequest> resourceRequest2;
+    int32_t selectedLevel = 0;
+    bool bestMoveMapLoaded = false;
+    int32_t curChaserPositionIndex = 0;
+    bool caught = false;
+    float caughtMessageShowTime = 0.0f;
+    std::optional<Random> random;
+    std::deque<std::string> prevPositions;
+    float actualSpeed = 1.0f;
+    bool idle = true;
+    std::array<SceneObject*, PATH_HIGHLIGHT_SLOT_COUNT> pathHighlightSegments{};
+    Vec3 initialPosition;
+
+    // Search caches and bookkeeping, not part of the escaper's game state.
+    int32_t GridStep() const;
+    bool IsFreePositionText(const std::string& text) const;
+    Random& GetRandom();
+    // The fast engine over the current board, built on first use; null when the board
+    // cannot be searched that way.
+    FastMaps* FastBoard();
+    void ForgetFastBoard();
+    void UpdateDistanceMapPerPair();
+    void UpdateBestMoveMapForChaserPositionPerPair(const Vec3& chaserPos, const std::vector<float>& loopMargins,
+                                                   float lastMargin);
+
+    MapSearch mapSearch = MapSearch::Fast;
+    std::shared_ptr<FastMaps> fastMaps;
+    mutable bool missingColliderLogged = false;
+    bool marginWarningLogged = false;
+};
+
+}  // namespace cornered
