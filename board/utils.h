@@ -32,10 +32,11 @@ public:
 
     // Grid coordinates and encodings.
     static std::string GetString(const Vec3& vector);
-    // Malformed text (fewer than three parts, or a part that is not a number) gives the
-    // zero vector.
+    // Parts after the third are ignored. Malformed text (fewer than three parts, or one of
+    // the first three not a plain decimal number) is logged and gives the zero vector.
     static Vec3 GetVector3(std::string_view vectorString);
     static float GetDistance(const Vec3& point1, const Vec3& point2);
+    // The grid-step functions log a step below 1 and use RESOLUTION_FACTOR instead.
     static Vec3 GetRoundedPosition(const Vec3& position, int32_t resolutionFactor);
     static int32_t GetPositionIndex(const Vec3& position, int32_t resolutionFactor);
     static Vec3 GetVectorFromPositionIndex(int32_t positionIndex, int32_t resolutionFactor);
@@ -47,7 +48,8 @@ public:
     static std::optional<int32_t> FindMoveIndex(std::string_view move);
     static std::optional<std::string> FindMoveFromMoveIndex(int32_t moveIndex);
 
-    // Rounds to the nearest integer, halves to the even neighbour.
+    // Rounds to the nearest integer, halves to the even neighbour. Values beyond the int32
+    // range saturate; NaN gives 0.
     static int32_t RoundToEven(float value);
 
     // Levels and layouts: the layout number of the selected level. A stored level outside
@@ -63,14 +65,17 @@ public:
                                            const MoveArray& moves);
     static void UpdateAnimator(SceneObject& character, bool idle, bool run, bool win, bool lose);
 
-    // Text forms of values for labels and the match report.
+    // Text forms of values for labels and the match report. The encoders answer the empty
+    // text for a value outside their table (stored settings never hold one).
     static std::string GetGameStatusAsString(int32_t gameStatus);
     static std::string GetNavigationControlsAsString(int32_t navigationControls);
     static std::string GetCharacterAsString(bool isChaser, int32_t characterIndex);
     static std::string GetNavControlsEducationAsString(int32_t navControlsEducation);
     static std::string BoolToText(bool value);
-    // General format, at most 7 significant digits, no trailing zeros.
+    // General format, at most 7 significant digits, no trailing zeros, '.' as separator.
     static std::string FloatToText(float value);
+    // True after a win; with two or more escapers, also when one of them is inactive
+    // (deactivated once caught). Null entries are skipped.
     static bool AnyCaught(int32_t gameStatus, const std::vector<SceneObject*>& escapers);
 
 private:

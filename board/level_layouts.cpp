@@ -1,0 +1,40 @@
+// Which board layout each level plays on, and the layout of the selected level.
+#include "board/constants.h"
+#include "board/utils.h"
+#include "platform/log.h"
+#include "platform/settings_store.h"
+
+namespace cornered {
+namespace {
+
+constexpr int32_t LAYOUT_COUNT = 5;
+constexpr int32_t FALLBACK_LEVEL = 1;
+
+}  // namespace
+
+const std::map<int32_t, int32_t>& Utils::LevelVsFileNameSuffixMap() {
+    // Levels cycle through the layouts: 1, 6 and 11 share layout 1, and so on.
+    static const std::map<int32_t, int32_t> LEVEL_VS_FILE_NAME_SUFFIX_MAP = [] {
+        std::map<int32_t, int32_t> table;
+        for (int32_t level = 1; level <= Constants::MAX_LEVEL; ++level) table.emplace(level, (level - 1) % LAYOUT_COUNT + 1);
+        return table;
+    }();
+    return LEVEL_VS_FILE_NAME_SUFFIX_MAP;
+}
+
+std::optional<int32_t> Utils::GetLayoutForLevel(int32_t level) {
+    const auto& table = LevelVsFileNameSuffixMap();
+    const auto found = table.find(level);
+    if (found == table.end()) return std::nullopt;
+    return found->second;
+}
+
+int32_t Utils::GetFileSuffixForTheSelectedLevel(const SettingsStore& settings) {
+    const int32_t level = settings.GetInt(Constants::SELECTED_LEVEL, FALLBACK_LEVEL);
+    if (const std::optional<int32_t> layout = GetLayoutForLevel(level)) return *layout;
+    Log("Utils::GetFileSuffixForTheSelectedLevel: stored level " + std::to_string(level) +
+        " is not a level, using the layout of level " + std::to_string(FALLBACK_LEVEL));
+    return *GetLayoutForLevel(FALLBACK_LEVEL);
+}
+
+}  // namespace cornered
