@@ -15,8 +15,11 @@ Engine::Engine(EngineServices engineServices)
 }
 
 Engine::~Engine() {
-    // Objects may hold pointers into services; destroy the scene first.
+    // Objects may hold pointers into services; destroy the scene first. Then stop the
+    // clients whose worker threads post to this engine, before the task queue goes.
     scene.reset();
+    services.analytics.reset();
+    services.http.reset();
 }
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) {
@@ -81,15 +84,15 @@ void Engine::ApplyPendingSceneLoad() {
         fail("Scene \"" + name + "\" does not exist");
         return;
     }
-    // The old scene goes first: its objects must not outlive it, and the new one starts clean.
-    scene.reset();
-    canvas->Reset();
     auto next = std::make_unique<Scene>(*this, name);
     const std::string error = builder->second(*next);
     if (!error.empty()) {
         fail("Scene \"" + name + "\" could not be loaded: " + error);
         return;
     }
+    // The old scene's objects must not outlive it, and the new one starts with fresh input.
+    scene.reset();
+    canvas->Reset();
     scene = std::move(next);
 }
 

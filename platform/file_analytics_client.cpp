@@ -1,0 +1,70 @@
+#include "platform/file_analytics_client.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log.h"
+
+namespace cornered {
+namespace {
+
+std::string IsoUtc(int64_t seconds) {
+    const std::time_t time = static_cast<std::time_t>(seconds);
+    std::tm parts{};
+    gmtime_r(&time, &parts);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    return text;
+}
+
+}  // namespace
+
+FileAnalyticsClient::FileAnalyticsClient(std::filesystem::path dataFolder, std::string url,
+                                         std::function<int64_t()> clock)
+    : file(std::move(dataFolder) / FILE_NAME), collectorUrl(std::move(url)), utcNow(std::move(clock)) {
+    if (!collectorUrl.empty()) {
+        // Completions are not needed on the main thread: they only log a first failure.
+        collector = std::make_unique<CurlHttpClient>([](std::function<void()> task) { task(); });
+    }
+}
+
+std::string FileAnalyticsClient::EventJson(const std::string& name, const AnalyticsParameters& parameters,
+                                           int64_t utcSeconds) {
+    nlohmann::ordered_json event;
+    event["event"] = name;
+    event["time"] = utcSeconds;
+    event["utc"] = IsoUtc(utcSeconds);
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& [parameterName, value] : parameters) {
+        list.push_back({{"name", parameterName}, {"value", value}});
+    }
+    event["parameters"] = std::move(list);
+    return event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void FileAnalyticsClient::LogEvent(const std::string& name, const AnalyticsParameters& parameters) {
+    const std::string line = EventJson(name, parameters, utcNow());
+    worker.Enqueue([this, line] { Append(line); });
+    if (!collector) return;
+    collector->PostJson(collectorUrl, line, COLLECTOR_TIMEOUT_SECONDS, [this](const HttpResult& result) {
+        if (result.isError && !collectorFailureLogged.exchange(true)) {
+            Log("Analytics collector " + collectorUrl + " did not take an event (" + result.errorText +
+                "); later failures are not logged");
+        }
+    });
+}
+
+void FileAnalyticsClient::Append(const std::string& line) {
+    std::FILE* out = std::fopen(file.c_str(), "ab");
+    const bool written = out != nullptr && std::fputs((line + "\n").c_str(), out) >= 0;
+    const bool closed = out != nullptr && std::fclose(out) == 0;
+    if ((!written || !closed) && !fileFailureLogged.exchange(true)) {
+        Log("Could not append to " + file.string() + "; analytics events are not kept");
+    }
+}
+
+void FileAnalyticsClient::Flush() { worker.WaitUntilIdle(); }
+
+}  // namespace cornered

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/log.h"
+#include "platform/text_file.h"
+#include "test_scene.h"
+
+namespace cornered {
+namespace {
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("cornered-resources-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::filesystem::path folder;
+};
+
+TEST_F(ResourcesTest, AsyncLoadsCompleteBetweenFrames) {
+    ASSERT_TRUE(WriteTextFileAtomically(folder / "best_move_map_level1.txt", "0:23=1"));
+    HeadlessSession session(testing::OptionsWithResources(folder));
+    testing::LoadBuiltScene(session, "Chase");
+    ResourceLoader& resources = session.GetEngine().Resources();
+
+    auto present = resources.LoadTextAsync("best_move_map_level1");
+    auto missing = resources.LoadTextAsync("best_move_map_level9");
+    EXPECT_FALSE(present->IsDone());
+    EXPECT_FLOAT_EQ(present->Progress(), 0.0f);
+
+    session.RunFrames(1);
+    ASSERT_TRUE(present->IsDone());
+    EXPECT_FLOAT_EQ(present->Progress(), 1.0f);
+    EXPECT_EQ(present->Text(), std::optional<std::string>("0:23=1"));
+    ASSERT_TRUE(missing->IsDone());
+    EXPECT_FALSE(missing->Text().has_value()) << "no resource of that name";
+}
+
+TEST_F(ResourcesTest, NamesCannotLeaveTheResourceFolder) {
+    struct Case {
+        const char* name;
+        bool valid;
+    };
+    const Case cases[] = {{"best_move_map_level1", true}, {"layouts/layout1", true}, {"", false}, {"../settings", false},
+                          {"/etc/passwd", false},        {"a//b", false},           {"a/", false}, {"x.y", false}};
+    ResourceLoader resources(folder);
+    for (const Case& c : cases) EXPECT_EQ(ResourceLoader::IsValidName(c.name), c.valid) << c.name;
+
+    ScopedLogCapture log;
+    EXPECT_FALSE(resources.WriteTextResource("../escape", "x"));
+    EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "escape.txt"));
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST_F(ResourcesTest, WritesReplaceFilesWholeAndReportFailures) {
+    ResourceLoader resources(folder);
+    ASSERT_TRUE(resources.WriteTextResource("path_map_level2", "0:1=0,1"));
+    ASSERT_TRUE(resources.WriteTextResource("path_map_level2", "0:2=0,1,2"));
+    EXPECT_EQ(ReadTextFile(folder / "path_map_level2.txt"), std::optional<std::string>("0:2=0,1,2"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+        << "no temporary files stay behind";
+
+    ResourceLoader nowhere(folder / "missing-folder");
+    ScopedLogCapture log;
+    EXPECT_FALSE(nowhere.WriteTextResource("path_map_level2", "x"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("path_map_level2"), std::string::npos);
+}
+
+TEST_F(ResourcesTest, GradientPresetsByName) {
+    ResourceLoader resources(CORNERED_SOURCE_RESOURCES);
+    const auto grey = resources.LoadGradientPreset("GreyGradient");
+    const auto yellow = resources.LoadGradientPreset("YellowGradient");
+    ASSERT_TRUE(grey && yellow);
+    EXPECT_GT(yellow->top.r, yellow->top.b) << "yellow is yellow";
+    ScopedLogCapture log;
+    EXPECT_FALSE(resources.LoadGradientPreset("PurpleGradient").has_value());
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace cornered

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "platform/box_collider.h"
+#include "platform/camera.h"
+#include "test_scene.h"
+
+namespace cornered {
+namespace {
+
+using testing::LoadBuiltScene;
+using testing::OptionsWithResources;
+
+void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+TEST(Transform, ChildrenFollowTheirParent) {
+    HeadlessSession session(OptionsWithResources());
+    LoadBuiltScene(session, "Chase");
+    Scene& scene = session.CurrentScene();
+    SceneObject& escaper = scene.CreateObject("Escaper");
+    SceneObject& model = scene.CreateObject("Model", &escaper);
+    model.SetLocalPosition({0, 1, 0});
+    escaper.SetPosition({10, -2.5f, 20});
+    ExpectNear(model.Position(), {10, -1.5f, 20});
+
+    escaper.SetLocalScale({2, 2, 2});
+    escaper.SetRotationAboutY(90);
+    model.SetLocalPosition({0, 0, 1});
+    ExpectNear(model.Position(), {12, -2.5f, 20});  // local +z turns to world +x at 90 degrees
+
+    model.SetPosition({10, 0, 20});
+    ExpectNear(model.LocalPosition(), {0, 1.25f, 0});
+    model.SetRotationAboutY(180);
+    ExpectNear(model.WorldRotation().ToEulerDegrees(), {0, 180, 0});
+}
+
+TEST(Transform, ColliderBoxesAreExactAndTouchingCounts) {
+    HeadlessSession session(OptionsWithResources());
+    LoadBuiltScene(session, "Chase");
+    Scene& scene = session.CurrentScene();
+    SceneObject& wall = scene.CreateObject("Wall");
+    wall.SetPosition({-12.5f, -2.5f, 30});
+    auto& collider = wall.AddComponent<BoxCollider>();
+    collider.size = {14, 5, 1};
+    const Aabb box = collider.WorldBounds();
+    EXPECT_EQ(box.min, Vec3(-19.5f, -5.0f, 29.5f));
+    EXPECT_EQ(box.max, Vec3(-5.5f, 0.0f, 30.5f));
+
+    struct Case {
+        Vec3 center;
+        bool hits;
+    };
+    const Case cases[] = {
+        {{-5, -2.5f, 30}, true},    // shares the face x = -5.5
+        {{-4.9f, -2.5f, 30}, false},
+        {{-20, -2.5f, 29}, true},   // shares only an edge
+        {{-20, -2.5f, 28.9f}, false},
+        {{-12.5f, -2.5f, 30}, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Aabb::FromCenterAndSize(c.center, {1, 1, 1}).Intersects(box), c.hits)
+            << c.center.x << "," << c.center.z;
+    }
+
+    wall.SetRotationAboutY(90);
+    const Aabb turned = collider.WorldBounds();
+    EXPECT_NEAR(turned.max.x - turned.min.x, 1.0f, 1e-5f) << "a quarter turn swaps x and z";
+    EXPECT_NEAR(turned.max.z - turned.min.z, 14.0f, 1e-5f);
+}
+
+TEST(Transform, CameraProjectsWorldPointsToPixels) {
+    HeadlessOptions options;
+    options.screenWidth = 1280;
+    options.screenHeight = 720;
+    HeadlessSession session(std::move(options));
+    LoadBuiltScene(session, "Chase");
+    SceneObject& object = session.CurrentScene().CreateObject("Main Camera");
+    auto& camera = object.AddComponent<Camera>();
+    object.SetPosition({0, 50, -30});
+    object.SetLocalEulerAngles({90, 0, 0});  // looking straight down, screen up = world +z
+
+    ExpectNear(camera.WorldToScreenPoint({0, 0, -30}), {640, 360, 50});
+    const Vec3 ahead = camera.WorldToScreenPoint({0, 0, -20});
+    EXPECT_NEAR(ahead.x, 640, 1e-3f);
+    EXPECT_GT(ahead.y, 360) << "points further along +z appear higher";
+    const Vec3 right = camera.WorldToScreenPoint({10, 0, -30});
+    EXPECT_GT(right.x, 640);
+    EXPECT_LT(camera.WorldToScreenPoint({0, 60, -30}).z, 0) << "behind the camera";
+
+    camera.viewport = {0.75f, 0.75f, 0.25f, 0.25f};
+    ExpectNear(camera.WorldToScreenPoint({0, 0, -30}), {1120, 630, 50});
+}
+
+}  // namespace
+}  // namespace cornered
