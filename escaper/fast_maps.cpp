@@ -1,0 +1,329 @@
+#include "escaper/fast_maps.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "board/constants.h"
+
+namespace cornered {
+namespace {
+
+constexpr int8_t UNRESOLVED = -1;
+constexpr int8_t ZERO_MOVE = 4;
+
+std::string JoinKey(const std::string& first, const std::string& second) {
+    std::string key;
+    key.reserve(first.size() + 1 + second.size());
+    key.append(first).append(Constants::COLON).append(second);
+    return key;
+}
+
+}  // namespace
+
+FastMaps::FastMaps(const std::vector<Vec3>& allPositions, const std::unordered_set<std::string>& allPositionStrings,
+                   const std::unordered_set<std::string>& forbiddenPositions, const std::vector<Vec3>& validPositions,
+                   const MoveArray& boardMoves, int32_t gridStep)
+    : moves(boardMoves), resolutionFactor(gridStep), nodeCount(static_cast<int32_t>(allPositions.size())) {
+    nodePositions = allPositions;
+    nodeTexts.reserve(allPositions.size());
+    nodeIndexTexts.reserve(allPositions.size());
+    nodeFree.reserve(allPositions.size());
+    for (int32_t node = 0; node < nodeCount; ++node) {
+        const Vec3& position = allPositions[static_cast<size_t>(node)];
+        std::string text = Utils::GetString(position);
+        // The per-pair searches know positions only by text: the graph needs one node per text.
+        if (!allPositionStrings.count(text) || !textToNode.emplace(text, node).second) return;
+        nodeFree.push_back(forbiddenPositions.count(text) ? 0 : 1);
+        nodeIndexTexts.push_back(std::to_string(Utils::GetPositionIndex(position, resolutionFactor)));
+        nodeTexts.push_back(std::move(text));
+    }
+    if (textToNode.size() != allPositionStrings.size()) return;
+
+    neighbours.assign(static_cast<size_t>(nodeCount) * moves.size(), NONE);
+    std::vector<int32_t> predecessorCount(static_cast<size_t>(nodeCount), 0);
+    for (int32_t node = 0; node < nodeCount; ++node) {
+        for (size_t moveIndex = 0; moveIndex < moves.size(); ++moveIndex) {
+            const Vec3 next = Utils::GetRoundedPosition(nodePositions[static_cast<size_t>(node)] + moves[moveIndex],
+                                                        resolutionFactor);
+            const auto found = textToNode.find(Utils::GetString(next));
+            if (found == textToNode.end()) continue;
+            // Later steps start from the stepped-to vector; it must be the board position itself.
+            if (!(nodePositions[static_cast<size_t>(found->second)] == next)) return;
+            neighbours[static_cast<size_t>(node) * moves.size() + moveIndex] = found->second;
+            ++predecessorCount[static_cast<size_t>(found->second)];
+        }
+    }
+    predecessorStart.assign(static_cast<size_t>(nodeCount) + 1, 0);
+    for (int32_t node = 0; node < nodeCount; ++node) {
+        predecessorStart[static_cast<size_t>(node) + 1] =
+            predecessorStart[static_cast<size_t>(node)] + predecessorCount[static_cast<size_t>(node)];
+    }
+    predecessors.assign(static_cast<size_t>(predecessorStart.back()), NONE);
+    std::vector<int32_t> filled(predecessorStart.begin(), predecessorStart.end() - 1);
+    for (int32_t node = 0; node < nodeCount; ++node) {
+        for (size_t moveIndex = 0; moveIndex < moves.size(); ++moveIndex) {
+            const int32_t next = neighbours[static_cast<size_t>(node) * moves.size() + moveIndex];
+            if (next != NONE) predecessors[static_cast<size_t>(filled[static_cast<size_t>(next)]++)] = node;
+        }
+    }
+
+    std::vector<uint8_t> listed(static_cast<size_t>(nodeCount), 0);
+    validNodes.reserve(validPositions.size());
+    for (const Vec3& position : validPositions) {
+        const int32_t node = FindNode(position);
+        if (node == NONE || !nodeFree[static_cast<size_t>(node)] || listed[static_cast<size_t>(node)]) return;
+        listed[static_cast<size_t>(node)] = 1;
+        validNodes.push_back(node);
+    }
+    usable = true;
+}
+
+bool FastMaps::Matches(const MoveArray& otherMoves, int32_t otherResolutionFactor) const {
+    return moves == otherMoves && resolutionFactor == otherResolutionFactor;
+}
+
+int32_t FastMaps::FindNode(const Vec3& position) const {
+    const auto found = textToNode.find(Utils::GetString(position));
+    if (found == textToNode.end() || !(nodePositions[static_cast<size_t>(found->second)] == position)) return NONE;
+    return found->second;
+}
+
+void FastMaps::FillDistanceAndPathMaps(DistanceMap& distanceMap, PathMap& pathMap) {
+    const size_t nodes = static_cast<size_t>(nodeCount);
+    const size_t sources = validNodes.size();
+    const size_t moveCount = moves.size();
+    // One search per source; rows are kept because a later source must know whether an
+    // earlier one reached it (the per-pair loop then finds the pair already stored).
+    std::vector<int32_t> depth(sources * nodes, NONE);
+    std::vector<int32_t> parent(sources * nodes, NONE);
+    std::vector<int32_t> queue;
+    queue.reserve(nodes);
+    for (size_t source = 0; source < sources; ++source) {
+        int32_t* const depthRow = &depth[source * nodes];
+        int32_t* const parentRow = &parent[source * nodes];
+        const int32_t start = validNodes[source];
+        queue.clear();
+        queue.push_back(start);
+        depthRow[start] = 0;
+        for (size_t head = 0; head < queue.size(); ++head) {
+            const int32_t current = queue[head];
+            for (size_t moveIndex = 0; moveIndex < moveCount; ++moveIndex) {
+                const int32_t next = neighbours[static_cast<size_t>(current) * moveCount + moveIndex];
+                if (next == NONE || !nodeFree[static_cast<size_t>(next)] || depthRow[next] != NONE) continue;
+                depthRow[next] = depthRow[current] + 1;
+                parentRow[next] = current;
+                queue.push_back(next);
+            }
+        }
+    }
+
+    const bool startedEmpty = distanceMap.empty();
+    std::vector<uint8_t> stores(sources * sources, 0);
+    size_t storeCount = 0;
+    for (size_t first = 0; first < sources; ++first) {
+        const int32_t* const depthRow = &depth[first * nodes];
+        for (size_t second = 0; second < sources; ++second) {
+            if (second == first || depthRow[validNodes[second]] == NONE) continue;
+            bool held = false;
+            if (startedEmpty) {
+                // Stored from the other end when that end came first and reached this one.
+                held = second < first && depth[second * nodes + static_cast<size_t>(validNodes[first])] != NONE;
+            } else {
+                held = distanceMap.count(JoinKey(nodeTexts[static_cast<size_t>(validNodes[first])],
+                                                 nodeTexts[static_cast<size_t>(validNodes[second])])) > 0;
+            }
+            if (held) continue;
+            stores[first * sources + second] = 1;
+            ++storeCount;
+            if (!startedEmpty) {
+                // Later pairs look the map up, so this pair must be in it before they are tested.
+                const int32_t distance = depthRow[validNodes[second]] * resolutionFactor;
+                distanceMap[JoinKey(nodeTexts[static_cast<size_t>(validNodes[first])],
+                                    nodeTexts[static_cast<size_t>(validNodes[second])])] = distance;
+                distanceMap[JoinKey(nodeTexts[static_cast<size_t>(validNodes[second])],
+                                    nodeTexts[static_cast<size_t>(validNodes[first])])] = distance;
+            }
+        }
+    }
+
+    if (startedEmpty) {
+        distanceMap.reserve(storeCount * 2);
+        runningDistances.assign(nodes * nodes, NONE);
+    }
+    pathMap.reserve(pathMap.size() + storeCount);
+    std::vector<Vec3> path;
+    for (size_t first = 0; first < sources; ++first) {
+        const int32_t* const depthRow = &depth[first * nodes];
+        const int32_t* const parentRow = &parent[first * nodes];
+        const size_t from = static_cast<size_t>(validNodes[first]);
+        for (size_t second = 0; second < sources; ++second) {
+            if (!stores[first * sources + second]) continue;
+            const size_t to = static_cast<size_t>(validNodes[second]);
+            const int32_t steps = depthRow[to];
+            if (startedEmpty) {
+                const int32_t distance = steps * resolutionFactor;
+                distanceMap[JoinKey(nodeTexts[from], nodeTexts[to])] = distance;
+                distanceMap[JoinKey(nodeTexts[to], nodeTexts[from])] = distance;
+                runningDistances[from * nodes + to] = distance;
+                runningDistances[to * nodes + from] = distance;
+            }
+            path.assign(static_cast<size_t>(steps) + 1, Vec3{});
+            int32_t node = static_cast<int32_t>(to);
+            for (int32_t step = steps; step >= 0; --step) {
+                path[static_cast<size_t>(step)] = nodePositions[static_cast<size_t>(node)];
+                node = parentRow[node];
+            }
+            pathMap[JoinKey(nodeIndexTexts[from], nodeIndexTexts[to])] = path;
+        }
+    }
+    distancesMirrored = startedEmpty;
+}
+
+std::vector<float> FastMaps::ChaserDistances(int32_t chaserNode, const Vec3& chaserPosition,
+                                             const DistanceMap& distanceMap) const {
+    const size_t nodes = static_cast<size_t>(nodeCount);
+    std::vector<float> distances(nodes, 0.0f);
+    for (size_t node = 0; node < nodes; ++node) {
+        if (!nodeFree[node]) continue;
+        int32_t stored = NONE;
+        bool found = false;
+        if (distancesMirrored) {
+            stored = runningDistances[node * nodes + static_cast<size_t>(chaserNode)];
+            found = stored != NONE;
+        } else {
+            const auto entry = distanceMap.find(JoinKey(nodeTexts[node], nodeTexts[static_cast<size_t>(chaserNode)]));
+            found = entry != distanceMap.end();
+            if (found) stored = entry->second;
+        }
+        distances[node] = found ? static_cast<float>(stored) : Utils::GetDistance(nodePositions[node], chaserPosition);
+    }
+    return distances;
+}
+
+void FastMaps::SearchFromTargets(const std::vector<uint8_t>& allowed, const std::vector<uint8_t>& isTarget,
+                                 std::vector<int32_t>& remaining) const {
+    remaining.assign(static_cast<size_t>(nodeCount), NONE);
+    std::vector<int32_t> queue;
+    queue.reserve(static_cast<size_t>(nodeCount));
+    for (int32_t node = 0; node < nodeCount; ++node) {
+        if (isTarget[static_cast<size_t>(node)]) {
+            remaining[static_cast<size_t>(node)] = 0;
+            queue.push_back(node);
+        }
+    }
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const int32_t current = queue[head];
+        const int32_t next = remaining[static_cast<size_t>(current)] + 1;
+        for (int32_t slot = predecessorStart[static_cast<size_t>(current)];
+             slot < predecessorStart[static_cast<size_t>(current) + 1]; ++slot) {
+            const int32_t before = predecessors[static_cast<size_t>(slot)];
+            if (!allowed[static_cast<size_t>(before)] || remaining[static_cast<size_t>(before)] != NONE) continue;
+            remaining[static_cast<size_t>(before)] = next;
+            queue.push_back(before);
+        }
+    }
+}
+
+void FastMaps::FillBestMoves(int32_t chaserNode, const Vec3& chaserPosition, const BestMoveQuery& query,
+                             const DistanceMap& distanceMap, BestMoveMap& bestMoveMap) const {
+    const size_t nodes = static_cast<size_t>(nodeCount);
+    const size_t escapers = validNodes.size();
+    const size_t moveCount = moves.size();
+    const float closeness = query.closenessDistance;
+    const std::vector<float> chaserDistance = ChaserDistances(chaserNode, chaserPosition, distanceMap);
+
+    // A margin allows the free positions whose chaser distance is not below it; the set only
+    // grows as the margin falls, so its size identifies it.
+    std::vector<float> sortedDistances;
+    sortedDistances.reserve(nodes);
+    std::vector<uint8_t> nearExit(nodes, 0);
+    std::vector<uint8_t> nearStart(nodes, 0);
+    for (size_t node = 0; node < nodes; ++node) {
+        if (!nodeFree[node]) continue;
+        sortedDistances.push_back(chaserDistance[node]);
+        for (const Vec3& destination : *query.destinations) {
+            if (Utils::GetDistance(nodePositions[node], destination) < closeness) {
+                nearExit[node] = 1;
+                break;
+            }
+        }
+        nearStart[node] = Utils::GetDistance(nodePositions[node], query.initialPosition) < closeness ? 1 : 0;
+    }
+    std::sort(sortedDistances.begin(), sortedDistances.end());
+    const auto allowedCount = [&](float margin) {
+        return static_cast<size_t>(sortedDistances.end() -
+                                   std::lower_bound(sortedDistances.begin(), sortedDistances.end(), margin));
+    };
+
+    std::vector<int8_t> result(escapers, UNRESOLVED);
+    size_t unresolved = escapers;
+    const auto settleArrived = [&](bool withStart) {
+        for (size_t escaper = 0; escaper < escapers && unresolved > 0; ++escaper) {
+            if (result[escaper] != UNRESOLVED) continue;
+            const size_t node = static_cast<size_t>(validNodes[escaper]);
+            if (Utils::GetDistance(nodePositions[node], chaserPosition) < closeness || nearExit[node] ||
+                (withStart && nearStart[node])) {
+                result[escaper] = ZERO_MOVE;
+                --unresolved;
+            }
+        }
+    };
+
+    std::vector<uint8_t> allowed(nodes, 0);
+    std::vector<uint8_t> isTarget(nodes, 0);
+    std::vector<int32_t> remaining;
+    const auto searchWithMargin = [&](float margin, bool withStart) {
+        for (size_t node = 0; node < nodes; ++node) {
+            allowed[node] = nodeFree[node] && !(chaserDistance[node] < margin) ? 1 : 0;
+            isTarget[node] = allowed[node] && (nearExit[node] || (withStart && nearStart[node])) ? 1 : 0;
+        }
+        SearchFromTargets(allowed, isTarget, remaining);
+        for (size_t escaper = 0; escaper < escapers && unresolved > 0; ++escaper) {
+            if (result[escaper] != UNRESOLVED) continue;
+            const int32_t node = validNodes[escaper];
+            int32_t bestRemaining = std::numeric_limits<int32_t>::max();
+            int8_t bestMoveIndex = UNRESOLVED;
+            for (size_t moveIndex = 0; moveIndex < moveCount; ++moveIndex) {
+                const int32_t next = neighbours[static_cast<size_t>(node) * moveCount + moveIndex];
+                // The search from the escaper never steps back onto its own position.
+                if (next == NONE || next == node || !allowed[static_cast<size_t>(next)]) continue;
+                const int32_t left = remaining[static_cast<size_t>(next)];
+                if (left != NONE && left < bestRemaining) {
+                    bestRemaining = left;
+                    bestMoveIndex = static_cast<int8_t>(moveIndex);
+                }
+            }
+            if (bestMoveIndex != UNRESOLVED) {
+                result[escaper] = bestMoveIndex;
+                --unresolved;
+            }
+        }
+    };
+
+    const MarginSchedule& margins = *query.margins;
+    if (!margins.loopMargins.empty()) settleArrived(false);
+    size_t lastCount = std::numeric_limits<size_t>::max();
+    for (const float margin : margins.loopMargins) {
+        if (unresolved == 0) break;
+        const size_t count = allowedCount(margin);
+        if (count == lastCount) continue;
+        lastCount = count;
+        searchWithMargin(margin, false);
+    }
+    if (unresolved > 0) {
+        settleArrived(true);
+        searchWithMargin(margins.lastMargin, true);
+    }
+
+    const std::string prefix = nodeTexts[static_cast<size_t>(chaserNode)] + Constants::COLON;
+    for (size_t escaper = 0; escaper < escapers; ++escaper) {
+        if (result[escaper] == UNRESOLVED) continue;
+        const Vec3 move = result[escaper] == ZERO_MOVE ? Vec3{} : moves[static_cast<size_t>(result[escaper])];
+        std::string key;
+        key.reserve(prefix.size() + nodeTexts[static_cast<size_t>(validNodes[escaper])].size());
+        key.append(prefix).append(nodeTexts[static_cast<size_t>(validNodes[escaper])]);
+        bestMoveMap.try_emplace(std::move(key), move);
+    }
+}
+
+}  // namespace cornered

@@ -1,0 +1,97 @@
+// The escaper's all-pairs map engine: the board as a graph over integer node numbers (the
+// positions of allPositions, in order) with flat arrays, so the searches need no text work.
+//
+// It produces exactly the maps the per-pair searches of EscaperScript define:
+// - distances and paths: one breadth-first search per source, with the same move order and
+//   first-discovery parents as the per-pair search, which stops at the first discovery of its
+//   target and therefore sees the same parents; only valid while closenessDistance lets no
+//   position but the target itself pass the target test (0 < closenessDistance <= grid step);
+// - best moves of one chaser position: per margin, one reverse multi-source search from the
+//   target positions over the positions the margin allows; an escaper position then takes
+//   the move to its allowed neighbour nearest to a target, the lowest move index winning
+//   ties, which is the subtree in which the per-pair search from that position meets its
+//   first target.
+// Internal to the escaper; EscaperScript decides when it applies.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "board/utils.h"
+#include "escaper/map_types.h"
+#include "platform/vec3.h"
+
+namespace cornered {
+
+// The margins one chaser position's best moves are searched with: the loop margins with the
+// level's exits only, then the last margin with the starting point added.
+struct MarginSchedule {
+    std::vector<float> loopMargins;
+    float lastMargin = 0.0f;
+    // The margin stopped decreasing (a margin too large for the grid step to lower it).
+    bool stalled = false;
+};
+
+struct BestMoveQuery {
+    const std::vector<Vec3>* destinations = nullptr;
+    Vec3 initialPosition;
+    float closenessDistance = 0.0f;
+    const MarginSchedule* margins = nullptr;
+};
+
+class FastMaps {
+public:
+    // Builds the graph of the board. The engine is unusable when the board does not have the
+    // shape the equivalence needs (positions that do not map one to one to their texts,
+    // neighbours that are not exactly board positions, an odd list of free positions).
+    FastMaps(const std::vector<Vec3>& allPositions, const std::unordered_set<std::string>& allPositionStrings,
+             const std::unordered_set<std::string>& forbiddenPositions, const std::vector<Vec3>& validPositions,
+             const MoveArray& moves, int32_t resolutionFactor);
+
+    bool IsUsable() const { return usable; }
+    // Built for these moves and this grid step.
+    bool Matches(const MoveArray& otherMoves, int32_t otherResolutionFactor) const;
+    // The node of a board position given exactly, or -1.
+    int32_t FindNode(const Vec3& position) const;
+
+    // Every pair of free positions, in the order and with the overwrite rules of the per-pair
+    // loop. While the distance map starts empty the results are also kept as a flat table.
+    void FillDistanceAndPathMaps(DistanceMap& distanceMap, PathMap& pathMap);
+    // The distance map changed outside this engine: the flat table no longer mirrors it.
+    void ForgetDistances() { distancesMirrored = false; }
+
+    // The best-move entries of the chaser at node chaserNode (position chaserPosition).
+    // Entries that already exist are kept.
+    void FillBestMoves(int32_t chaserNode, const Vec3& chaserPosition, const BestMoveQuery& query,
+                       const DistanceMap& distanceMap, BestMoveMap& bestMoveMap) const;
+
+private:
+    static constexpr int32_t NONE = -1;
+
+    std::vector<float> ChaserDistances(int32_t chaserNode, const Vec3& chaserPosition,
+                                       const DistanceMap& distanceMap) const;
+    void SearchFromTargets(const std::vector<uint8_t>& allowed, const std::vector<uint8_t>& isTarget,
+                           std::vector<int32_t>& remaining) const;
+
+    bool usable = false;
+    MoveArray moves{};
+    int32_t resolutionFactor = 0;
+    int32_t nodeCount = 0;
+    std::vector<Vec3> nodePositions;
+    std::vector<std::string> nodeTexts;
+    std::vector<std::string> nodeIndexTexts;  // position index in decimal, for path keys
+    std::vector<uint8_t> nodeFree;
+    std::vector<int32_t> neighbours;  // nodeCount x 4, NONE off the board
+    std::vector<int32_t> predecessorStart;  // nodes with an edge into a node, as offsets
+    std::vector<int32_t> predecessors;
+    std::vector<int32_t> validNodes;  // validPositions as nodes, in order
+    std::unordered_map<std::string, int32_t> textToNode;
+    // Running distance from node a to node b at a * nodeCount + b, NONE without an entry.
+    std::vector<int32_t> runningDistances;
+    bool distancesMirrored = false;
+};
+
+}  // namespace cornered
