@@ -1,0 +1,25 @@
+#include "escaper/map_builder.h"
+
+#include <vector>
+
+#include "escaper/board_setup.h"
+#include "escaper/escaper_script.h"
+#include "platform/scene.h"
+
+namespace cornered {
+
+MapBuildResult BuildLayoutMaps(Engine& engine, const BoardLayout& layout, const MapBuildProgress& progress) {
+    Scene scene(engine, "MapBuilder");
+    EscaperScript& escaper = *BuildBoard(scene, layout).escaperScript;
+    escaper.PrepareBoard();
+    const std::vector<Vec3> chaserPositions = escaper.GetValidPositions();
+    escaper.UpdateDistanceMap();  // writes the path map file too
+    for (size_t i = 0; i < chaserPositions.size(); ++i) {
+        escaper.UpdateBestMoveMapForChaserPosition(chaserPositions[i]);
+        if (progress) progress(i + 1, chaserPositions.size());
+    }
+    escaper.SaveBestMoveMapToLocalFile();
+    return {chaserPositions.size(), escaper.GetBestMoveMap()->size(), escaper.GetPathMap()->size()};
+}
+
+}  // namespace cornered

@@ -1,0 +1,30 @@
+// Builds the map resources of a board layout exactly as a chase scene of that layout would
+// compute them while it loads: the primary escaper's distance and path maps, the best moves
+// of every chaser position, and the two map files. The map builder tool (cornered-maps), the
+// benchmarks and the tests share it.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+#include "escaper/board_layout.h"
+
+namespace cornered {
+
+class Engine;
+
+struct MapBuildResult {
+    size_t freePositions = 0;
+    size_t bestMoveEntries = 0;
+    size_t pathEntries = 0;
+};
+
+// Called after each chaser position with the number done and the total.
+using MapBuildProgress = std::function<void(size_t done, size_t total)>;
+
+// Builds the board in a scene of `engine` and writes best_move_map_levelN and path_map_levelN
+// (N: the layout of the selected level in the engine's settings) into its resource folder.
+// A failed write is logged by the resource loader and leaves the earlier file in place.
+MapBuildResult BuildLayoutMaps(Engine& engine, const BoardLayout& layout, const MapBuildProgress& progress = {});
+
+}  // namespace cornered

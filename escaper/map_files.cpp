@@ -1,0 +1,51 @@
+// EscaperScript: reading and writing the best-move and path map resources of the board
+// layout of the selected level.
+#include <string>
+
+#include "board/utils.h"
+#include "escaper/escaper_script.h"
+#include "escaper/map_file_format.h"
+#include "platform/engine.h"
+
+namespace cornered {
+namespace {
+
+std::string LayoutResourceName(const char* baseName, Engine& engine) {
+    return baseName + std::to_string(Utils::GetFileSuffixForTheSelectedLevel(engine.Settings()));
+}
+
+}  // namespace
+
+void EscaperScript::LoadBestMoveMapFromLocalFile(const std::string& bestMoveMapAsset) {
+    if (!bestMoveMap) bestMoveMap = std::make_shared<BestMoveMap>();
+    ReadBestMoveMapText(bestMoveMapAsset, LayoutResourceName(BEST_MOVE_MAP_FILE_NAME, GetEngine()), GridStep(),
+                        *bestMoveMap);
+}
+
+void EscaperScript::SaveBestMoveMapToLocalFile() {
+    const std::string name = LayoutResourceName(BEST_MOVE_MAP_FILE_NAME, GetEngine());
+    const BestMoveMap empty;
+    const std::string text = FormatBestMoveMapText(bestMoveMap ? *bestMoveMap : empty, name, GridStep());
+    // A failed write is logged by the loader and leaves any earlier file as it was; the
+    // match starts all the same, with the map in memory.
+    GetEngine().Resources().WriteTextResource(name, text);
+}
+
+void EscaperScript::LoadPathMapFromLocalFile() {
+    if (pathMap && !pathMap->empty()) return;
+    if (!resourceRequest2 || !resourceRequest2->IsDone() || !resourceRequest2->Text()) return;
+    if (!pathMap) pathMap = std::make_shared<PathMap>();
+    ReadPathMapText(*resourceRequest2->Text(), resourceRequest2->Name(), *pathMap);
+    // The resource is read once: a text that gave no entries (empty, or nothing readable)
+    // would otherwise be read, and its problems logged, again every frame.
+    resourceRequest2.reset();
+}
+
+void EscaperScript::SavePathMapToLocalFile() {
+    const std::string name = LayoutResourceName(PATH_MAP_FILE_NAME, GetEngine());
+    const PathMap empty;
+    const std::string text = FormatPathMapText(pathMap ? *pathMap : empty, name, GridStep());
+    GetEngine().Resources().WriteTextResource(name, text);
+}
+
+}  // namespace cornered
