@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/curl_http_client.h"
+#include "platform/file_analytics_client.h"
+#include "platform/log.h"
+#include "platform/text_file.h"
+#include "test_scene.h"
+#include "tests/support/local_http_server.h"
+
+namespace cornered {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    HttpClientTest() : session(HeadlessOptions{}) { testing::LoadBuiltScene(session, "Chase"); }
+
+    void SetUp() override {
+        // The session posts completions to its engine, like the game does.
+        Engine& engine = session.GetEngine();
+        client = std::make_unique<CurlHttpClient>([&engine](std::function<void()> task) {
+            engine.PostToMainThread(std::move(task));
+        });
+        server.Start();
+    }
+
+    std::optional<HttpResult> Request(const std::string& url, int timeoutSeconds) {
+        std::optional<HttpResult> result;
+        client->Get(url, timeoutSeconds, [&](const HttpResult& r) { result = r; });
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        while (!result && Clock::now() < end) {
+            session.RunFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return result;
+    }
+
+    HeadlessSession session;
+    testing::LocalHttpServer server;
+    std::unique_ptr<CurlHttpClient> client;
+};
+
+TEST_F(HttpClientTest, StatusOutside2xxAndUnreachableServersAreErrors) {
+    struct Case {
+        int status;
+        bool isError;
+    };
+    for (const Case& c : {Case{200, false}, Case{204, false}, Case{301, true}, Case{404, true}, Case{503, true}}) {
+        server.status = c.status;
+        const auto result = Request(server.Url("/probe"), 5);
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(result->isError, c.isError) << c.status;
+        EXPECT_EQ(result->status, c.status);
+    }
+    server.Stop();
+    const auto down = Request(server.Url(), 5);
+    ASSERT_TRUE(down.has_value());
+    EXPECT_TRUE(down->isError);
+    EXPECT_EQ(down->status, 0);
+    EXPECT_FALSE(Request("file:///etc/passwd", 5).value().errorText.empty()) << "only web addresses are fetched";
+}
+
+TEST_F(HttpClientTest, TheTimeOutIsEnforcedAndFramesGoOnMeanwhile) {
+    server.delayMilliseconds = 3000;
+    const auto start = Clock::now();
+    const long long framesBefore = session.GetEngine().GetClock().FrameCount();
+    const auto result = Request(server.Url(), 1);
+    const auto took = Clock::now() - start;
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->isError);
+    EXPECT_LT(took, std::chrono::milliseconds(2500));
+    EXPECT_GT(session.GetEngine().GetClock().FrameCount() - framesBefore, 20) << "the request never blocks a frame";
+}
+
+TEST(AnalyticsClient, AppendsOneOrderedJsonLinePerEventAndPostsToTheCollector) {
+    const auto folder = std::filesystem::temp_directory_path() / "cornered-analytics-test";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    testing::LocalHttpServer collector;
+    collector.Start();
+    {
+        FileAnalyticsClient client(folder, collector.Url("/events"), [] { return int64_t{1767225600}; });
+        client.LogEvent("ChaseLevelEvent", {{"AppUuid", "abc"}, {"SelectedLevel", "4"}, {"GameStatus", "GAME_WON"}});
+        client.LogEvent("ChaseLevelEvent", {{"Quote\"d", "line\nbreak"}});
+        client.Flush();
+        const auto end = Clock::now() + std::chrono::seconds(5);
+        while (collector.Requests().size() < 2 && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const auto text = ReadTextFile(folder / FileAnalyticsClient::FILE_NAME);
+    ASSERT_TRUE(text.has_value());
+    std::vector<nlohmann::json> lines;
+    size_t start = 0;
+    for (size_t end = text->find('\n'); end != std::string::npos; start = end + 1, end = text->find('\n', start)) {
+        lines.push_back(nlohmann::json::parse(text->substr(start, end - start)));
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["event"], "ChaseLevelEvent");
+    EXPECT_EQ(lines[0]["time"], 1767225600);
+    EXPECT_EQ(lines[0]["utc"], "2026-01-01T00:00:00Z");
+    ASSERT_EQ(lines[0]["parameters"].size(), 3u);
+    EXPECT_EQ(lines[0]["parameters"][1]["name"], "SelectedLevel");
+    EXPECT_EQ(lines[0]["parameters"][2]["value"], "GAME_WON");
+    EXPECT_EQ(lines[1]["parameters"][0]["value"], "line\nbreak");
+
+    const auto posted = collector.Requests();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_NE(posted[0].find("POST /events"), std::string::npos);
+    EXPECT_NE(posted[0].find("\"SelectedLevel\""), std::string::npos);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(AnalyticsClient, ACollectorThatIsDownIsLoggedOnce) {
+    const auto folder = std::filesystem::temp_directory_path() / "cornered-analytics-down";
+    std::filesystem::create_directories(folder);
+    testing::LocalHttpServer collector;
+    collector.Start();
+    const std::string url = collector.Url("/events");
+    collector.Stop();
+    ScopedLogCapture log;
+    {
+        FileAnalyticsClient client(folder, url, [] { return int64_t{0}; });
+        for (int i = 0; i < 3; ++i) client.LogEvent("ChaseLevelEvent", {});
+        client.Flush();
+        const auto end = Clock::now() + std::chrono::seconds(5);
+        while (log.Lines().empty() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_EQ(log.Lines().size(), 1u);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace cornered
