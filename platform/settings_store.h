@@ -18,7 +18,8 @@ class SettingsStore {
 public:
     // A store that is never written to disk (tools and tests that need no persistence).
     SettingsStore() = default;
-    // A store backed by the given file, loaded now.
+    // A store backed by the given file, loaded now (the format is described at the top of
+    // settings_store.cpp). A missing file is an empty store.
     explicit SettingsStore(std::filesystem::path file);
 
     // A missing key, or a value stored with another type, reads as the default.
@@ -27,12 +28,16 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
     bool HasKey(std::string_view key) const;
 
+    // A write replaces whatever the key held, of any type. Every float comes back exactly,
+    // NaN and the infinities too (a NaN as the quiet NaN). Keys and texts are UTF-8; bytes
+    // that are not valid UTF-8 are replaced by U+FFFD, with a log line.
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
 
     // Writes every value to the file. Returns false, and logs why, when the file could
-    // not be replaced; the previous file is then left as it was.
+    // not be replaced; the previous file is then left as it was and the values stay in
+    // memory. A store without a file always succeeds.
     bool Save();
 
     // How many times Save() has been called; lets tests check "saved once".

@@ -4,13 +4,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <system_error>
 
 namespace cornered {
 namespace {
+
+constexpr std::string_view TEMPORARY_INFIX = ".tmp-";
+constexpr std::string_view TEMPORARY_PLACEHOLDER = "XXXXXX";
 
 std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
 
@@ -27,15 +30,43 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+// What mkstemp makes of the placeholder: six letters or digits.
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + TEMPORARY_PLACEHOLDER.size() || name.substr(0, prefix.size()) != prefix) {
+        return false;
+    }
+    for (const char c : name.substr(prefix.size())) {
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return content.str();
+    // Plain reads, so that every failure (a folder in the file's place, an I/O error
+    // half-way) is seen rather than read as a short text.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    constexpr size_t CHUNK = 64 * 1024;
+    std::string content;
+    size_t size = 0;
+    bool failed = false;
+    while (true) {
+        content.resize(size + CHUNK);
+        const ssize_t n = ::read(fd, content.data() + size, CHUNK);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failed = true;
+            break;
+        }
+        if (n == 0) break;
+        size += static_cast<size_t>(n);
+    }
+    content.resize(size);
+    ::close(fd);
+    if (failed) return std::nullopt;
+    return content;
 }
 
 bool WriteTextFileAtomically(const std::filesystem::path& file, std::string_view text, std::string* error) {
@@ -43,20 +74,20 @@ bool WriteTextFileAtomically(const std::filesystem::path& file, std::string_view
         if (error != nullptr) *error = message;
         return false;
     };
-    std::string temporary = file.string() + ".tmp-XXXXXX";
+    std::string temporary = file.string();
+    temporary.append(TEMPORARY_INFIX).append(TEMPORARY_PLACEHOLDER);
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) return fail(SystemError("cannot create a temporary file beside " + file.string()));
     // mkstemp creates the file private to the user; settings and maps are ordinary files.
     ::fchmod(fd, 0644);
     const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
     const std::string writeError = written ? "" : SystemError("cannot write " + temporary);
-    if (::close(fd) != 0 && written) {
+    const bool closed = ::close(fd) == 0;
+    // The message is taken before unlink() can change errno.
+    const std::string closeError = closed ? "" : SystemError("cannot close " + temporary);
+    if (!written || !closed) {
         ::unlink(temporary.c_str());
-        return fail(SystemError("cannot close " + temporary));
-    }
-    if (!written) {
-        ::unlink(temporary.c_str());
-        return fail(writeError);
+        return fail(written ? closeError : writeError);
     }
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
         const std::string renameError = SystemError("cannot replace " + file.string());
@@ -65,12 +96,26 @@ bool WriteTextFileAtomically(const std::filesystem::path& file, std::string_view
     }
     // Make the rename itself durable.
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
         ::fsync(folderFd);
         ::close(folderFd);
     }
     return true;
+}
+
+int RemoveStaleTemporaryFiles(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    const std::string prefix = file.filename().string() + std::string(TEMPORARY_INFIX);
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (!IsTemporaryName(entry->path().filename().string(), prefix)) continue;
+        std::error_code ignored;
+        if (std::filesystem::remove(entry->path(), ignored)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace cornered

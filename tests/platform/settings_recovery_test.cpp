@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/settings_store.h"
+#include "tests/platform/settings_test_folder.h"
+
+namespace cornered {
+namespace {
+
+using settings_test::ReadBytes;
+using settings_test::TestFolder;
+using settings_test::WriteBytes;
+
+constexpr const char* SET_ASIDE_PREFIX = "settings.json.corrupt-";
+constexpr const char* TEMPORARY_PREFIX = "settings.json.tmp-";
+
+// What the game itself writes, for cutting short.
+std::string SavedFileBytes() {
+    TestFolder folder;
+    SettingsStore store(folder.SettingsFile());
+    store.SetInt("a", 1);
+    store.SetFloat("musicVolume", 0.5f);
+    store.SetString("UserConsent", "Yes");
+    store.Save();
+    return ReadBytes(folder.SettingsFile());
+}
+
+TEST(SettingsRecoveryTest, AnUnusableFileIsSetAsideWithItsBytesAndTheStoreStartsEmpty) {
+    const std::string saved = SavedFileBytes();
+    ASSERT_FALSE(saved.empty());
+    struct Case {
+        std::string name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"garbage text", "this is not a settings file"},
+        {"binary noise", std::string("\x00\xFF\xFE{\x01\x02", 6)},
+        {"empty file", ""},
+        {"save cut in half", saved.substr(0, saved.size() / 2)},
+        {"save missing its closing brace", saved.substr(0, saved.rfind('}'))},
+        {"trailing garbage", saved + "}{"},
+        {"array", "[1, 2, 3]"},
+        {"plain number", "42"},
+        {"null", "null"},
+        {"no version", R"({"ints": {"a": 1}})"},
+        {"newer version", R"({"version": 2, "ints": {"a": 1}})"},
+        {"version as text", R"({"version": "1", "ints": {"a": 1}})"},
+        {"section that is a list", R"({"version": 1, "ints": [1]})"},
+        {"section that is a text", R"({"version": 1, "ints": {"a": 1}, "strings": "a"})"},
+        {"invalid UTF-8 inside a text", "{\"version\": 1, \"ints\": {\"a\": 1}, \"strings\": {\"b\": \"\xFF\"}}"},
+        {"float beyond the float range", R"({"version": 1, "ints": {"a": 1}, "floats": {"b": 1e39}})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder folder;
+        WriteBytes(folder.SettingsFile(), c.bytes);
+        ScopedLogCapture log;
+        SettingsStore store(folder.SettingsFile());
+
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_FALSE(std::filesystem::exists(folder.SettingsFile()));
+        const std::vector<std::string> setAside = folder.EntriesStartingWith(SET_ASIDE_PREFIX);
+        ASSERT_EQ(setAside.size(), 1u);
+        EXPECT_EQ(ReadBytes(folder.Path() / setAside.front()), c.bytes);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains(folder.SettingsFile().string() + " ")) << log.Lines().front();
+        EXPECT_TRUE(log.Contains((folder.Path() / setAside.front()).string())) << log.Lines().front();
+
+        store.SetInt("a", 2);
+        EXPECT_TRUE(store.Save());
+        EXPECT_EQ(SettingsStore(folder.SettingsFile()).GetInt("a"), 2);
+        EXPECT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(ReadBytes(folder.Path() / setAside.front()), c.bytes);
+    }
+}
+
+TEST(SettingsRecoveryTest, AFolderWhereTheFileShouldBeIsSetAside) {
+    TestFolder folder;
+    std::filesystem::create_directory(folder.SettingsFile());
+    WriteBytes(folder.SettingsFile() / "inside.txt", "kept");
+    ScopedLogCapture log;
+    SettingsStore store(folder.SettingsFile());
+    EXPECT_EQ(log.Lines().size(), 1u);
+    const std::vector<std::string> setAside = folder.EntriesStartingWith(SET_ASIDE_PREFIX);
+    ASSERT_EQ(setAside.size(), 1u);
+    EXPECT_EQ(ReadBytes(folder.Path() / setAside.front() / "inside.txt"), "kept");
+    store.SetInt("a", 1);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(SettingsStore(folder.SettingsFile()).GetInt("a"), 1);
+}
+
+TEST(SettingsRecoveryTest, AFileThatCannotBeReadIsSetAside) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
+    TestFolder folder;
+    WriteBytes(folder.SettingsFile(), R"({"version": 1, "ints": {"a": 1}})");
+    std::filesystem::permissions(folder.SettingsFile(), std::filesystem::perms::none);
+    ScopedLogCapture log;
+    const SettingsStore store(folder.SettingsFile());
+    EXPECT_FALSE(store.HasKey("a"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("cannot be read")) << log.Lines().front();
+    EXPECT_EQ(folder.EntriesStartingWith(SET_ASIDE_PREFIX).size(), 1u);
+}
+
+TEST(SettingsRecoveryTest, SettingAsideNeverOverwritesAnEarlierSetAsideFile) {
+    TestFolder folder;
+    const std::set<std::string> contents = {"first broken file", "second broken file", "third broken file"};
+    for (const std::string& bytes : contents) {
+        WriteBytes(folder.SettingsFile(), bytes);
+        ScopedLogCapture log;
+        const SettingsStore store(folder.SettingsFile());
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+    std::set<std::string> found;
+    for (const std::string& name : folder.EntriesStartingWith(SET_ASIDE_PREFIX)) {
+        found.insert(ReadBytes(folder.Path() / name));
+    }
+    EXPECT_EQ(found, contents);
+}
+
+// Saves past a tiny file-size limit fail in write() with EFBIG, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int) = SIG_DFL;
+};
+
+TEST(SettingsRecoveryTest, AFailedSaveReportsItKeepsTheOldFileAndTheValuesInMemory) {
+    struct Case {
+        std::string name;
+        // Breaks saving in the folder for the lifetime of the returned object.
+        std::function<std::shared_ptr<void>(const TestFolder&)> breakSaving;
+        bool oldFileRemains = true;
+        bool permissionsApply = false;  // root writes into read-only folders
+    };
+    const std::vector<Case> cases = {
+        {"disk full", [](const TestFolder&) { return std::make_shared<FileSizeLimit>(1024); }},
+        {"read-only folder",
+         [](const TestFolder& folder) {
+             std::filesystem::permissions(folder.Path(), std::filesystem::perms(0555));
+             return std::shared_ptr<void>(nullptr, [&folder](void*) {
+                 std::filesystem::permissions(folder.Path(), std::filesystem::perms(0755));
+             });
+         },
+         true, true},
+        {"folder removed",
+         [](const TestFolder& folder) {
+             std::filesystem::remove_all(folder.Path());
+             return std::shared_ptr<void>(nullptr,
+                                          [&folder](void*) { std::filesystem::create_directories(folder.Path()); });
+         },
+         false},
+    };
+    const std::string oldText(4096, 'o');
+    const std::string newText(4096, 'n');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.permissionsApply && ::geteuid() == 0) {
+            std::printf("[   NOTE   ] \"%s\" needs a user that permissions apply to; not run as root\n", c.name.c_str());
+            continue;
+        }
+        TestFolder folder;
+        SettingsStore store(folder.SettingsFile());
+        store.SetInt("level", 1);
+        store.SetString("text", oldText);
+        ASSERT_TRUE(store.Save());
+        const std::string oldBytes = ReadBytes(folder.SettingsFile());
+        store.SetInt("level", 2);
+        store.SetString("text", newText);
+
+        ScopedLogCapture log;
+        {
+            const auto broken = c.breakSaving(folder);
+            EXPECT_FALSE(store.Save());
+        }
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains(folder.SettingsFile().string())) << log.Lines().front();
+        if (c.oldFileRemains) {
+            EXPECT_EQ(ReadBytes(folder.SettingsFile()), oldBytes);
+        }
+        EXPECT_TRUE(folder.EntriesStartingWith(TEMPORARY_PREFIX).empty());
+        EXPECT_EQ(store.SaveCount(), 2);
+        EXPECT_EQ(store.GetInt("level"), 2);
+        EXPECT_EQ(store.GetString("text"), newText);
+
+        EXPECT_TRUE(store.Save()) << "saving works again once the folder does";
+        const SettingsStore restarted(folder.SettingsFile());
+        EXPECT_EQ(restarted.GetInt("level"), 2);
+        EXPECT_EQ(restarted.GetString("text"), newText);
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+}
+
+}  // namespace
+}  // namespace cornered
