@@ -31,6 +31,9 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition;
     Vec2 size{100.0f, 100.0f};
+    // Turn of the drawn widget about its pivot, clockwise on screen (about -z), in degrees.
+    // Layout and touches use the unturned rectangle.
+    float rotationDegrees = 0.0f;
 
     // This rectangle inside the given parent rectangle.
     CanvasRect Resolve(const CanvasRect& parent) const {

@@ -1,0 +1,158 @@
+// The match controller of a chase scene, on the object named "GameManager": owns the match
+// status that the chaser and the escapers read, runs the start countdown and the chase
+// timer, pauses and resumes, ends the match and plays the won sequence, and carries the
+// in-match aids, the match report and the connectivity gate.
+//
+// Implemented in several files: game_manager_script.cpp (status, countdown, timer, game
+// over, won sequence, buttons, music), in_match_aids.cpp (speed aids, camera, hints, options
+// panel, tutorial skip), match_report.cpp (report and connectivity gate).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "board/game_status.h"
+#include "platform/component.h"
+#include "platform/random.h"
+#include "platform/vec3.h"
+
+namespace cornered {
+
+class Button;
+class Camera;
+class SceneObject;
+class Slider;
+class TextLabel;
+
+class GameManagerScript : public ClonableComponent<GameManagerScript, Behaviour> {
+public:
+    static constexpr int32_t GAME_NOT_STARTED = cornered::GAME_NOT_STARTED;
+    static constexpr int32_t GAME_IN_PLAY = cornered::GAME_IN_PLAY;
+    static constexpr int32_t GAME_PAUSED = cornered::GAME_PAUSED;
+    static constexpr int32_t GAME_WON = cornered::GAME_WON;
+    static constexpr int32_t GAME_LOST = cornered::GAME_LOST;
+
+    // Where the connectivity probe goes, and how long it may take.
+    static constexpr const char* DEFAULT_PROBE_URL = "https://www.wikipedia.org/";
+    static constexpr int PROBE_TIMEOUT_SECONDS = 5;
+
+    // Scene wiring.
+    Camera* mainCamera = nullptr;
+    SceneObject* chaseMusic = nullptr;
+    SceneObject* applauseSound = nullptr;
+    std::vector<SceneObject*> winEffects;
+    SceneObject* controls = nullptr;
+    SceneObject* splitControlsLeft = nullptr;
+    SceneObject* splitControlsRight = nullptr;
+    Slider* viewAngle = nullptr;
+    SceneObject* youWonText = nullptr;
+    SceneObject* youLostText = nullptr;
+    SceneObject* playAgainButton = nullptr;
+    SceneObject* mainMenuButton = nullptr;
+    SceneObject* backButtonDialog = nullptr;
+    SceneObject* goalText = nullptr;
+    SceneObject* oneText = nullptr;
+    SceneObject* twoText = nullptr;
+    SceneObject* goText = nullptr;
+    SceneObject* chaseTimeObj = nullptr;
+    SceneObject* chaser = nullptr;
+    std::vector<SceneObject*> escapers;
+    SceneObject* noInternetConnectionDialog = nullptr;
+    SceneObject* speedUpEducation = nullptr;
+    SceneObject* slowDownEducation = nullptr;
+    SceneObject* viewAngleEducation = nullptr;
+    Button* speedUpButton = nullptr;
+    Button* slowDownButton = nullptr;
+    TextLabel* speedControlsStatus = nullptr;
+    TextLabel* chaseTimeText = nullptr;
+    SceneObject* firstPersonCamera = nullptr;
+    Button* fpsCameraButton = nullptr;
+    SceneObject* fpsCameraText = nullptr;
+    std::optional<std::vector<SceneObject*>> uiObjectsToDisable;
+    SceneObject* navControlsEducationText = nullptr;
+    SceneObject* skipNavControlsEducationButton = nullptr;
+    SceneObject* collapsedButton = nullptr;
+    SceneObject* collapsablePanel = nullptr;
+    SceneObject* pathHighlightingCheckBox = nullptr;
+
+    void Start() override;
+    void Update() override;
+
+    // Match flow.
+    void StartGame();
+    void OnGameOver(int32_t status);
+    int32_t GameStatus() const { return gameStatus; }
+    void PauseGame();
+    void UnpauseGame();
+    void PlayChaseMusic();
+    void PlayApplauseSound();
+    bool IsNavigationControlsEducationMode() const;
+    bool IsConnectedToInternet() const { return isConnectedToInternet; }
+
+    // Buttons of the scene.
+    void OnPlayAgainButtonClick();
+    void OnMainMenuButtonClick();
+    void OnYesButtonClick();
+    void OnNoButtonClick();
+
+    // In-match aids.
+    void OnSpeedUpButtonClick();
+    void OnSlowDownButtonClick();
+    void TurnOffSpeedControls();
+    void EnableDisableSpeedControls(bool enable);
+    void UpdateSpriteForSpeedUpButton();
+    void UpdateSpriteForSlowDownButton();
+    void OnViewAngleChange();
+    void SetCameraViewAngle();
+    void OnFPSCameraButtonClick();
+    void HandleControlsEducation();
+    void HideEducationTexts();
+    void OnCollapsedButtonClick();
+    void OnPathHighlightingCheckBoxChange();
+    void OnSkipNavControlsEducationButtonClick();
+
+    // Match report and connectivity gate.
+    void LogEvent();
+    void CheckInternetConnection();
+    void OnInternetConnectionResult(bool isConnected);
+
+    // Read by tests and the match report.
+    float ChaseTime() const { return chaseTime; }
+    int32_t SpeedUpCount() const { return speedUpCount; }
+    int32_t SlowDownCount() const { return slowDownCount; }
+
+private:
+    static constexpr float WON_MESSAGE_SHOW_TIME = 10.0f;
+    static constexpr float START_ANIMATION_SHOW_TIME = 2.0f;
+    static constexpr float PARTICLE_EFFECT_SHOW_TIME = 5.0f;
+    static constexpr float EDUCATIONAL_TEXT_SHOW_TIME = 5.0f;
+    static constexpr const char* CHASE_TIME_TEXT = "Chase Time: {0} s";
+    static constexpr float SPEED_CONTROLS_ON_TIME = 5.0f;
+    static constexpr const char* YOUR_SPEED_IS_DOUBLED = "You got a speed boost!";
+    static constexpr const char* ESCAPERS_SPEED_IS_HALVED = "Escaper(s) slowed down!";
+
+    SceneObject* winEffect = nullptr;
+    int32_t gameStatus = GAME_IN_PLAY;  // set-up writes GAME_NOT_STARTED
+    float gameWonTime = 0.0f;
+    float gameStartTime = 0.0f;
+    float chaseTimeBeforePause = 0.0f;
+    float chaseTime = 0.0f;
+    bool startGameAnimation = false;
+    float startGameAnimationStartTime = 0.0f;
+    int32_t startGameAnimationLevel = 0;
+    Vec3 rotatingCameraCenter;
+    float rotatingCameraRadius = 0.0f;
+    float rotatingCameraAngle = 0.0f;
+    bool speedControls = false;
+    float speedControlsOnStartTime = 0.0f;
+    int32_t speedUpCount = 0;
+    int32_t slowDownCount = 0;
+    bool checkInternetConnection = false;
+    bool isConnectedToInternet = true;
+    bool educationalTextShown = false;
+    float educationalTextShownStartTime = 0.0f;
+};
+
+}  // namespace cornered
