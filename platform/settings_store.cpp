@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <optional>
 #include <system_error>
 #include <utility>

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/data_folder.h"
+
 namespace cornered::settings_test {
 
 class TestFolder {
@@ -31,7 +33,7 @@ public:
     TestFolder& operator=(const TestFolder&) = delete;
 
     const std::filesystem::path& Path() const { return path; }
-    std::filesystem::path SettingsFile() const { return path / "settings.json"; }
+    std::filesystem::path SettingsFile() const { return path / SETTINGS_FILE_NAME; }
 
     // Names of the entries in the folder that start with the prefix, sorted.
     std::vector<std::string> EntriesStartingWith(const std::string& prefix) const {
