@@ -1,0 +1,221 @@
+// The escaper's map files: names by the selected level's layout, what a computed map writes
+// and reads back, empty maps, failed writes, and the fast computation's files against the
+// per-pair searches' files for a board set up from a layout.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "board/constants.h"
+#include "board/utils.h"
+#include "escaper/board_layout.h"
+#include "escaper/board_setup.h"
+#include "escaper/escaper_script.h"
+#include "escaper/map_file_format.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "tests/escaper/escaper_test_scene.h"
+
+namespace cornered {
+namespace {
+
+using testing::EscaperTestScene;
+
+// A window of 8 x 6 positions in the front-left corner (the exit zone included), with one
+// pillar: small enough for the per-pair searches over every pair.
+BoardLayout SmallLayout() {
+    BoardLayout layout;
+    layout.name = "Window";
+    layout.obstacles = {
+        {{17.0f, -2.0f, 45.0f}, {77.0f, 6.0f, 115.0f}},     // x >= -20 blocked
+        {{-40.0f, -2.0f, 62.5f}, {50.0f, 6.0f, 88.0f}},     // z >= 20 blocked
+        {{-40.0f, -2.0f, 5.0f}, {3.0f, 6.0f, 3.0f}},        // a pillar on (-40, 5)
+    };
+    layout.destinations = {{-40.0f, Constants::MIN_Y, -10.0f}, {-60.0f, Constants::MIN_Y, 10.0f}};
+    layout.escaperStart = {-30.0f, Constants::MIN_Y, 10.0f};
+    layout.secondEscaperStart = {-25.0f, Constants::MIN_Y, 0.0f};
+    layout.chaserStart = {-50.0f, Constants::MIN_Y, 15.0f};
+    return layout;
+}
+
+void SelectLevel(EscaperTestScene& scene, int32_t level) {
+    scene.GetScene().GetEngine().Settings().SetInt(Constants::SELECTED_LEVEL, level);
+}
+
+// The maps of the layout, computed and written by a fresh escaper of the scene.
+EscaperScript& ComputeMaps(EscaperTestScene& scene, const BoardLayout& layout, EscaperScript::MapSearch search) {
+    EscaperScript& escaper = *BuildBoard(scene.GetScene(), layout).escaperScript;
+    escaper.SetMapSearch(search);
+    escaper.PrepareBoard();
+    escaper.UpdateDistanceMap();
+    for (const Vec3& chaser : escaper.GetValidPositions()) escaper.UpdateBestMoveMapForChaserPosition(chaser);
+    escaper.SaveBestMoveMapToLocalFile();
+    return escaper;
+}
+
+std::map<std::string, std::string> AsTexts(const BestMoveMap& map) {
+    std::map<std::string, std::string> texts;
+    for (const auto& [key, move] : map) texts[key] = Utils::GetString(move);
+    return texts;
+}
+
+std::map<std::string, std::vector<std::string>> AsTexts(const PathMap& map) {
+    std::map<std::string, std::vector<std::string>> texts;
+    for (const auto& [key, path] : map) {
+        for (const Vec3& position : path) texts[key].push_back(Utils::GetString(position));
+    }
+    return texts;
+}
+
+TEST(MapFiles, NamedAfterTheLayoutOfTheSelectedLevel) {
+    struct Case {
+        int32_t level;
+        const char* bestMoveFile;
+        const char* pathFile;
+    };
+    const std::vector<Case> cases = {{1, "best_move_map_level1", "path_map_level1"},
+                                     {6, "best_move_map_level1", "path_map_level1"},
+                                     {7, "best_move_map_level2", "path_map_level2"},
+                                     {15, "best_move_map_level5", "path_map_level5"}};
+    for (const Case& c : cases) {
+        EscaperTestScene scene;
+        SelectLevel(scene, c.level);
+        EscaperScript& escaper = *BuildBoard(scene.GetScene(), SmallLayout()).escaperScript;
+        auto bestMoves = std::make_shared<BestMoveMap>();
+        (*bestMoves)["-600,-25,-100:-550,-25,-100"] = {5.0f, 0.0f, 0.0f};
+        (*bestMoves)["-400,-25,-100:0,-25,0"] = {0.0f, 0.0f, 0.0f};
+        escaper.SetBestMoveMap(bestMoves);
+        auto paths = std::make_shared<PathMap>();
+        (*paths)["0:23"] = {Utils::GetVectorFromPositionIndex(0, 5), Utils::GetVectorFromPositionIndex(23, 5)};
+        escaper.SetPathMap(paths);
+        escaper.SaveBestMoveMapToLocalFile();
+        escaper.SavePathMapToLocalFile();
+        EXPECT_EQ(scene.ReadResource(c.bestMoveFile), std::optional<std::string>("92:278=4 0:23=1")) << c.level;
+        EXPECT_EQ(scene.ReadResource(c.pathFile), std::optional<std::string>("0:23=0,23")) << c.level;
+    }
+}
+
+TEST(MapFiles, ComputedMapsReadBackAsTheSameKeysMovesAndPaths) {
+    EscaperTestScene scene;
+    SelectLevel(scene, 3);
+    const EscaperScript& computed = ComputeMaps(scene, SmallLayout(), EscaperScript::MapSearch::Fast);
+    ASSERT_FALSE(computed.GetBestMoveMap()->empty());
+    ASSERT_FALSE(computed.GetPathMap()->empty());
+    const auto bestMoveText = scene.ReadResource("best_move_map_level3");
+    const auto pathText = scene.ReadResource("path_map_level3");
+    ASSERT_TRUE(bestMoveText && pathText);
+
+    EscaperScript& reader = *BuildBoard(scene.GetScene(), SmallLayout()).escaperScript;
+    reader.PrepareBoard();
+    ScopedLogCapture log;
+    reader.LoadBestMoveMapFromLocalFile(*bestMoveText);
+    EXPECT_EQ(AsTexts(*reader.GetBestMoveMap()), AsTexts(*computed.GetBestMoveMap()));
+    // Zero moves (at an exit, next to the chaser) are written as 4 and read back as zero.
+    const std::string atExit = EscaperScript::GetBestMoveMapKey({-30.0f, -2.5f, 10.0f}, {-40.0f, -2.5f, -10.0f});
+    EXPECT_EQ(Utils::GetString(reader.GetBestMoveMap()->at(atExit)), "0,0,0");
+    // Every position read back is a free position of the board, by text.
+    std::set<std::string> free;
+    for (const Vec3& position : reader.GetValidPositions()) free.insert(Utils::GetString(position));
+    for (const auto& [key, move] : *reader.GetBestMoveMap()) {
+        const size_t colon = key.find(':');
+        EXPECT_TRUE(free.count(key.substr(0, colon)) && free.count(key.substr(colon + 1))) << key;
+    }
+    PathMap paths;
+    ReadPathMapText(*pathText, "path_map_level3", paths);
+    EXPECT_EQ(AsTexts(paths), AsTexts(*computed.GetPathMap()));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(MapFiles, EmptyMapsWriteEmptyFiles) {
+    EscaperTestScene scene;
+    SelectLevel(scene, 2);
+    EscaperScript& escaper = *BuildBoard(scene.GetScene(), SmallLayout()).escaperScript;
+    escaper.PrepareBoard();
+    escaper.SaveBestMoveMapToLocalFile();
+    escaper.SavePathMapToLocalFile();
+    EXPECT_EQ(scene.ReadResource("best_move_map_level2"), std::optional<std::string>(""));
+    EXPECT_EQ(scene.ReadResource("path_map_level2"), std::optional<std::string>(""));
+}
+
+// Makes writes beyond `bytes` fail as on a full disk, for the life of the object.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &previous);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = previous;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int) = SIG_DFL;
+};
+
+TEST(MapFiles, AFailedWriteLogsOneLineAndLeavesTheEarlierFile) {
+    EscaperTestScene scene;
+    SelectLevel(scene, 1);
+    const EscaperScript& escaper = ComputeMaps(scene, SmallLayout(), EscaperScript::MapSearch::Fast);
+    const std::string computedText = *scene.ReadResource("best_move_map_level1");
+    ASSERT_GT(computedText.size(), 4096u);
+    EscaperScript& writer = *BuildBoard(scene.GetScene(), SmallLayout()).escaperScript;
+    writer.PrepareBoard();
+
+    const std::string earlier = "0:23=1";
+    std::ofstream(scene.ResourceFolder() / "best_move_map_level1.txt", std::ios::binary) << earlier;
+    writer.SetBestMoveMap(escaper.GetBestMoveMap());
+    {
+        ScopedLogCapture log;
+        const FileSizeLimit diskFull(4096);
+        writer.SaveBestMoveMapToLocalFile();
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find("best_move_map_level1.txt"), std::string::npos) << log.Lines()[0];
+    }
+    EXPECT_EQ(scene.ReadResource("best_move_map_level1"), std::optional<std::string>(earlier));
+    std::vector<std::string> leftovers;
+    for (const auto& entry : std::filesystem::directory_iterator(scene.ResourceFolder())) {
+        if (entry.path().filename().string().find(".tmp") != std::string::npos) leftovers.push_back(entry.path().string());
+    }
+    EXPECT_TRUE(leftovers.empty()) << leftovers.front();
+
+    // A resource folder that is gone: one line, nothing written, and the caller goes on.
+    std::filesystem::remove_all(scene.ResourceFolder());
+    ScopedLogCapture log;
+    writer.SavePathMapToLocalFile();
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("path_map_level1.txt"), std::string::npos) << log.Lines()[0];
+    EXPECT_FALSE(std::filesystem::exists(scene.ResourceFolder()));
+}
+
+TEST(MapFiles, FastAndPerPairComputationsWriteTheSameBytesForALayoutBoard) {
+    EscaperTestScene scene;
+    SelectLevel(scene, 4);
+    ComputeMaps(scene, SmallLayout(), EscaperScript::MapSearch::Fast);
+    const auto fastBestMoves = scene.ReadResource("best_move_map_level4");
+    const auto fastPaths = scene.ReadResource("path_map_level4");
+    ComputeMaps(scene, SmallLayout(), EscaperScript::MapSearch::PerPair);
+    const auto referenceBestMoves = scene.ReadResource("best_move_map_level4");
+    const auto referencePaths = scene.ReadResource("path_map_level4");
+    ASSERT_TRUE(fastBestMoves && fastPaths && referenceBestMoves && referencePaths);
+    EXPECT_FALSE(fastBestMoves->empty());
+    EXPECT_EQ(*fastBestMoves, *referenceBestMoves);
+    EXPECT_EQ(*fastPaths, *referencePaths);
+}
+
+}  // namespace
+}  // namespace cornered
