@@ -58,7 +58,12 @@ struct Arguments {
 };
 
 int BadInput(const std::string& message) {
-    std::fprintf(stderr, "cornered-maps: %s\n(see cornered-maps --help)\n", message.c_str());
+    std::fprintf(stderr, "cornered-maps: %s\n", message.c_str());
+    return EXIT_BAD_INPUT;
+}
+
+int BadArguments(const std::string& message) {
+    std::fprintf(stderr, "cornered-maps: %s\n%s", message.c_str(), USAGE);
     return EXIT_BAD_INPUT;
 }
 
@@ -233,6 +238,6 @@ int main(int argc, char** argv) {
         std::fputs(cornered::USAGE, stdout);
         return EXIT_SUCCESS;
     }
-    if (!problem.empty()) return cornered::BadInput(problem);
+    if (!problem.empty()) return cornered::BadArguments(problem);
     return cornered::Run(arguments);
 }
