@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "board/game_status.h"
+#include "match/connectivity_probe.h"
+#include "match/match_config.h"
+#include "platform/analytics_client.h"
 #include "platform/component.h"
 #include "platform/random.h"
 #include "platform/vec3.h"
@@ -22,7 +25,10 @@ namespace cornered {
 
 class Button;
 class Camera;
+class ChaserScript;
+class EscaperScript;
 class SceneObject;
+class SettingsStore;
 class Slider;
 class TextLabel;
 
@@ -34,8 +40,9 @@ public:
     static constexpr int32_t GAME_WON = cornered::GAME_WON;
     static constexpr int32_t GAME_LOST = cornered::GAME_LOST;
 
-    // Where the connectivity probe goes, and how long it may take.
-    static constexpr const char* DEFAULT_PROBE_URL = "https://www.wikipedia.org/";
+    // Where the connectivity probe goes unless the probeUrl setting names another address
+    // (match_config.h), and how long it may take.
+    static constexpr const char* DEFAULT_PROBE_URL = MatchConfig::DEFAULT_PROBE_URL;
     static constexpr int PROBE_TIMEOUT_SECONDS = 5;
 
     // Scene wiring.
@@ -122,6 +129,13 @@ public:
     float ChaseTime() const { return chaseTime; }
     int32_t SpeedUpCount() const { return speedUpCount; }
     int32_t SlowDownCount() const { return slowDownCount; }
+    SceneObject* WinEffect() const { return winEffect; }
+    float RotatingCameraAngle() const { return rotatingCameraAngle; }
+    const MatchConfig& GetMatchConfig() const { return matchConfig; }
+
+    // Chase seconds as shown and reported: tenths, an exact half going to the even
+    // neighbour, in 32-bit float arithmetic.
+    static float RoundChaseTime(float seconds);
 
 private:
     static constexpr float WON_MESSAGE_SHOW_TIME = 10.0f;
@@ -153,6 +167,35 @@ private:
     bool isConnectedToInternet = true;
     bool educationalTextShown = false;
     float educationalTextShownStartTime = 0.0f;
+
+    // Game settings read at set-up, and the token that keeps a running probe's answer
+    // wanted; it goes with the controller, so a probe outliving its scene is ignored.
+    MatchConfig matchConfig;
+    ProbeToken probeToken;
+
+    // Per-frame steps.
+    void AdvanceStartCountdown();
+    void BeginPlay();
+    void UpdateChaseTimer();
+    // True when it asked for the next scene.
+    bool AdvanceWonSequence();
+    void MoveCameraOnOrbit();
+    void HandleBackKey();
+
+    // Set-up parts.
+    void ApplyControlLayout();
+    void ApplyMusicVolume();
+    void DrawConnectivityGate();
+
+    // Store, clock and scenes.
+    SettingsStore& Settings() const;
+    float RealTime() const;
+    // The stored selected level for loading its scene; one outside 1..15 reads as 1.
+    int32_t SelectedLevelToLoad() const;
+    void LoadChaseScene(int32_t level);
+    ChaserScript* GetChaserScript() const;
+    std::vector<EscaperScript*> GetEscaperScripts() const;
+    AnalyticsParameters BuildMatchReport() const;
 };
 
 }  // namespace cornered
