@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "board/utils.h"
@@ -67,6 +68,15 @@ private:
     void UpdateAnimatorIfNotRunning(int32_t gameStatus);
     Vec3 GetFPSCameraOffset(const Vec3& currentMove, const MoveArray& moveArray) const;
     void StepOnClick(int direction);
+    // Shows the stored choice of model; a stored index that is no character reads as the
+    // default (random).
+    void ChooseCharacter();
+    // The first direction, in the order left, right, down, up, that is held and allowed.
+    std::optional<int> ChooseDirection() const;
+    bool IsDirectionAllowed(int direction) const;
+    Vec3 NextPosition(int direction) const;
+    // Animation, facing, first-person camera and glow after this frame's move.
+    void PresentMove(const Vec3& currentMove);
 
     MoveArray moves{};
     bool leftButtonDown = false;

@@ -39,7 +39,9 @@ private:
     void HighlightNavControlButton();
     void UpdateCurrentPositionIndex();
     void UpdateMovesForThePath();
+    // A step is left to show: the chaser has not been set onto the path's last position.
     bool HasStep() const;
+    bool IsEducationMode() const;
 
     SceneObject* chaser = nullptr;
     GameManagerScript* gameManager = nullptr;
