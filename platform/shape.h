@@ -23,6 +23,22 @@ public:
     bool glows = false;  // drawn unlit and blended, like light on the floor
 };
 
+// A character figure drawn by the renderer from simple shapes and posed from the object's
+// Animator flags ("idle", "run", "win", "lose"). The figure stands on the object's origin,
+// faces its +z and is about 4 units tall at scale 1.
+enum class CharacterLook {
+    LightSkinnedMan,
+    DarkSkinnedMan,
+    LightSkinnedWoman,
+    DarkSkinnedWoman
+};
+
+class CharacterModel : public ClonableComponent<CharacterModel> {
+public:
+    CharacterLook look = CharacterLook::LightSkinnedMan;
+    Color outfit;  // red for the chaser, blue for escapers, so they are told apart at a glance
+};
+
 // A burst of particles (the win effects). Plays while its object is active.
 class ParticleEffect : public ClonableComponent<ParticleEffect> {
 public:
