@@ -84,16 +84,34 @@ private:
     std::unordered_map<std::string_view, int32_t> indexByText;
 };
 
-// A plain decimal number below `limit`: digits only, no sign, no blank. Anything else,
-// including a number too long to hold, gives nothing.
-std::optional<int32_t> ParseIndex(std::string_view text, int32_t limit) {
-    if (text.empty() || text.size() > MAX_INDEX_DIGITS) return std::nullopt;
+// Reads a plain decimal number below `limit` at the cursor (digits only: no sign, no blank)
+// and moves the cursor past its digits. Nothing when there is no digit, or when the number
+// is too long or too large for the board, which also keeps it from overflowing.
+std::optional<int32_t> ScanIndex(const char*& cursor, const char* end, int32_t limit) {
+    const char* const start = cursor;
     int32_t value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
+    while (cursor < end && static_cast<unsigned>(*cursor - '0') <= 9u) {
+        if (static_cast<size_t>(cursor - start) == MAX_INDEX_DIGITS) return std::nullopt;
+        value = value * 10 + (*cursor - '0');
+        ++cursor;
     }
-    if (value >= limit) return std::nullopt;
+    if (cursor == start || value >= limit) return std::nullopt;
+    return value;
+}
+
+// Moves the cursor past `separator` when it is the next character.
+bool Take(const char*& cursor, const char* end, char separator) {
+    if (cursor == end || *cursor != separator) return false;
+    ++cursor;
+    return true;
+}
+
+// A whole text that is one plain decimal number below `limit`.
+std::optional<int32_t> ParseIndex(std::string_view text, int32_t limit) {
+    const char* cursor = text.data();
+    const char* const end = text.data() + text.size();
+    const auto value = ScanIndex(cursor, end, limit);
+    if (cursor != end) return std::nullopt;
     return value;
 }
 
@@ -110,15 +128,6 @@ std::optional<KeyIndices> ParseKey(std::string_view key, int32_t limit) {
     const auto second = ParseIndex(key.substr(colon + 1), limit);
     if (!first || !second) return std::nullopt;
     return KeyIndices{*first, *second};
-}
-
-// Splits "<key>=<value>" at the first "=".
-bool SplitEntry(std::string_view entry, std::string_view& key, std::string_view& value) {
-    const size_t equal = entry.find(VALUE_SEPARATOR);
-    if (equal == std::string_view::npos) return false;
-    key = entry.substr(0, equal);
-    value = entry.substr(equal + 1);
-    return true;
 }
 
 std::string_view WithoutFinalLineEnd(std::string_view text) {
@@ -142,6 +151,37 @@ void ForEachEntry(std::string_view text, ReadEntry&& readEntry) {
         readEntry(std::string_view(cursor, static_cast<size_t>(entryEnd - cursor)));
         if (entryEnd == end) return;
         cursor = entryEnd + 1;
+    }
+}
+
+// Inserts the entries into the map grouped by the region of the table their key falls in,
+// rather than in file order. Consecutive insertions then touch a few kilobytes of buckets and
+// freshly allocated nodes instead of jumping across a table of many megabytes, which makes
+// reading a large map file several times faster. The entries are moved into that order first
+// so that they too are read one after the other; the grouping is stable, so entries of one
+// key keep their file order and the last one wins.
+template <typename Map, typename Entry, typename MakeKey, typename Insert>
+void InsertInBucketOrder(Map& map, std::vector<Entry>& entries, const MakeKey& makeKey, const Insert& insert) {
+    if (entries.empty()) return;
+    // Enough buckets for every entry, so that no insertion rehashes and bucket numbers hold.
+    map.reserve(map.size() + entries.size());
+    const uint64_t bucketCount = map.bucket_count();
+    constexpr uint64_t MAX_GROUPS = 1024;  // few enough for the counts to stay in the nearest cache
+    const uint64_t groupCount = std::min(MAX_GROUPS, bucketCount);
+    std::vector<uint32_t> groupOf(entries.size());
+    std::vector<uint32_t> firstOfGroup(groupCount + 1, 0);
+    std::string key;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        makeKey(entries[i], key);
+        groupOf[i] = static_cast<uint32_t>(map.bucket(key) * groupCount / bucketCount);
+        ++firstOfGroup[groupOf[i] + 1];
+    }
+    for (size_t group = 0; group < groupCount; ++group) firstOfGroup[group + 1] += firstOfGroup[group];
+    std::vector<Entry> grouped(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) grouped[firstOfGroup[groupOf[i]]++] = std::move(entries[i]);
+    for (Entry& entry : grouped) {
+        makeKey(entry, key);
+        insert(entry, key);
     }
 }
 
@@ -215,28 +255,36 @@ MapFileReadResult ReadBestMoveMapText(std::string_view text, std::string_view re
     if (text.empty()) return result;
     const BoardIndexTable board(resolutionFactor);
     const std::array<Vec3, MOVE_COUNT> moves = MovesByIndex();
-    map.reserve(map.size() + ReservationFor(text));
-    std::string key;
+    struct Entry {
+        int32_t chaser = 0;
+        int32_t escaper = 0;
+        int32_t move = 0;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(ReservationFor(text));
+    const int32_t count = board.Count();
     ForEachEntry(text, [&](std::string_view entry) {
-        std::string_view keyPart;
-        std::string_view movePart;
-        std::optional<KeyIndices> indices;
-        std::optional<int32_t> moveIndex;
-        if (SplitEntry(entry, keyPart, movePart)) {
-            indices = ParseKey(keyPart, board.Count());
-            moveIndex = ParseIndex(movePart, MOVE_COUNT);
-        }
-        if (!indices || !moveIndex) {
+        const char* cursor = entry.data();
+        const char* const end = entry.data() + entry.size();
+        const auto chaser = ScanIndex(cursor, end, count);
+        const auto escaper = chaser && Take(cursor, end, KEY_SEPARATOR) ? ScanIndex(cursor, end, count) : std::nullopt;
+        const auto move = escaper && Take(cursor, end, VALUE_SEPARATOR) ? ScanIndex(cursor, end, MOVE_COUNT) : std::nullopt;
+        if (!move || cursor != end) {
             ++result.skippedEntries;
             return;
         }
-        const std::string& chaserText = board.PositionText(indices->first);
-        const std::string& escaperText = board.PositionText(indices->second);
+        entries.push_back({*chaser, *escaper, *move});
+    });
+    const auto makeKey = [&](const Entry& entry, std::string& key) {
+        const std::string& chaserText = board.PositionText(entry.chaser);
+        const std::string& escaperText = board.PositionText(entry.escaper);
         key.clear();
         key.reserve(chaserText.size() + 1 + escaperText.size());
         key.append(chaserText).append(1, KEY_SEPARATOR).append(escaperText);
-        map.insert_or_assign(key, moves[static_cast<size_t>(*moveIndex)]);
-        ++result.readEntries;
+    };
+    result.readEntries = entries.size();
+    InsertInBucketOrder(map, entries, makeKey, [&](const Entry& entry, const std::string& key) {
+        map.insert_or_assign(key, moves[static_cast<size_t>(entry.move)]);
     });
     LogSkipped(result.skippedEntries, "Best-move map", resourceName);
     return result;
@@ -247,43 +295,43 @@ MapFileReadResult ReadPathMapText(std::string_view text, std::string_view resour
     text = WithoutFinalLineEnd(text);
     if (text.empty()) return result;
     const BoardIndexTable board(Constants::RESOLUTION_FACTOR);
-    map.reserve(map.size() + ReservationFor(text));
-    std::string key;
+    struct Entry {
+        int32_t first = 0;
+        int32_t second = 0;
+        std::vector<Vec3> path;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(ReservationFor(text));
+    const int32_t count = board.Count();
     std::vector<Vec3> path;
     ForEachEntry(text, [&](std::string_view entry) {
-        std::string_view keyPart;
-        std::string_view pathPart;
-        std::optional<KeyIndices> indices;
-        if (SplitEntry(entry, keyPart, pathPart)) indices = ParseKey(keyPart, board.Count());
-        bool readable = indices.has_value();
+        const char* cursor = entry.data();
+        const char* const end = entry.data() + entry.size();
+        const auto first = ScanIndex(cursor, end, count);
+        const auto second = first && Take(cursor, end, KEY_SEPARATOR) ? ScanIndex(cursor, end, count) : std::nullopt;
+        bool readable = second && Take(cursor, end, VALUE_SEPARATOR);
         path.clear();
-        if (readable) {
-            const size_t parts = static_cast<size_t>(std::count(pathPart.begin(), pathPart.end(), PATH_SEPARATOR)) + 1;
-            path.reserve(std::min(parts, static_cast<size_t>(board.Count())));
-            while (readable) {
-                const size_t comma = pathPart.find(PATH_SEPARATOR);
-                const std::string_view part = pathPart.substr(0, comma);
-                if (!part.empty()) {
-                    const auto index = ParseIndex(part, board.Count());
-                    readable = index.has_value();
-                    if (readable) path.push_back(board.Position(*index));
-                }
-                if (comma == std::string_view::npos) break;
-                pathPart.remove_prefix(comma + 1);
-            }
-            readable = readable && !path.empty();
+        while (readable && cursor != end) {
+            if (Take(cursor, end, PATH_SEPARATOR)) continue;  // an empty part
+            const auto index = ScanIndex(cursor, end, count);
+            readable = index && (cursor == end || Take(cursor, end, PATH_SEPARATOR));
+            if (readable) path.push_back(board.Position(*index));
         }
-        if (!readable) {
+        if (!readable || path.empty()) {
             ++result.skippedEntries;
             return;
         }
-        // The key is stored in its plain form, which is the text read for any file the
-        // writer made; a hand-edited "007:23" still finds its path under "7:23".
-        key.clear();
-        key.append(board.IndexText(indices->first)).append(1, KEY_SEPARATOR).append(board.IndexText(indices->second));
-        map.insert_or_assign(key, std::move(path));
-        ++result.readEntries;
+        entries.push_back({*first, *second, std::vector<Vec3>(path.begin(), path.end())});
     });
+    // The key is stored in its plain form, which is the text read for any file the writer
+    // made; a hand-edited "007:23" still finds its path under "7:23".
+    const auto makeKey = [&](const Entry& entry, std::string& key) {
+        key.clear();
+        key.append(board.IndexText(entry.first)).append(1, KEY_SEPARATOR).append(board.IndexText(entry.second));
+    };
+    result.readEntries = entries.size();
+    InsertInBucketOrder(map, entries, makeKey,
+                        [&](Entry& entry, const std::string& key) { map.insert_or_assign(key, std::move(entry.path)); });
     LogSkipped(result.skippedEntries, "Path map", resourceName);
     return result;
 }

@@ -1,0 +1,67 @@
+// Shared set-up of the map benchmarks: the shipped layouts, a scratch resource folder and
+// an engine on the headless services whose selected level names a layout's files.
+#pragma once
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "board/constants.h"
+#include "escaper/board_layout.h"
+#include "platform/engine.h"
+#include "platform/headless/headless_services.h"
+
+namespace cornered::bench {
+
+constexpr int LAYOUT_COUNT = 5;
+
+inline BoardLayout ShippedLayout(int number) {
+    const std::filesystem::path file =
+        std::filesystem::path(CORNERED_SOURCE_RESOURCES) / "layouts" / ("layout" + std::to_string(number) + ".json");
+    const BoardLayoutResult read = LoadBoardLayout(file);
+    if (!read.layout) {
+        std::fprintf(stderr, "%s\n", read.error.c_str());
+        std::abort();
+    }
+    return *read.layout;
+}
+
+// A folder removed with the object.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        static std::atomic<int> counter{0};
+        path = std::filesystem::temp_directory_path() /
+               ("cornered-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    std::filesystem::path path;
+};
+
+inline std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& resourceFolder, int layout) {
+    EngineServices services;
+    services.settings = std::make_unique<SettingsStore>();
+    services.settings->SetInt(Constants::SELECTED_LEVEL, layout);
+    services.resources = std::make_unique<ResourceLoader>(resourceFolder);
+    services.http = std::make_unique<ScriptedHttpClient>([](std::function<void()>) {});
+    services.analytics = std::make_unique<RecordingAnalyticsClient>();
+    services.system = std::make_unique<HeadlessSystem>();
+    return std::make_unique<Engine>(std::move(services));
+}
+
+}  // namespace cornered::bench

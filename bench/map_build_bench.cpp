@@ -1,0 +1,113 @@
+// Building the shipped layouts' maps: each layout alone, all five on two cores, and the fast
+// best-move computation of one chaser position against the per-pair reference searches.
+//
+//   build/release/bench/map_build_bench --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "bench/map_bench_support.h"
+#include "escaper/board_setup.h"
+#include "escaper/escaper_script.h"
+#include "escaper/map_builder.h"
+#include "platform/scene.h"
+
+namespace cornered::bench {
+namespace {
+
+// Everything a chase scene without a shipped map does: board, distances and paths (path file
+// written), best moves of every chaser position, best-move file written.
+void BM_BuildLayoutMaps(benchmark::State& state) {
+    const int number = static_cast<int>(state.range(0));
+    const BoardLayout layout = ShippedLayout(number);
+    const ScratchFolder folder;
+    const std::unique_ptr<Engine> engine = MakeEngine(folder.Path(), number);
+    MapBuildResult built;
+    for (auto _ : state) built = BuildLayoutMaps(*engine, layout);
+    state.counters["free_positions"] = static_cast<double>(built.freePositions);
+    state.counters["best_moves"] = static_cast<double>(built.bestMoveEntries);
+    state.counters["paths"] = static_cast<double>(built.pathEntries);
+}
+BENCHMARK(BM_BuildLayoutMaps)->DenseRange(1, LAYOUT_COUNT)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The five layouts shared out to two worker threads, as the build runs two map builds at once.
+void BM_BuildAllLayoutsOnTwoCores(benchmark::State& state) {
+    constexpr int WORKERS = 2;
+    std::vector<BoardLayout> layouts;
+    for (int number = 1; number <= LAYOUT_COUNT; ++number) layouts.push_back(ShippedLayout(number));
+    const ScratchFolder folder;
+    for (auto _ : state) {
+        std::atomic<int> next{0};
+        std::vector<std::thread> workers;
+        for (int w = 0; w < WORKERS; ++w) {
+            workers.emplace_back([&] {
+                for (int i = next++; i < LAYOUT_COUNT; i = next++) {
+                    const std::unique_ptr<Engine> engine = MakeEngine(folder.Path(), i + 1);
+                    benchmark::DoNotOptimize(BuildLayoutMaps(*engine, layouts[static_cast<size_t>(i)]));
+                }
+            });
+        }
+        for (std::thread& worker : workers) worker.join();
+    }
+}
+BENCHMARK(BM_BuildAllLayoutsOnTwoCores)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The best moves of a bounded set of chaser positions, fast and per pair, on the same board
+// with the same distance map. Reports the milliseconds per chaser position of each and their
+// ratio.
+void BM_BestMovesPerChaserPositionFastVsPerPair(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr size_t CHASER_SAMPLE = 3;
+    constexpr int FAST_REPEATS = 50;
+    const int number = static_cast<int>(state.range(0));
+    const BoardLayout layout = ShippedLayout(number);
+    const ScratchFolder folder;
+    const std::unique_ptr<Engine> engine = MakeEngine(folder.Path(), number);
+    Scene scene(*engine, "Bench");
+    EscaperScript& escaper = *BuildBoard(scene, layout).escaperScript;
+    escaper.PrepareBoard();
+    escaper.UpdateDistanceMap();
+    const std::vector<Vec3>& valid = escaper.GetValidPositions();
+    std::vector<Vec3> chasers;
+    for (size_t i = 0; i < CHASER_SAMPLE; ++i) chasers.push_back(valid[(i * 2 + 1) * valid.size() / (CHASER_SAMPLE * 2)]);
+
+    // Seconds for one chaser position, each computed into an empty map.
+    auto secondsPerPosition = [&](EscaperScript::MapSearch search, int repeats) {
+        escaper.SetMapSearch(search);
+        double seconds = 0.0;
+        for (int r = 0; r < repeats; ++r) {
+            for (const Vec3& chaser : chasers) {
+                escaper.SetBestMoveMap(std::make_shared<BestMoveMap>());
+                const auto start = Clock::now();
+                escaper.UpdateBestMoveMapForChaserPosition(chaser);
+                seconds += std::chrono::duration<double>(Clock::now() - start).count();
+            }
+        }
+        return seconds / static_cast<double>(repeats * static_cast<int>(chasers.size()));
+    };
+    double fast = 0.0;
+    double perPair = 0.0;
+    for (auto _ : state) {
+        fast = secondsPerPosition(EscaperScript::MapSearch::Fast, FAST_REPEATS);
+        perPair = secondsPerPosition(EscaperScript::MapSearch::PerPair, 1);
+        state.SetIterationTime(perPair + fast);
+    }
+    state.counters["fast_ms"] = fast * 1e3;
+    state.counters["per_pair_ms"] = perPair * 1e3;
+    state.counters["ratio"] = perPair / fast;
+}
+BENCHMARK(BM_BestMovesPerChaserPositionFastVsPerPair)
+    ->DenseRange(1, LAYOUT_COUNT)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
+}  // namespace
+}  // namespace cornered::bench
+
+BENCHMARK_MAIN();

@@ -1,0 +1,110 @@
+// Reading a layout's two map files into the maps a chase scene uses, and the memory those
+// maps take once loaded.
+//
+//   build/release/bench/map_file_bench --benchmark_counters_tabular=true
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "bench/map_bench_support.h"
+#include "escaper/escaper_script.h"
+#include "escaper/map_builder.h"
+#include "escaper/map_file_format.h"
+#include "platform/text_file.h"
+
+namespace cornered::bench {
+namespace {
+
+struct LayoutFiles {
+    std::filesystem::path bestMoveFile;
+    std::filesystem::path pathFile;
+};
+
+// Each layout's files, built once per run into a scratch folder.
+const LayoutFiles& FilesOf(int number) {
+    static const ScratchFolder folder;
+    static std::map<int, LayoutFiles> files;
+    const auto found = files.find(number);
+    if (found != files.end()) return found->second;
+    const std::unique_ptr<Engine> engine = MakeEngine(folder.Path(), number);
+    BuildLayoutMaps(*engine, ShippedLayout(number));
+    const std::string suffix = std::to_string(number) + ".txt";
+    return files[number] = {folder.Path() / (std::string(EscaperScript::BEST_MOVE_MAP_FILE_NAME) + suffix),
+                            folder.Path() / (std::string(EscaperScript::PATH_MAP_FILE_NAME) + suffix)};
+}
+
+struct LoadedMaps {
+    BestMoveMap bestMoves;
+    PathMap paths;
+};
+
+std::unique_ptr<LoadedMaps> ReadLayoutFiles(const LayoutFiles& files) {
+    auto maps = std::make_unique<LoadedMaps>();
+    ReadBestMoveMapText(ReadTextFile(files.bestMoveFile).value_or(""), "best moves", Constants::RESOLUTION_FACTOR,
+                        maps->bestMoves);
+    ReadPathMapText(ReadTextFile(files.pathFile).value_or(""), "paths", maps->paths);
+    return maps;
+}
+
+// Both files from the (warm) file cache into fresh maps; freeing the maps is not timed.
+void BM_ReadLayoutMapFiles(benchmark::State& state) {
+    const LayoutFiles& files = FilesOf(static_cast<int>(state.range(0)));
+    size_t entries = 0;
+    for (auto _ : state) {
+        std::unique_ptr<LoadedMaps> maps = ReadLayoutFiles(files);
+        entries = maps->bestMoves.size() + maps->paths.size();
+        state.PauseTiming();
+        maps.reset();
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = static_cast<double>(entries);
+    state.counters["file_MB"] =
+        static_cast<double>(std::filesystem::file_size(files.bestMoveFile) + std::filesystem::file_size(files.pathFile)) / 1e6;
+}
+BENCHMARK(BM_ReadLayoutMapFiles)->DenseRange(1, LAYOUT_COUNT)->Unit(benchmark::kMillisecond);
+
+// What an allocation of `bytes` takes from a glibc-style allocator: a size word, 16-byte
+// granules, 32 bytes at least.
+size_t AllocatedBytes(size_t bytes) {
+    if (bytes == 0) return 0;
+    return std::max<size_t>(32, (bytes + sizeof(size_t) + 15) & ~size_t{15});
+}
+
+size_t KeyBytes(const std::string& key) {
+    // Short texts live inside the string object.
+    return key.capacity() > 15 ? AllocatedBytes(key.capacity() + 1) : 0;
+}
+
+// A hash node holds the next pointer, the entry and the cached hash of the key.
+template <typename Map>
+size_t TableBytes(const Map& map) {
+    const size_t node = AllocatedBytes(sizeof(void*) + sizeof(typename Map::value_type) + sizeof(size_t));
+    return map.bucket_count() * sizeof(void*) + map.size() * node;
+}
+
+// The heap the loaded maps hold, counted entry by entry (an estimate: allocator details vary).
+void BM_LoadedMapMemory(benchmark::State& state) {
+    const std::unique_ptr<LoadedMaps> maps = ReadLayoutFiles(FilesOf(static_cast<int>(state.range(0))));
+    size_t bestMoveBytes = 0;
+    size_t pathBytes = 0;
+    for (auto _ : state) {
+        bestMoveBytes = TableBytes(maps->bestMoves);
+        for (const auto& [key, move] : maps->bestMoves) bestMoveBytes += KeyBytes(key);
+        pathBytes = TableBytes(maps->paths);
+        for (const auto& [key, path] : maps->paths) pathBytes += KeyBytes(key) + AllocatedBytes(path.capacity() * sizeof(Vec3));
+        benchmark::DoNotOptimize(bestMoveBytes + pathBytes);
+    }
+    state.counters["best_move_MB"] = static_cast<double>(bestMoveBytes) / 1e6;
+    state.counters["path_MB"] = static_cast<double>(pathBytes) / 1e6;
+    state.counters["total_MB"] = static_cast<double>(bestMoveBytes + pathBytes) / 1e6;
+}
+BENCHMARK(BM_LoadedMapMemory)->DenseRange(1, LAYOUT_COUNT)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace cornered::bench
+
+BENCHMARK_MAIN();
