@@ -49,6 +49,8 @@ void EscaperScript::UpdateBestMoveMapForChaserPosition(const Vec3& chaserPos) {
         if (FastMaps* fast = FastBoard()) {
             const int32_t chaserNode = fast->FindNode(chaserPos);
             if (chaserNode >= 0) {
+                // Every chaser position adds about one entry per free position.
+                if (bestMoveMap->empty()) bestMoveMap->reserve(validPositions.size() * validPositions.size());
                 const BestMoveQuery query{&destinations, initialPosition, closenessDistance, &schedule};
                 fast->FillBestMoves(chaserNode, chaserPos, query, distanceMap, *bestMoveMap);
                 return;

@@ -179,149 +179,178 @@ void FastMaps::FillDistanceAndPathMaps(DistanceMap& distanceMap, PathMap& pathMa
     distancesMirrored = startedEmpty;
 }
 
-std::vector<float> FastMaps::ChaserDistances(int32_t chaserNode, const Vec3& chaserPosition,
-                                             const DistanceMap& distanceMap) const {
+void FastMaps::UpdateChaserDistances(int32_t chaserNode, const Vec3& chaserPosition,
+                                     const DistanceMap& distanceMap) {
     const size_t nodes = static_cast<size_t>(nodeCount);
-    std::vector<float> distances(nodes, 0.0f);
+    chaserDistance.assign(nodes, 0.0f);
     for (size_t node = 0; node < nodes; ++node) {
         if (!nodeFree[node]) continue;
         int32_t stored = NONE;
-        bool found = false;
         if (distancesMirrored) {
-            stored = runningDistances[node * nodes + static_cast<size_t>(chaserNode)];
-            found = stored != NONE;
+            // The table is symmetric (both orders are stored together): read the chaser's row.
+            stored = runningDistances[static_cast<size_t>(chaserNode) * nodes + node];
         } else {
             const auto entry = distanceMap.find(JoinKey(nodeTexts[node], nodeTexts[static_cast<size_t>(chaserNode)]));
-            found = entry != distanceMap.end();
-            if (found) stored = entry->second;
+            if (entry != distanceMap.end()) stored = entry->second;
         }
-        distances[node] = found ? static_cast<float>(stored) : Utils::GetDistance(nodePositions[node], chaserPosition);
-    }
-    return distances;
-}
-
-void FastMaps::SearchFromTargets(const std::vector<uint8_t>& allowed, const std::vector<uint8_t>& isTarget,
-                                 std::vector<int32_t>& remaining) const {
-    remaining.assign(static_cast<size_t>(nodeCount), NONE);
-    std::vector<int32_t> queue;
-    queue.reserve(static_cast<size_t>(nodeCount));
-    for (int32_t node = 0; node < nodeCount; ++node) {
-        if (isTarget[static_cast<size_t>(node)]) {
-            remaining[static_cast<size_t>(node)] = 0;
-            queue.push_back(node);
-        }
-    }
-    for (size_t head = 0; head < queue.size(); ++head) {
-        const int32_t current = queue[head];
-        const int32_t next = remaining[static_cast<size_t>(current)] + 1;
-        for (int32_t slot = predecessorStart[static_cast<size_t>(current)];
-             slot < predecessorStart[static_cast<size_t>(current) + 1]; ++slot) {
-            const int32_t before = predecessors[static_cast<size_t>(slot)];
-            if (!allowed[static_cast<size_t>(before)] || remaining[static_cast<size_t>(before)] != NONE) continue;
-            remaining[static_cast<size_t>(before)] = next;
-            queue.push_back(before);
-        }
+        chaserDistance[node] =
+            stored != NONE ? static_cast<float>(stored) : Utils::GetDistance(nodePositions[node], chaserPosition);
     }
 }
 
-void FastMaps::FillBestMoves(int32_t chaserNode, const Vec3& chaserPosition, const BestMoveQuery& query,
-                             const DistanceMap& distanceMap, BestMoveMap& bestMoveMap) const {
+void FastMaps::UpdateTargetCloseness(const BestMoveQuery& query) {
+    if (closenessKnown && closenessDestinations == *query.destinations && closenessStart == query.initialPosition &&
+        closenessLimit == query.closenessDistance) {
+        return;
+    }
     const size_t nodes = static_cast<size_t>(nodeCount);
-    const size_t escapers = validNodes.size();
-    const size_t moveCount = moves.size();
-    const float closeness = query.closenessDistance;
-    const std::vector<float> chaserDistance = ChaserDistances(chaserNode, chaserPosition, distanceMap);
-
-    // A margin allows the free positions whose chaser distance is not below it; the set only
-    // grows as the margin falls, so its size identifies it.
-    std::vector<float> sortedDistances;
-    sortedDistances.reserve(nodes);
-    std::vector<uint8_t> nearExit(nodes, 0);
-    std::vector<uint8_t> nearStart(nodes, 0);
+    nearExit.assign(nodes, 0);
+    nearStart.assign(nodes, 0);
     for (size_t node = 0; node < nodes; ++node) {
-        if (!nodeFree[node]) continue;
-        sortedDistances.push_back(chaserDistance[node]);
         for (const Vec3& destination : *query.destinations) {
-            if (Utils::GetDistance(nodePositions[node], destination) < closeness) {
+            if (Utils::GetDistance(nodePositions[node], destination) < query.closenessDistance) {
                 nearExit[node] = 1;
                 break;
             }
         }
-        nearStart[node] = Utils::GetDistance(nodePositions[node], query.initialPosition) < closeness ? 1 : 0;
+        nearStart[node] = Utils::GetDistance(nodePositions[node], query.initialPosition) < query.closenessDistance;
     }
-    std::sort(sortedDistances.begin(), sortedDistances.end());
-    const auto allowedCount = [&](float margin) {
-        return static_cast<size_t>(sortedDistances.end() -
-                                   std::lower_bound(sortedDistances.begin(), sortedDistances.end(), margin));
-    };
+    closenessDestinations = *query.destinations;
+    closenessStart = query.initialPosition;
+    closenessLimit = query.closenessDistance;
+    closenessKnown = true;
+}
 
-    std::vector<int8_t> result(escapers, UNRESOLVED);
-    size_t unresolved = escapers;
-    const auto settleArrived = [&](bool withStart) {
-        for (size_t escaper = 0; escaper < escapers && unresolved > 0; ++escaper) {
-            if (result[escaper] != UNRESOLVED) continue;
-            const size_t node = static_cast<size_t>(validNodes[escaper]);
-            if (Utils::GetDistance(nodePositions[node], chaserPosition) < closeness || nearExit[node] ||
-                (withStart && nearStart[node])) {
-                result[escaper] = ZERO_MOVE;
-                --unresolved;
+size_t FastMaps::PrepareMargin(float margin, bool withStart) {
+    size_t count = 0;
+    searchQueue.clear();
+    for (int32_t node = 0; node < nodeCount; ++node) {
+        const size_t at = static_cast<size_t>(node);
+        if (!nodeFree[at] || chaserDistance[at] < margin) {
+            remaining[at] = BLOCKED;
+            continue;
+        }
+        ++count;
+        if (nearExit[at] || (withStart && nearStart[at])) {
+            remaining[at] = 0;
+            searchQueue.push_back(node);
+        } else {
+            remaining[at] = NONE;
+        }
+    }
+    return count;
+}
+
+void FastMaps::SearchFromTargets() {
+    for (size_t head = 0; head < searchQueue.size(); ++head) {
+        const size_t current = static_cast<size_t>(searchQueue[head]);
+        const int32_t next = remaining[current] + 1;
+        const int32_t* slot = predecessors.data() + predecessorStart[current];
+        const int32_t* const end = predecessors.data() + predecessorStart[current + 1];
+        for (; slot != end; ++slot) {
+            if (remaining[static_cast<size_t>(*slot)] != NONE) continue;
+            remaining[static_cast<size_t>(*slot)] = next;
+            searchQueue.push_back(*slot);
+        }
+    }
+}
+
+void FastMaps::ResolveEscapers() {
+    const size_t moveCount = moves.size();
+    size_t kept = 0;
+    for (const int32_t escaper : unresolved) {
+        const int32_t node = validNodes[static_cast<size_t>(escaper)];
+        const int32_t* const next = &neighbours[static_cast<size_t>(node) * moveCount];
+        int32_t bestRemaining = std::numeric_limits<int32_t>::max();
+        int8_t bestMoveIndex = UNRESOLVED;
+        for (size_t moveIndex = 0; moveIndex < moveCount; ++moveIndex) {
+            // The search from the escaper never steps back onto its own position.
+            if (next[moveIndex] == NONE || next[moveIndex] == node) continue;
+            const int32_t left = remaining[static_cast<size_t>(next[moveIndex])];
+            if (left >= 0 && left < bestRemaining) {
+                bestRemaining = left;
+                bestMoveIndex = static_cast<int8_t>(moveIndex);
             }
         }
-    };
-
-    std::vector<uint8_t> allowed(nodes, 0);
-    std::vector<uint8_t> isTarget(nodes, 0);
-    std::vector<int32_t> remaining;
-    const auto searchWithMargin = [&](float margin, bool withStart) {
-        for (size_t node = 0; node < nodes; ++node) {
-            allowed[node] = nodeFree[node] && !(chaserDistance[node] < margin) ? 1 : 0;
-            isTarget[node] = allowed[node] && (nearExit[node] || (withStart && nearStart[node])) ? 1 : 0;
+        if (bestMoveIndex != UNRESOLVED) {
+            result[static_cast<size_t>(escaper)] = bestMoveIndex;
+        } else {
+            unresolved[kept++] = escaper;
         }
-        SearchFromTargets(allowed, isTarget, remaining);
-        for (size_t escaper = 0; escaper < escapers && unresolved > 0; ++escaper) {
-            if (result[escaper] != UNRESOLVED) continue;
-            const int32_t node = validNodes[escaper];
-            int32_t bestRemaining = std::numeric_limits<int32_t>::max();
-            int8_t bestMoveIndex = UNRESOLVED;
-            for (size_t moveIndex = 0; moveIndex < moveCount; ++moveIndex) {
-                const int32_t next = neighbours[static_cast<size_t>(node) * moveCount + moveIndex];
-                // The search from the escaper never steps back onto its own position.
-                if (next == NONE || next == node || !allowed[static_cast<size_t>(next)]) continue;
-                const int32_t left = remaining[static_cast<size_t>(next)];
-                if (left != NONE && left < bestRemaining) {
-                    bestRemaining = left;
-                    bestMoveIndex = static_cast<int8_t>(moveIndex);
-                }
-            }
-            if (bestMoveIndex != UNRESOLVED) {
-                result[escaper] = bestMoveIndex;
-                --unresolved;
-            }
-        }
-    };
+    }
+    unresolved.resize(kept);
+}
 
+void FastMaps::SettleArrived(const Vec3& chaserPosition, float closenessDistance, bool withStart) {
+    size_t kept = 0;
+    for (const int32_t escaper : unresolved) {
+        const size_t node = static_cast<size_t>(validNodes[static_cast<size_t>(escaper)]);
+        if (Utils::GetDistance(nodePositions[node], chaserPosition) < closenessDistance || nearExit[node] ||
+            (withStart && nearStart[node])) {
+            result[static_cast<size_t>(escaper)] = ZERO_MOVE;
+        } else {
+            unresolved[kept++] = escaper;
+        }
+    }
+    unresolved.resize(kept);
+}
+
+void FastMaps::FillBestMoves(int32_t chaserNode, const Vec3& chaserPosition, const BestMoveQuery& query,
+                             const DistanceMap& distanceMap, BestMoveMap& bestMoveMap) {
+    constexpr size_t COUNTED_MARGINS = 16;
+    const size_t nodes = static_cast<size_t>(nodeCount);
+    UpdateChaserDistances(chaserNode, chaserPosition, distanceMap);
+    UpdateTargetCloseness(query);
+    remaining.assign(nodes, BLOCKED);
+    searchQueue.reserve(nodes);
+    result.assign(validNodes.size(), UNRESOLVED);
+    unresolved.resize(validNodes.size());
+    for (size_t escaper = 0; escaper < validNodes.size(); ++escaper) unresolved[escaper] = static_cast<int32_t>(escaper);
+
+    // A margin allows the free positions whose chaser distance is not below it. The set only
+    // grows as the margin falls, so a margin allowing as many positions as the one before
+    // allows the same ones and finds nothing new. Long schedules count on a sorted copy.
     const MarginSchedule& margins = *query.margins;
-    if (!margins.loopMargins.empty()) settleArrived(false);
+    std::vector<float> sortedDistances;
+    if (margins.loopMargins.size() > COUNTED_MARGINS) {
+        for (size_t node = 0; node < nodes; ++node) {
+            if (nodeFree[node]) sortedDistances.push_back(chaserDistance[node]);
+        }
+        std::sort(sortedDistances.begin(), sortedDistances.end());
+    }
+    if (!margins.loopMargins.empty()) SettleArrived(chaserPosition, query.closenessDistance, false);
     size_t lastCount = std::numeric_limits<size_t>::max();
     for (const float margin : margins.loopMargins) {
-        if (unresolved == 0) break;
-        const size_t count = allowedCount(margin);
-        if (count == lastCount) continue;
+        if (unresolved.empty()) break;
+        size_t count = 0;
+        if (!sortedDistances.empty()) {
+            count = static_cast<size_t>(sortedDistances.end() -
+                                        std::lower_bound(sortedDistances.begin(), sortedDistances.end(), margin));
+            if (count == lastCount) continue;
+            PrepareMargin(margin, false);
+        } else {
+            count = PrepareMargin(margin, false);
+            if (count == lastCount) continue;
+        }
         lastCount = count;
-        searchWithMargin(margin, false);
+        SearchFromTargets();
+        ResolveEscapers();
     }
-    if (unresolved > 0) {
-        settleArrived(true);
-        searchWithMargin(margins.lastMargin, true);
+    if (!unresolved.empty()) {
+        SettleArrived(chaserPosition, query.closenessDistance, true);
+        PrepareMargin(margins.lastMargin, true);
+        SearchFromTargets();
+        ResolveEscapers();
     }
 
     const std::string prefix = nodeTexts[static_cast<size_t>(chaserNode)] + Constants::COLON;
-    for (size_t escaper = 0; escaper < escapers; ++escaper) {
+    for (size_t escaper = 0; escaper < validNodes.size(); ++escaper) {
         if (result[escaper] == UNRESOLVED) continue;
         const Vec3 move = result[escaper] == ZERO_MOVE ? Vec3{} : moves[static_cast<size_t>(result[escaper])];
+        const std::string& escaperText = nodeTexts[static_cast<size_t>(validNodes[escaper])];
         std::string key;
-        key.reserve(prefix.size() + nodeTexts[static_cast<size_t>(validNodes[escaper])].size());
-        key.append(prefix).append(nodeTexts[static_cast<size_t>(validNodes[escaper])]);
+        key.reserve(prefix.size() + escaperText.size());
+        key.append(prefix).append(escaperText);
         bestMoveMap.try_emplace(std::move(key), move);
     }
 }

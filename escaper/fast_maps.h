@@ -66,15 +66,21 @@ public:
     // The best-move entries of the chaser at node chaserNode (position chaserPosition).
     // Entries that already exist are kept.
     void FillBestMoves(int32_t chaserNode, const Vec3& chaserPosition, const BestMoveQuery& query,
-                       const DistanceMap& distanceMap, BestMoveMap& bestMoveMap) const;
+                       const DistanceMap& distanceMap, BestMoveMap& bestMoveMap);
 
 private:
     static constexpr int32_t NONE = -1;
+    static constexpr int32_t BLOCKED = -2;
 
-    std::vector<float> ChaserDistances(int32_t chaserNode, const Vec3& chaserPosition,
-                                       const DistanceMap& distanceMap) const;
-    void SearchFromTargets(const std::vector<uint8_t>& allowed, const std::vector<uint8_t>& isTarget,
-                           std::vector<int32_t>& remaining) const;
+    void UpdateChaserDistances(int32_t chaserNode, const Vec3& chaserPosition, const DistanceMap& distanceMap);
+    void UpdateTargetCloseness(const BestMoveQuery& query);
+    // Marks the positions a margin allows (remaining NONE, 0 for targets, BLOCKED for the
+    // others), queues the targets and answers how many positions are allowed.
+    size_t PrepareMargin(float margin, bool withStart);
+    void SearchFromTargets();
+    // Gives each unresolved escaper position the move towards the nearest target, if any.
+    void ResolveEscapers();
+    void SettleArrived(const Vec3& chaserPosition, float closenessDistance, bool withStart);
 
     bool usable = false;
     MoveArray moves{};
@@ -92,6 +98,21 @@ private:
     // Running distance from node a to node b at a * nodeCount + b, NONE without an entry.
     std::vector<int32_t> runningDistances;
     bool distancesMirrored = false;
+
+    // Target closeness of every node, for the exits and starting point it was computed with.
+    std::vector<Vec3> closenessDestinations;
+    Vec3 closenessStart;
+    float closenessLimit = 0.0f;
+    bool closenessKnown = false;
+    std::vector<uint8_t> nearExit;
+    std::vector<uint8_t> nearStart;
+
+    // Scratch of one chaser position, kept to avoid allocations per call.
+    std::vector<float> chaserDistance;
+    std::vector<int32_t> remaining;  // steps to the nearest target, NONE or BLOCKED
+    std::vector<int32_t> searchQueue;
+    std::vector<int8_t> result;     // per valid position: move index, ZERO_MOVE or UNRESOLVED
+    std::vector<int32_t> unresolved;  // valid-position numbers still without a result
 };
 
 }  // namespace cornered
