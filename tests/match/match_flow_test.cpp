@@ -339,8 +339,12 @@ TEST(WonSequence, AWonTutorialUnlocksNothingAndRestartsTheFirstLevelWithoutIt) {
     game.Controller().OnGameOver(GAME_WON);
     EXPECT_EQ(game.Settings().GetInt(Constants::MAX_UNLOCKED_LEVEL), 1);
     EXPECT_EQ(game.Settings().GetInt(Constants::SELECTED_LEVEL), 1);
+    const GameManagerScript* tutorialController = &game.Controller();
     game.Session().Wait(10.0);
+    EXPECT_EQ(&game.Controller(), tutorialController);
+    game.Session().RunFrames(1);
     EXPECT_EQ(game.SceneName(), "ChaseScene_Level1");
+    EXPECT_NE(&game.Controller(), tutorialController);
     EXPECT_EQ(game.Settings().GetInt(Constants::NAVIGATION_CONTROLS_EDUCATION), 1);
     game.Session().RunFrames(1);
     EXPECT_FALSE(game.Controller().IsNavigationControlsEducationMode());
