@@ -5,7 +5,8 @@
 //
 // Implemented in several files: game_manager_script.cpp (status, countdown, timer, game
 // over, won sequence, buttons, music), in_match_aids.cpp (speed aids, camera, hints, options
-// panel, tutorial skip), match_report.cpp (report and connectivity gate).
+// panel, tutorial skip), match_report.cpp (report and connectivity gate). The probe itself
+// is in connectivity_probe.h, the settings that steer the gate in match_config.h.
 #pragma once
 
 #include <cstdint>
