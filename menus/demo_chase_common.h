@@ -1,0 +1,66 @@
+// What the two characters of the demo chase behind the main menu share: their board (every
+// position and the ones an obstacle blocks, built like an escaper's), the choice of the model
+// to show, and one frame of walking along a grid move.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "board/utils.h"
+#include "platform/random.h"
+#include "platform/vec3.h"
+
+namespace cornered {
+
+class SceneObject;
+class SettingsStore;
+
+class DemoChase {
+public:
+    DemoChase() = delete;
+
+    // The four grid moves -x, +x, -z, +z of length `resolutionFactor`.
+    static MoveArray BuildMoves(int32_t resolutionFactor);
+    // A move is zero when its text is that of the zero vector.
+    static bool IsZeroMove(const Vec3& move);
+
+    // Every board position in position-index order, and their texts.
+    static void PopulateAllPositions(int32_t resolutionFactor, std::vector<Vec3>& allPositions,
+                                     std::unordered_set<std::string>& allPositionStrings);
+    // The texts of the positions that `isBlocked` holds for.
+    static std::unordered_set<std::string> ForbiddenPositions(const std::vector<Vec3>& allPositions,
+                                                              const std::function<bool(const Vec3&)>& isBlocked);
+    // Whether a test box (centred on the position, sized `testBoxSize`) touches or overlaps an
+    // obstacle's collider. Obstacles without a box collider are ignored; LogObstaclesWithoutCollider
+    // names them once at set-up.
+    static bool IsRunningIntoObstacle(const Vec3& position, const Vec3& testBoxSize,
+                                      const std::vector<SceneObject*>& obstacles);
+    static void LogObstaclesWithoutCollider(const std::vector<SceneObject*>& obstacles, std::string_view ownerName);
+    // A position text that is on the board and not blocked.
+    static bool IsFree(const std::string& text, const std::unordered_set<std::string>& allPositionStrings,
+                       const std::unordered_set<std::string>& forbiddenPositions);
+
+    // Shows the model of the stored character index (random for ANY_CHARACTER_INDEX), hides
+    // the others and returns it; null when the scene gives no models.
+    static SceneObject* ShowStoredCharacter(const SettingsStore& settings, std::string_view key,
+                                            const std::vector<SceneObject*>& characters, Random& random,
+                                            std::string_view ownerName);
+
+    // One frame along `bestMove` from `position`, covering `step` grid moves' worth of the
+    // move vector and stopping on `nextPositionToReach`; on arrival `bestMove` becomes zero
+    // so that the next frame plans again.
+    static Vec3 AdvanceAlongMove(const Vec3& position, float step, const MoveArray& moves, Vec3& bestMove,
+                                 const Vec3& nextPositionToReach);
+
+    // The exit both demo characters run for (the escaper) and watch (the chaser).
+    static constexpr Vec3 EXIT{-40.0f, -2.5f, -10.0f};
+    // The glow discs lie just above the floor, the path marks just below them.
+    static constexpr float GLOW_DISC_Y = -4.98f;
+    static constexpr float PATH_SEGMENT_Y = -5.0f;
+};
+
+}  // namespace cornered
