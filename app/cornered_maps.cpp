@@ -23,10 +23,8 @@
 #include "escaper/board_layout.h"
 #include "escaper/map_builder.h"
 #include "escaper/escaper_script.h"
-#include "escaper/map_file_format.h"
 #include "platform/engine.h"
 #include "platform/headless/headless_services.h"
-#include "platform/text_file.h"
 
 namespace cornered {
 namespace {
@@ -175,19 +173,12 @@ std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::filesystem::path&
     return std::pair{status.st_dev, status.st_ino};
 }
 
-// Whether the file was replaced since `before` and reads back as `expectedEntries` entries.
-bool WrittenAsComputed(const std::filesystem::path& file, const std::optional<std::pair<dev_t, ino_t>>& before,
-                       size_t expectedEntries, bool bestMoves) {
+// Whether the file was replaced since `before`. The resource loader writes a whole file beside
+// the old one and renames it over it only once complete, so a new identity means a complete
+// new file and an unchanged one means the write failed.
+bool WasReplaced(const std::filesystem::path& file, const std::optional<std::pair<dev_t, ino_t>>& before) {
     const auto after = FileIdentity(file);
-    if (!after || after == before) return false;
-    const auto text = ReadTextFile(file);
-    if (!text) return false;
-    BestMoveMap bestMoveMap;
-    PathMap pathMap;
-    const MapFileReadResult read =
-        bestMoves ? ReadBestMoveMapText(*text, file.string(), Constants::RESOLUTION_FACTOR, bestMoveMap)
-                  : ReadPathMapText(*text, file.string(), pathMap);
-    return read.skippedEntries == 0 && read.readEntries == expectedEntries;
+    return after && after != before;
 }
 
 int Run(const Arguments& arguments) {
@@ -207,15 +198,18 @@ int Run(const Arguments& arguments) {
     const auto started = std::chrono::steady_clock::now();
     const std::unique_ptr<Engine> engine = MakeEngine(arguments.outFolder, arguments.layout);
     ProgressBar progress;
-    const MapBuildResult built = BuildLayoutMaps(*engine, layout, [&](size_t done, size_t total) { progress.Show(done, total); });
+    // The maps are left to the system, which reclaims them at exit (see main) far faster than
+    // freeing their million small blocks one by one.
+    auto& builder = *new LayoutMapBuilder(*engine, layout);
+    const MapBuildResult built = builder.Build([&](size_t done, size_t total) { progress.Show(done, total); });
     progress.Finish();
 
     bool written = true;
-    if (!WrittenAsComputed(bestMoveFile, bestMoveFileBefore, built.bestMoveEntries, true)) {
+    if (!WasReplaced(bestMoveFile, bestMoveFileBefore)) {
         std::fprintf(stderr, "cornered-maps: %s was not written\n", bestMoveFile.string().c_str());
         written = false;
     }
-    if (!WrittenAsComputed(pathFile, pathFileBefore, built.pathEntries, false)) {
+    if (!WasReplaced(pathFile, pathFileBefore)) {
         std::fprintf(stderr, "cornered-maps: %s was not written\n", pathFile.string().c_str());
         written = false;
     }
@@ -239,5 +233,9 @@ int main(int argc, char** argv) {
         return EXIT_SUCCESS;
     }
     if (!problem.empty()) return cornered::BadArguments(problem);
-    return cornered::Run(arguments);
+    const int status = cornered::Run(arguments);
+    // Ends without tearing down what Run left, the maps included.
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }

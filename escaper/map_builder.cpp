@@ -8,18 +8,26 @@
 
 namespace cornered {
 
-MapBuildResult BuildLayoutMaps(Engine& engine, const BoardLayout& layout, const MapBuildProgress& progress) {
-    Scene scene(engine, "MapBuilder");
-    EscaperScript& escaper = *BuildBoard(scene, layout).escaperScript;
-    escaper.PrepareBoard();
-    const std::vector<Vec3> chaserPositions = escaper.GetValidPositions();
-    escaper.UpdateDistanceMap();  // writes the path map file too
+LayoutMapBuilder::LayoutMapBuilder(Engine& engine, const BoardLayout& layout)
+    : scene(std::make_unique<Scene>(engine, "MapBuilder")), escaper(BuildBoard(*scene, layout).escaperScript) {}
+
+LayoutMapBuilder::~LayoutMapBuilder() = default;
+
+MapBuildResult LayoutMapBuilder::Build(const MapBuildProgress& progress) {
+    escaper->PrepareBoard();
+    const std::vector<Vec3> chaserPositions = escaper->GetValidPositions();
+    escaper->UpdateDistanceMap();  // writes the path map file too
     for (size_t i = 0; i < chaserPositions.size(); ++i) {
-        escaper.UpdateBestMoveMapForChaserPosition(chaserPositions[i]);
+        escaper->UpdateBestMoveMapForChaserPosition(chaserPositions[i]);
         if (progress) progress(i + 1, chaserPositions.size());
     }
-    escaper.SaveBestMoveMapToLocalFile();
-    return {chaserPositions.size(), escaper.GetBestMoveMap()->size(), escaper.GetPathMap()->size()};
+    escaper->SaveBestMoveMapToLocalFile();
+    return {chaserPositions.size(), escaper->GetBestMoveMap()->size(), escaper->GetPathMap()->size()};
+}
+
+MapBuildResult BuildLayoutMaps(Engine& engine, const BoardLayout& layout, const MapBuildProgress& progress) {
+    LayoutMapBuilder builder(engine, layout);
+    return builder.Build(progress);
 }
 
 }  // namespace cornered

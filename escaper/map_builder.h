@@ -6,12 +6,15 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 #include "escaper/board_layout.h"
 
 namespace cornered {
 
 class Engine;
+class EscaperScript;
+class Scene;
 
 struct MapBuildResult {
     size_t freePositions = 0;
@@ -22,9 +25,28 @@ struct MapBuildResult {
 // Called after each chaser position with the number done and the total.
 using MapBuildProgress = std::function<void(size_t done, size_t total)>;
 
-// Builds the board in a scene of `engine` and writes best_move_map_levelN and path_map_levelN
-// (N: the layout of the selected level in the engine's settings) into its resource folder.
-// A failed write is logged by the resource loader and leaves the earlier file in place.
+// The board of a layout in a scene of `engine`, and its maps once built. The maps live as
+// long as the builder.
+class LayoutMapBuilder {
+public:
+    LayoutMapBuilder(Engine& engine, const BoardLayout& layout);
+    ~LayoutMapBuilder();
+    LayoutMapBuilder(const LayoutMapBuilder&) = delete;
+    LayoutMapBuilder& operator=(const LayoutMapBuilder&) = delete;
+
+    // Computes the maps and writes best_move_map_levelN and path_map_levelN (N: the layout of
+    // the selected level in the engine's settings) into the engine's resource folder. A
+    // failed write is logged by the resource loader and leaves the earlier file in place.
+    MapBuildResult Build(const MapBuildProgress& progress = {});
+
+    const EscaperScript& Escaper() const { return *escaper; }
+
+private:
+    std::unique_ptr<Scene> scene;
+    EscaperScript* escaper = nullptr;
+};
+
+// Builds and writes a layout's maps in one call.
 MapBuildResult BuildLayoutMaps(Engine& engine, const BoardLayout& layout, const MapBuildProgress& progress = {});
 
 }  // namespace cornered
