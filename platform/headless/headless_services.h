@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,8 +53,11 @@ public:
     };
     void LogEvent(const std::string& name, const AnalyticsParameters& parameters) override {
         events.push_back({name, parameters});
+        if (forwardTo) forwardTo->LogEvent(name, parameters);
     }
     std::vector<Event> events;
+    // Also gets every event when set (the headless runner sends them to the real client).
+    std::unique_ptr<AnalyticsClient> forwardTo;
 };
 
 }  // namespace cornered

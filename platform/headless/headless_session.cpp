@@ -9,13 +9,18 @@ namespace cornered {
 
 HeadlessSession::HeadlessSession(HeadlessOptions options) : frameTime(options.frameTime) {
     EngineServices services;
-    services.settings = options.settingsFile ? std::make_unique<SettingsStore>(*options.settingsFile)
-                                             : std::make_unique<SettingsStore>();
+    if (options.settings) {
+        services.settings = std::move(options.settings);
+    } else {
+        services.settings = options.settingsFile ? std::make_unique<SettingsStore>(*options.settingsFile)
+                                                 : std::make_unique<SettingsStore>();
+    }
     services.resources = std::make_unique<ResourceLoader>(options.resourceFolder);
     auto systemServices = std::make_unique<HeadlessSystem>();
     system = systemServices.get();
     services.system = std::move(systemServices);
     auto analyticsClient = std::make_unique<RecordingAnalyticsClient>();
+    analyticsClient->forwardTo = std::move(options.analytics);
     analytics = analyticsClient.get();
     services.analytics = std::move(analyticsClient);
     // The engine does not exist yet when the scripted client is made; it posts through it

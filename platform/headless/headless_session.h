@@ -28,6 +28,8 @@ namespace cornered {
 struct HeadlessOptions {
     // Settings file; none keeps settings in memory only.
     std::optional<std::filesystem::path> settingsFile;
+    // A store made by the caller (for example one it has read or filled); replaces settingsFile.
+    std::unique_ptr<SettingsStore> settings;
     std::filesystem::path resourceFolder;
     std::optional<uint64_t> seed;
     int screenWidth = 1920;
@@ -35,6 +37,8 @@ struct HeadlessOptions {
     double frameTime = 1.0 / 60.0;
     // Replaces the scripted HTTP client (a real one, for tests against a local server).
     std::unique_ptr<HttpClient> http;
+    // Gets every event besides the recording client (a real one, for the headless runner).
+    std::unique_ptr<AnalyticsClient> analytics;
 };
 
 class HeadlessSession {

@@ -1,0 +1,337 @@
+#include "app/autopilot.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <unordered_set>
+#include <vector>
+
+#include "app/chase_grid.h"
+#include "board/constants.h"
+#include "board/utils.h"
+#include "chaser/chaser_script.h"
+#include "escaper/escaper_script.h"
+#include "match/game_manager_script.h"
+#include "platform/box_collider.h"
+#include "platform/headless/headless_session.h"
+#include "platform/scene.h"
+#include "platform/widgets/widgets.h"
+#include "scenes/chase_scene_names.h"
+
+namespace cornered {
+namespace {
+
+using Names = ChaseSceneNames;
+
+constexpr float STEP = static_cast<float>(Constants::RESOLUTION_FACTOR);
+// How far off a grid line the chaser may be when it turns onto the line's cross axis; the
+// narrowest corridors leave its box more than twice this much room. Never below the
+// distance of one frame, or lining up could overshoot back and forth.
+constexpr float LINE_UP_TOLERANCE = 0.5f;
+constexpr float MIN_TOLERANCE_IN_FRAME_STEPS = 1.5f;
+constexpr float CAREFUL_TOLERANCE_IN_FRAME_STEPS = 0.55f;
+constexpr int32_t STUCK_AFTER_FRAMES = 6;
+constexpr int32_t CAREFUL_FOR_FRAMES = 90;
+constexpr int32_t MAX_ROUTE_STEPS = 80;
+// A boost is worth its two lost frames when the target is at least this many steps away.
+constexpr int32_t SPEED_UP_MIN_STEPS = 4;
+// The escapers are slowed when one of them is this few steps from getting away.
+constexpr int32_t SLOW_DOWN_ESCAPE_STEPS = 8;
+
+// Button names by move index: left, right, down, up.
+constexpr std::array<const char*, 4> BLOCK_BUTTONS = {Names::LEFT_BUTTON, Names::RIGHT_BUTTON, Names::DOWN_BUTTON,
+                                                      Names::UP_BUTTON};
+constexpr std::array<const char*, 4> SPLIT_BUTTONS = {Names::SPLIT_LEFT_BUTTON, Names::SPLIT_RIGHT_BUTTON,
+                                                      Names::SPLIT_DOWN_BUTTON, Names::SPLIT_UP_BUTTON};
+
+const std::array<const char*, 4>& DirectionButtons(const Scene& scene) {
+    const int32_t layout = scene.GetEngine().Settings().GetInt(Constants::NAVIGATION_CONTROLS, Constants::SPLIT);
+    return layout == Constants::SPLIT ? SPLIT_BUTTONS : BLOCK_BUTTONS;
+}
+
+Button* ActiveButton(const Scene& scene, const char* name) {
+    SceneObject* object = scene.Find(name);
+    return object != nullptr ? object->GetComponent<Button>() : nullptr;
+}
+
+bool CanTap(const Scene& scene, const char* name) {
+    const Button* button = ActiveButton(scene, name);
+    return button != nullptr && button->interactable;
+}
+
+// The move index that leads from one grid node to its neighbour.
+int DirectionBetween(int32_t from, int32_t to) {
+    for (int direction = 0; direction < 4; ++direction) {
+        if (ChaseGrid::Neighbour(from, direction) == to) return direction;
+    }
+    return -1;
+}
+
+// The escaper's planned way out with the chaser standing where it is: the best-move map
+// followed from the escaper's position, up to the position from which it gets away.
+struct Route {
+    std::vector<Vec3> positions;
+    bool reachesExit = false;
+};
+
+bool GetsAwayFrom(const EscaperScript& escaper, const Vec3& position) {
+    if (Utils::RoundToEven(position.x) < Constants::MIN_X_BOUNDARY ||
+        Utils::RoundToEven(position.z) < Constants::MIN_Z_BOUNDARY) {
+        return true;
+    }
+    return std::any_of(escaper.destinations.begin(), escaper.destinations.end(),
+                       [&](const Vec3& exit) { return escaper.IsGivenMovesAway(position, exit, 1); });
+}
+
+Route PredictRoute(const EscaperScript& escaper, const Vec3& escaperPosition, const Vec3& chaserPosition) {
+    Route route;
+    const Vec3 chaser = escaper.GetValidRoundedPosition(chaserPosition);
+    Vec3 current = escaper.GetValidRoundedPosition(escaperPosition);
+    const SharedBestMoveMap map = escaper.GetBestMoveMap();
+    const std::string zero = Utils::GetString(Vec3{});
+    std::unordered_set<std::string> seen{Utils::GetString(current)};
+    route.positions.push_back(current);
+    for (int32_t i = 0; i < MAX_ROUTE_STEPS; ++i) {
+        if (GetsAwayFrom(escaper, current)) {
+            route.reachesExit = true;
+            break;
+        }
+        if (!map) break;
+        const auto entry = map->find(EscaperScript::GetBestMoveMapKey(chaser, current));
+        if (entry == map->end() || Utils::GetString(entry->second) == zero) break;
+        current = Utils::GetRoundedPosition(current + entry->second, Constants::RESOLUTION_FACTOR);
+        if (!seen.insert(Utils::GetString(current)).second) break;
+        route.positions.push_back(current);
+    }
+    return route;
+}
+
+std::vector<Aabb> ObstacleBoxes(const ChaserScript& chaser) {
+    std::vector<Aabb> boxes;
+    for (const SceneObject* obstacle : chaser.obstacles) {
+        if (obstacle == nullptr || !obstacle->ActiveSelf()) continue;
+        if (const auto* collider = obstacle->GetComponent<BoxCollider>()) boxes.push_back(collider->WorldBounds());
+    }
+    return boxes;
+}
+
+}  // namespace
+
+struct Autopilot::Target {
+    int32_t node = ChaseGrid::NONE;
+    int32_t steps = 0;         // the chaser's steps to the node
+    bool isEscaper = false;    // the node is where the escaper stands, not ahead of it
+    Vec3 escaperPosition;
+    float escapeSeconds = std::numeric_limits<float>::max();
+    bool interceptable = false;
+};
+
+Autopilot::Autopilot() = default;
+Autopilot::~Autopilot() = default;
+
+void Autopilot::Step(HeadlessSession& session) {
+    Scene* current = session.GetEngine().CurrentScene();
+    if (current == nullptr) {
+        session.RunFrames(1);
+        return;
+    }
+    if (current != scene) ForgetScene();
+    scene = current;
+    if (held && held->tap) {
+        Release(session);  // completes the click of an aid
+        return;
+    }
+    if (held) {
+        // A scene load forgets the finger; so does a button hidden under it.
+        const Button* button = ActiveButton(*current, held->name.c_str());
+        if (button == nullptr || !button->IsPressed()) {
+            Release(session);
+            return;
+        }
+    }
+    const Decision decision = Decide(*current);
+    if (held && (decision.kind != Decision::Kind::Hold || decision.button != held->name)) {
+        Release(session);
+        return;
+    }
+    switch (decision.kind) {
+        case Decision::Kind::Hold:
+            if (held) {
+                session.RunFrames(1);
+            } else {
+                Press(session, decision.button, false);
+            }
+            return;
+        case Decision::Kind::Tap:
+            Press(session, decision.button, true);
+            return;
+        case Decision::Kind::Nothing:
+            break;
+    }
+    session.RunFrames(1);
+}
+
+void Autopilot::LiftFinger(HeadlessSession& session) {
+    if (held) Release(session);
+}
+
+void Autopilot::Press(HeadlessSession& session, const std::string& name, bool tap) {
+    const Vec2 point = session.ScreenCenterOf(name);
+    held = Held{name, point, tap};
+    session.TouchScreen(TouchPhase::Began, point.x, point.y);
+}
+
+void Autopilot::Release(HeadlessSession& session) {
+    const Vec2 point = held->point;
+    held.reset();
+    heldDirection = -1;
+    session.TouchScreen(TouchPhase::Ended, point.x, point.y);
+}
+
+void Autopilot::ForgetScene() {
+    grid.reset();
+    heldDirection = -1;
+    framesWithoutProgress = 0;
+    carefulFrames = 0;
+}
+
+Autopilot::Decision Autopilot::Decide(Scene& currentScene) {
+    SceneObject* managerObject = currentScene.Find(Constants::GAME_MANAGER);
+    const auto* manager = managerObject != nullptr ? managerObject->GetComponent<GameManagerScript>() : nullptr;
+    if (manager == nullptr || manager->GameStatus() != GAME_IN_PLAY) return {};
+    if (manager->IsNavigationControlsEducationMode()) return DecideTutorial(currentScene);
+    return DecidePursuit(currentScene);
+}
+
+Autopilot::Decision Autopilot::DecideTutorial(Scene& currentScene) const {
+    // The tutorial makes exactly one direction button interactable at each step.
+    const char* only = nullptr;
+    for (const char* name : DirectionButtons(currentScene)) {
+        const Button* button = ActiveButton(currentScene, name);
+        if (button == nullptr || !button->interactable) continue;
+        if (only != nullptr) return {};
+        only = name;
+    }
+    if (only == nullptr) return {};
+    return {Decision::Kind::Hold, only};
+}
+
+Autopilot::Decision Autopilot::DecidePursuit(Scene& currentScene) {
+    SceneObject* chaserObject = currentScene.Find(Names::CHASER);
+    const auto* chaser = chaserObject != nullptr ? chaserObject->GetComponent<ChaserScript>() : nullptr;
+    if (chaser == nullptr) return {};
+    if (!grid) grid = std::make_unique<ChaseGrid>(ObstacleBoxes(*chaser), chaserObject->LossyScale());
+
+    const Vec3 position = chaserObject->Position();
+    NoteProgress(position);
+    int32_t start = ChaseGrid::NodeAt(position);
+    if (!grid->IsFree(start)) start = grid->NearestFreeNode(position);
+    if (start == ChaseGrid::NONE) return {};
+    const ChaseGrid::Search search = grid->SearchFrom(start);
+    const float chaserSpeed = std::max(chaser->speed * chaser->SpeedMultiplier(), 0.1f);
+
+    std::optional<Target> best;
+    for (const char* name : {Names::ESCAPER, Names::SECOND_ESCAPER}) {
+        SceneObject* escaperObject = currentScene.Find(name);
+        const auto* escaper = escaperObject != nullptr ? escaperObject->GetComponent<EscaperScript>() : nullptr;
+        if (escaper == nullptr) continue;
+        const Route route = PredictRoute(*escaper, escaperObject->Position(), position);
+        const float escaperSpeed = std::max(escaper->speed, 0.1f);
+        Target target;
+        target.escaperPosition = escaperObject->Position();
+        if (route.reachesExit) {
+            target.escapeSeconds = static_cast<float>(route.positions.size() - 1) * STEP / escaperSpeed;
+        }
+        // The chaser must be one step from the escaper before the escaper gets there; the
+        // position from which it gets away is too late.
+        const size_t last = route.reachesExit ? route.positions.size() - 1 : route.positions.size();
+        for (size_t i = 0; i < last && !target.interceptable; ++i) {
+            const int32_t node = ChaseGrid::NodeAt(route.positions[i]);
+            if (node == ChaseGrid::NONE || search.steps[static_cast<size_t>(node)] == ChaseGrid::UNREACHED) continue;
+            const int32_t steps = search.steps[static_cast<size_t>(node)];
+            const float chaserSeconds = static_cast<float>(std::max(steps - 1, 0)) * STEP / chaserSpeed;
+            if (chaserSeconds <= static_cast<float>(i) * STEP / escaperSpeed) {
+                target.node = node;
+                target.steps = steps;
+                target.isEscaper = i == 0;
+                target.interceptable = true;
+            }
+        }
+        if (!target.interceptable) {
+            // Too late to cut it off: head for where it would get away, hoping to turn it.
+            const int32_t node = ChaseGrid::NodeAt(route.positions.back());
+            const bool reached = node != ChaseGrid::NONE && search.steps[static_cast<size_t>(node)] != ChaseGrid::UNREACHED;
+            target.node = reached ? node : ChaseGrid::NodeAt(route.positions.front());
+            target.isEscaper = !reached || route.positions.size() == 1;
+            if (target.node == ChaseGrid::NONE || search.steps[static_cast<size_t>(target.node)] == ChaseGrid::UNREACHED) continue;
+            target.steps = search.steps[static_cast<size_t>(target.node)];
+        }
+        const bool better = !best || (target.interceptable && !best->interceptable) ||
+                            (target.interceptable == best->interceptable &&
+                             (target.escapeSeconds < best->escapeSeconds ||
+                              (target.escapeSeconds == best->escapeSeconds && target.steps < best->steps)));
+        if (better) best = target;
+    }
+    if (!best) return {};
+
+    // The aids: a slow-down when an escaper is about to get away, else a boost for a long run.
+    if (best->steps > 1) {
+        const float slowDownSeconds = static_cast<float>(SLOW_DOWN_ESCAPE_STEPS) * STEP / 4.0f;
+        if (best->escapeSeconds <= slowDownSeconds && CanTap(currentScene, Names::SLOW_DOWN_BUTTON)) {
+            ++slowDownTaps;
+            return {Decision::Kind::Tap, Names::SLOW_DOWN_BUTTON};
+        }
+        if (best->steps >= SPEED_UP_MIN_STEPS && CanTap(currentScene, Names::SPEED_UP_BUTTON)) {
+            ++speedUpTaps;
+            return {Decision::Kind::Tap, Names::SPEED_UP_BUTTON};
+        }
+    }
+
+    const float frameStep = chaserSpeed * currentScene.GetEngine().GetClock().FrameTime();
+    const int direction = ChooseDirection(position, *best, ChaseGrid::PathTo(search, best->node), frameStep);
+    if (direction < 0) return {};
+    heldDirection = direction;
+    return {Decision::Kind::Hold, DirectionButtons(currentScene)[static_cast<size_t>(direction)]};
+}
+
+int Autopilot::ChooseDirection(const Vec3& chaserPosition, const Target& target, const std::vector<int32_t>& path,
+                               float frameStep) const {
+    if (path.empty()) return -1;
+    const float tolerance = carefulFrames > 0 ? std::max(CAREFUL_TOLERANCE_IN_FRAME_STEPS * frameStep, 0.02f)
+                                              : std::max(LINE_UP_TOLERANCE, MIN_TOLERANCE_IN_FRAME_STEPS * frameStep);
+    const Vec3 here = ChaseGrid::PositionOf(path.front());
+    auto towards = [tolerance](float dx, float dz) {
+        if (std::max(std::fabs(dx), std::fabs(dz)) <= tolerance) return -1;
+        if (std::fabs(dx) >= std::fabs(dz)) return dx < 0.0f ? 0 : 1;
+        return dz < 0.0f ? 2 : 3;
+    };
+    if (path.size() < 2) {
+        // At the target's node: run at an escaper standing there, or wait on the spot ahead of it.
+        const Vec3 goal = target.isEscaper ? target.escaperPosition : here;
+        return towards(goal.x - chaserPosition.x, goal.z - chaserPosition.z);
+    }
+    const int direction = DirectionBetween(path[0], path[1]);
+    // Line up with the node on the cross axis before gliding along the step's axis.
+    const bool alongX = direction < 2;
+    const float cross = alongX ? chaserPosition.z - here.z : chaserPosition.x - here.x;
+    if (std::fabs(cross) > tolerance) return alongX ? (cross > 0.0f ? 2 : 3) : (cross > 0.0f ? 0 : 1);
+    return direction;
+}
+
+void Autopilot::NoteProgress(const Vec3& chaserPosition) {
+    if (carefulFrames > 0) --carefulFrames;
+    const bool moved = std::fabs(chaserPosition.x - lastPosition.x) + std::fabs(chaserPosition.z - lastPosition.z) > 1e-4f;
+    lastPosition = chaserPosition;
+    if (moved || heldDirection < 0) {
+        framesWithoutProgress = 0;
+        return;
+    }
+    // Held against something: line up exactly with the grid for a while.
+    if (++framesWithoutProgress >= STUCK_AFTER_FRAMES) {
+        framesWithoutProgress = 0;
+        carefulFrames = CAREFUL_FOR_FRAMES;
+    }
+}
+
+}  // namespace cornered

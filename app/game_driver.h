@@ -1,0 +1,69 @@
+// Drives a headless game session frame by frame: runs scripts (app/script.h) and lets the
+// autopilot play. Every frame it checks whether the game quit or a scene failed to load, so
+// a run stops at once instead of repeating a failing load every frame.
+//
+// The autopilot and the script share the screen's one finger: a script command that touches
+// the screen lifts the autopilot's finger first, and while the script holds a press the
+// autopilot waits.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/autopilot.h"
+#include "app/script.h"
+
+namespace cornered {
+
+class HeadlessSession;
+
+struct DriveResult {
+    static constexpr int OK = 0;
+    static constexpr int EXPECTATION_FAILED = 1;
+    static constexpr int BAD_INPUT = 2;
+
+    int exitCode = OK;
+    std::string message;  // what went wrong, empty on success
+};
+
+class GameDriver {
+public:
+    // Installs the engine's scene-load failure handler.
+    explicit GameDriver(HeadlessSession& session);
+
+    // Runs the commands in order; stops at the first failure, when the game quits or when a
+    // scene fails to load. `scriptName` prefixes the messages ("FILE:LINE: ...").
+    DriveResult RunScript(const std::vector<ScriptCommand>& commands, const std::string& scriptName);
+    // Runs frames until the game quits, a scene fails to load or `seconds` of game time pass.
+    DriveResult RunFor(double seconds);
+    // As RunFor, and also stops after the first frame at whose end `done` answers true.
+    // Answers whether `done` did.
+    bool RunUntil(const std::function<bool()>& done, double seconds);
+
+    void SetAutopilot(bool on);
+    bool AutopilotOn() const { return autopilotOn; }
+    Autopilot& GetAutopilot() { return autopilot; }
+
+    // The scene-load failure seen so far, if any.
+    const std::optional<std::string>& LoadFailure() const { return loadFailure; }
+    bool Stopped() const;
+
+private:
+    DriveResult Run(const ScriptCommand& command);
+    // One frame, played by the autopilot when it is on.
+    void Frame();
+    void Frames(int64_t count);
+    void Wait(double seconds);
+    // Before the script touches the screen itself.
+    void TakeFinger();
+
+    HeadlessSession& session;
+    Autopilot autopilot;
+    bool autopilotOn = false;
+    bool scriptFingerDown = false;
+    std::optional<std::string> loadFailure;
+};
+
+}  // namespace cornered

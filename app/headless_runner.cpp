@@ -1,0 +1,122 @@
+#include "app/headless_runner.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "app/game_driver.h"
+#include "app/game_session.h"
+#include "app/runner_options.h"
+#include "app/script.h"
+#include "board/constants.h"
+#include "match/match_config.h"
+#include "platform/data_folder.h"
+#include "platform/file_analytics_client.h"
+#include "platform/scene.h"
+#include "platform/settings_store.h"
+#include "platform/text_file.h"
+#include "scenes/chase_scene_builder.h"
+
+namespace cornered {
+namespace {
+
+// --connectivity-check sets the gate's setting for this run only. The store saves every key
+// whenever the game saves, so if the game saved during the run the key is set back (to the
+// default, "random", when there was none) and saved once more.
+class ConnectivityCheckForRun {
+public:
+    ConnectivityCheckForRun(SettingsStore& store, const std::optional<ConnectivityCheck>& mode) : settings(store) {
+        if (!mode) return;
+        active = true;
+        if (settings.HasKey(MatchConfig::CONNECTIVITY_CHECK_KEY)) original = settings.GetString(MatchConfig::CONNECTIVITY_CHECK_KEY);
+        settings.SetString(MatchConfig::CONNECTIVITY_CHECK_KEY, ConnectivityCheckText(*mode));
+        savesBefore = settings.SaveCount();
+    }
+    ConnectivityCheckForRun(const ConnectivityCheckForRun&) = delete;
+    ConnectivityCheckForRun& operator=(const ConnectivityCheckForRun&) = delete;
+
+    void Restore() {
+        if (!active) return;
+        active = false;
+        const bool saved = settings.SaveCount() != savesBefore;
+        settings.SetString(MatchConfig::CONNECTIVITY_CHECK_KEY, original.value_or(ConnectivityCheckText(ConnectivityCheck::Random)));
+        if (saved) settings.Save();
+    }
+
+private:
+    SettingsStore& settings;
+    bool active = false;
+    std::optional<std::string> original;
+    int savesBefore = 0;
+};
+
+// The scene to start with, after storing what --level asks for.
+std::string StartScene(const RunnerOptions& options, SettingsStore& settings) {
+    if (options.level) {
+        // As the level selection does when the player picks a level.
+        settings.SetInt(Constants::SELECTED_LEVEL, *options.level);
+        if (settings.GetInt(Constants::MAX_UNLOCKED_LEVEL, 0) < *options.level) {
+            settings.SetInt(Constants::MAX_UNLOCKED_LEVEL, *options.level);
+        }
+        settings.Save();
+        return ChaseSceneName(*options.level);
+    }
+    if (options.scene) return *options.scene;
+    // Until the main menu exists: the chase it would start.
+    const int32_t selected = settings.GetInt(Constants::SELECTED_LEVEL, 1);
+    return ChaseSceneName(selected >= 1 && selected <= Constants::MAX_LEVEL ? selected : 1);
+}
+
+int Report(const DriveResult& result, HeadlessSession& session) {
+    if (!result.message.empty()) std::fprintf(stderr, "cornered: %s\n", result.message.c_str());
+    const Scene* scene = session.GetEngine().CurrentScene();
+    std::printf("final scene: %s\n", scene != nullptr ? scene->Name().c_str() : "(none)");
+    std::fflush(stdout);
+    return result.exitCode;
+}
+
+}  // namespace
+
+int RunHeadless(const RunnerOptions& options) {
+    ParsedScript script;
+    std::string scriptName;
+    if (options.script) {
+        scriptName = options.script->string();
+        const std::optional<std::string> text = ReadTextFile(*options.script);
+        if (!text) {
+            std::fprintf(stderr, "cornered: %s: cannot be read (missing or not readable)\n", scriptName.c_str());
+            return DriveResult::BAD_INPUT;
+        }
+        script = ParseScript(*text, scriptName);
+        if (!script.error.empty()) {
+            std::fprintf(stderr, "cornered: %s\n", script.error.c_str());
+            return DriveResult::BAD_INPUT;
+        }
+    }
+
+    GameSessionOptions sessionOptions;
+    sessionOptions.resourceFolder = ResolveResourceFolder(options.resources);
+    sessionOptions.dataFolder = ResolveDataFolder(options.dataDir);
+    sessionOptions.seed = options.seed;
+    sessionOptions.frameTime = options.frameTime;
+    GameSession game = MakeGameSession(sessionOptions);
+    HeadlessSession& session = *game.session;
+    SettingsStore& settings = session.GetEngine().Settings();
+
+    ConnectivityCheckForRun connectivity(settings, options.connectivityCheck);
+    GameDriver driver(session);
+    session.LoadScene(StartScene(options, settings));
+    DriveResult result;
+    if (driver.LoadFailure()) {
+        result = {DriveResult::BAD_INPUT, *driver.LoadFailure()};
+    } else {
+        driver.SetAutopilot(options.autopilot);
+        result = options.script ? driver.RunScript(script.commands, scriptName)
+                                : driver.RunFor(options.timeLimit.value_or(RunnerOptions::DEFAULT_TIME_LIMIT));
+    }
+    connectivity.Restore();
+    if (game.analytics != nullptr) game.analytics->Flush();
+    return Report(result, session);
+}
+
+}  // namespace cornered

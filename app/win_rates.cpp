@@ -1,0 +1,124 @@
+#include "app/win_rates.h"
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "app/game_driver.h"
+#include "app/game_session.h"
+#include "app/runner_options.h"
+#include "board/constants.h"
+#include "board/utils.h"
+#include "match/game_manager_script.h"
+#include "match/match_config.h"
+#include "platform/scene.h"
+#include "scenes/chase_scene_builder.h"
+#include "scenes/level_config.h"
+
+namespace cornered {
+namespace {
+
+constexpr int32_t TUTORIAL_DONE = 1;
+
+struct LevelRow {
+    int32_t level = 0;
+    int32_t wins = 0;
+    int32_t timeOuts = 0;
+    int32_t speedUps = 0;
+    int32_t slowDowns = 0;
+    double wonChaseTime = 0.0;
+};
+
+const GameManagerScript* FindManager(HeadlessSession& session) {
+    const Scene* scene = session.GetEngine().CurrentScene();
+    const SceneObject* object = scene != nullptr ? scene->Find(Constants::GAME_MANAGER) : nullptr;
+    return object != nullptr ? object->GetComponent<GameManagerScript>() : nullptr;
+}
+
+}  // namespace
+
+MatchOutcome PlayMatch(const std::filesystem::path& resourceFolder, int32_t level, uint64_t seed, double timeLimit,
+                       double frameTime) {
+    GameSessionOptions options;
+    options.resourceFolder = resourceFolder;
+    options.seed = seed;
+    options.frameTime = frameTime;
+    GameSession game = MakeGameSession(options);
+    HeadlessSession& session = *game.session;
+    SettingsStore& settings = session.GetEngine().Settings();
+    settings.SetInt(Constants::SELECTED_LEVEL, level);
+    settings.SetInt(Constants::MAX_UNLOCKED_LEVEL, level);
+    settings.SetInt(Constants::NAVIGATION_CONTROLS_EDUCATION, TUTORIAL_DONE);
+    settings.SetString(MatchConfig::CONNECTIVITY_CHECK_KEY, ConnectivityCheckText(ConnectivityCheck::Never));
+
+    MatchOutcome outcome;
+    GameDriver driver(session);
+    session.LoadScene(ChaseSceneName(level));
+    if (driver.LoadFailure()) {
+        outcome.problem = *driver.LoadFailure();
+        return outcome;
+    }
+    const GameManagerScript* manager = FindManager(session);
+    if (manager == nullptr) {
+        outcome.problem = ChaseSceneName(level) + " has no match controller";
+        return outcome;
+    }
+    driver.SetAutopilot(true);
+    const bool over = driver.RunUntil(
+        [manager] { return manager->GameStatus() == GAME_WON || manager->GameStatus() == GAME_LOST; }, timeLimit);
+    if (driver.LoadFailure()) outcome.problem = *driver.LoadFailure();
+    outcome.won = over && manager->GameStatus() == GAME_WON;
+    outcome.timedOut = !over;
+    outcome.chaseTime = manager->ChaseTime();
+    outcome.speedUps = manager->SpeedUpCount();
+    outcome.slowDowns = manager->SlowDownCount();
+    return outcome;
+}
+
+int RunWinRates(const RunnerOptions& options) {
+    const std::filesystem::path resources = ResolveResourceFolder(options.resources);
+    const double timeLimit = options.timeLimit.value_or(RunnerOptions::DEFAULT_MATCH_TIME_LIMIT);
+    const auto started = std::chrono::steady_clock::now();
+    std::printf("Win rates of the autopilot: %d seeds per level (seeds 1 to %d), a match not over after %g s of game "
+                "time counts as a loss, frame time %g s\n\n",
+                options.seeds, options.seeds, timeLimit, options.frameTime);
+    std::printf("| level | layout | escapers | chaser speed | wins | win rate | time-outs | mean chase time of wins | "
+                "speed-ups / slow-downs per match |\n");
+    std::printf("|------:|-------:|---------:|-------------:|-----:|---------:|----------:|------------------------:|"
+                "---------------------------------:|\n");
+    std::fflush(stdout);
+    for (int32_t level = options.firstLevel; level <= options.lastLevel; ++level) {
+        const LevelConfigResult config = LoadLevelConfig(LevelFilePath(resources, level));
+        if (!config.level) {
+            std::fprintf(stderr, "cornered: %s\n", config.error.c_str());
+            return DriveResult::BAD_INPUT;
+        }
+        LevelRow row;
+        row.level = level;
+        for (int32_t seed = 1; seed <= options.seeds; ++seed) {
+            const MatchOutcome outcome = PlayMatch(resources, level, static_cast<uint64_t>(seed), timeLimit, options.frameTime);
+            if (!outcome.problem.empty()) {
+                std::fprintf(stderr, "cornered: level %d, seed %d: %s\n", level, seed, outcome.problem.c_str());
+                return DriveResult::BAD_INPUT;
+            }
+            row.wins += outcome.won ? 1 : 0;
+            row.timeOuts += outcome.timedOut ? 1 : 0;
+            row.speedUps += outcome.speedUps;
+            row.slowDowns += outcome.slowDowns;
+            if (outcome.won) row.wonChaseTime += outcome.chaseTime;
+        }
+        const double runs = static_cast<double>(options.seeds);
+        const std::string chaseTime =
+            row.wins > 0 ? Utils::FloatToText(static_cast<float>(row.wonChaseTime / row.wins)) + " s" : "-";
+        std::printf("| %5d | %6d | %8d | %12s | %2d/%-2d | %7.0f%% | %9d | %23s | %15.1f / %-15.1f |\n", level,
+                    Utils::GetLayoutForLevel(level).value_or(0), config.level->escapers,
+                    Utils::FloatToText(config.level->chaserSpeed).c_str(), row.wins, options.seeds,
+                    100.0 * row.wins / runs, row.timeOuts, chaseTime.c_str(), row.speedUps / runs, row.slowDowns / runs);
+        std::fflush(stdout);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("\n(%.0f s of computing)\n", seconds);
+    return DriveResult::OK;
+}
+
+}  // namespace cornered

@@ -1,0 +1,154 @@
+#include "scenes/chase_scene_builder.h"
+
+#include <array>
+#include <functional>
+
+#include "board/constants.h"
+#include "board/utils.h"
+#include "chaser/chaser_script.h"
+#include "escaper/board_layout.h"
+#include "escaper/escaper_script.h"
+#include "match/game_manager_script.h"
+#include "platform/engine.h"
+#include "platform/scene.h"
+#include "platform/widgets/widgets.h"
+#include "scenes/chase_widgets.h"
+#include "scenes/chase_world.h"
+#include "scenes/level_config.h"
+
+namespace cornered {
+namespace {
+
+// The levels whose matches show hints for the aids.
+constexpr int32_t LAST_LEVEL_WITH_HINTS = 3;
+
+struct DirectionHandlers {
+    void (ChaserScript::*pressed)();
+    void (ChaserScript::*released)();
+    void (ChaserScript::*click)();
+};
+
+// In move-index order: left, right, down, up.
+constexpr std::array<DirectionHandlers, 4> DIRECTION_HANDLERS = {{
+    {&ChaserScript::OnLeftButtonPressed, &ChaserScript::OnLeftButtonReleased, &ChaserScript::OnLeftButtonClick},
+    {&ChaserScript::OnRightButtonPressed, &ChaserScript::OnRightButtonReleased, &ChaserScript::OnRightButtonClick},
+    {&ChaserScript::OnDownButtonPressed, &ChaserScript::OnDownButtonReleased, &ChaserScript::OnDownButtonClick},
+    {&ChaserScript::OnUpButtonPressed, &ChaserScript::OnUpButtonReleased, &ChaserScript::OnUpButtonClick},
+}};
+
+void BindDirectionButtons(const DirectionButtons& buttons, ChaserScript& chaser) {
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const DirectionHandlers handlers = DIRECTION_HANDLERS[i];
+        ChaserScript* script = &chaser;
+        buttons[i]->onPressed.push_back([script, handlers] { (script->*handlers.pressed)(); });
+        buttons[i]->onReleased.push_back([script, handlers] { (script->*handlers.released)(); });
+        buttons[i]->onClick.push_back([script, handlers] { (script->*handlers.click)(); });
+    }
+}
+
+void OnClick(Button* button, GameManagerScript& manager, void (GameManagerScript::*handler)()) {
+    GameManagerScript* script = &manager;
+    button->onClick.push_back([script, handler] { (script->*handler)(); });
+}
+
+void WireGameManager(GameManagerScript& manager, const ChaseWorld& world, const ChaseWidgets& widgets) {
+    manager.mainCamera = world.mainCamera;
+    manager.chaseMusic = world.chaseMusic;
+    manager.applauseSound = world.applauseSound;
+    manager.winEffects = world.winEffects;
+    manager.controls = widgets.controls;
+    manager.splitControlsLeft = widgets.splitControlsLeft;
+    manager.splitControlsRight = widgets.splitControlsRight;
+    manager.viewAngle = widgets.viewAngle;
+    manager.youWonText = widgets.youWonText;
+    manager.youLostText = widgets.youLostText;
+    manager.playAgainButton = &widgets.playAgainButton->Owner();
+    manager.mainMenuButton = &widgets.mainMenuButton->Owner();
+    manager.backButtonDialog = widgets.backButtonDialog;
+    manager.goalText = widgets.goalText;
+    manager.oneText = widgets.oneText;
+    manager.twoText = widgets.twoText;
+    manager.goText = widgets.goText;
+    manager.chaseTimeObj = widgets.chaseTimeObj;
+    manager.chaser = world.chaser;
+    manager.escapers = world.escapers;
+    manager.noInternetConnectionDialog = widgets.noInternetConnectionDialog;
+    manager.speedUpEducation = widgets.speedUpEducation;
+    manager.slowDownEducation = widgets.slowDownEducation;
+    manager.viewAngleEducation = widgets.viewAngleEducation;
+    manager.speedUpButton = widgets.speedUpButton;
+    manager.slowDownButton = widgets.slowDownButton;
+    manager.speedControlsStatus = widgets.speedControlsStatus;
+    manager.chaseTimeText = widgets.chaseTimeText;
+    manager.firstPersonCamera = world.firstPersonCamera;
+    manager.fpsCameraButton = widgets.fpsCameraButton;
+    manager.fpsCameraText = widgets.fpsCameraText;
+    std::vector<SceneObject*> hidden = widgets.uiObjectsToDisable;
+    // The inset would cover the circling camera's view.
+    hidden.push_back(world.firstPersonCamera);
+    manager.uiObjectsToDisable = hidden;
+    manager.navControlsEducationText = widgets.navControlsEducationText;
+    manager.skipNavControlsEducationButton = widgets.skipNavControlsEducationButton;
+    manager.collapsedButton = &widgets.collapsedButton->Owner();
+    manager.collapsablePanel = widgets.collapsablePanel;
+    manager.pathHighlightingCheckBox = &widgets.pathHighlightingCheckBox->Owner();
+
+    GameManagerScript* script = &manager;
+    widgets.viewAngle->onValueChanged.push_back([script](float) { script->OnViewAngleChange(); });
+    widgets.pathHighlightingCheckBox->onValueChanged.push_back([script](bool) { script->OnPathHighlightingCheckBoxChange(); });
+    OnClick(widgets.playAgainButton, manager, &GameManagerScript::OnPlayAgainButtonClick);
+    OnClick(widgets.mainMenuButton, manager, &GameManagerScript::OnMainMenuButtonClick);
+    OnClick(widgets.yesButton, manager, &GameManagerScript::OnYesButtonClick);
+    OnClick(widgets.noButton, manager, &GameManagerScript::OnNoButtonClick);
+    OnClick(widgets.speedUpButton, manager, &GameManagerScript::OnSpeedUpButtonClick);
+    OnClick(widgets.slowDownButton, manager, &GameManagerScript::OnSlowDownButtonClick);
+    OnClick(widgets.fpsCameraButton, manager, &GameManagerScript::OnFPSCameraButtonClick);
+    OnClick(widgets.collapsedButton, manager, &GameManagerScript::OnCollapsedButtonClick);
+    OnClick(widgets.skipNavControlsEducationButton->GetComponent<Button>(), manager,
+            &GameManagerScript::OnSkipNavControlsEducationButtonClick);
+}
+
+void WireCharacters(const ChaseWorld& world, const ChaseWidgets& widgets) {
+    ChaserScript& chaser = *world.chaserScript;
+    chaser.firstPersonCamera = world.firstPersonCamera;
+    chaser.navButtonHighlight = widgets.navButtonHighlight;
+    chaser.navControlsEducationText = widgets.navControlsEducationText;
+    BindDirectionButtons(widgets.blockButtons, chaser);
+    BindDirectionButtons(widgets.splitButtons, chaser);
+    for (EscaperScript* escaper : world.escaperScripts) {
+        escaper->loadingBar = widgets.loadingBar;
+        escaper->caughtText = widgets.caughtText;
+    }
+}
+
+}  // namespace
+
+std::string ChaseSceneName(int32_t level) { return Constants::CHASE_SCENE + std::to_string(level); }
+
+std::string BuildChaseScene(Scene& scene, const std::filesystem::path& resourceFolder, int32_t level) {
+    const std::optional<int32_t> layoutNumber = Utils::GetLayoutForLevel(level);
+    if (!layoutNumber) return "there is no level " + std::to_string(level) + " (levels are 1 to 15)";
+    const LevelConfigResult levelFile = LoadLevelConfig(LevelFilePath(resourceFolder, level));
+    if (!levelFile.level) return levelFile.error;
+    const BoardLayoutResult layoutFile = LoadBoardLayout(LayoutFilePath(resourceFolder, *layoutNumber));
+    if (!layoutFile.layout) return layoutFile.error;
+
+    ChaseWorld world = BuildChaseWorld(scene, *layoutFile.layout, *levelFile.level);
+    ChaseWidgetOptions options;
+    options.escaperCount = levelFile.level->escapers;
+    options.withHints = level <= LAST_LEVEL_WITH_HINTS;
+    const ChaseWidgets widgets = BuildChaseWidgets(scene, options);
+    WireGameManager(*world.gameManager, world, widgets);
+    WireCharacters(world, widgets);
+    return "";
+}
+
+void RegisterChaseScenes(Engine& engine, const std::filesystem::path& resourceFolder) {
+    for (int32_t level = 1; level <= Constants::MAX_LEVEL; ++level) {
+        engine.RegisterScene(ChaseSceneName(level), [resourceFolder, level](Scene& scene) {
+            return BuildChaseScene(scene, resourceFolder, level);
+        });
+    }
+}
+
+}  // namespace cornered

@@ -1,0 +1,54 @@
+// A level as level designers write it: resources/levels/levelN.json holds what makes level N
+// harder or easier than its neighbours on the same board layout: the chaser's speed, one or
+// two escapers, and the second escaper's tuning. The board itself (obstacles, exits, starts,
+// the primary escaper's distances) comes from the level's layout file. The keys are listed
+// in the README ("Levels").
+//
+// LoadLevelConfig checks every key and answers either the level or one message naming the
+// file, the key and the problem.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cornered {
+
+struct SecondEscaperConfig {
+    static constexpr float DEFAULT_CLOSENESS_DISTANCE = 5.0f;
+    static constexpr float DEFAULT_CHASER_SAFE_DISTANCE = 30.0f;
+
+    float closenessDistance = DEFAULT_CLOSENESS_DISTANCE;
+    float chaserSafeDistance = DEFAULT_CHASER_SAFE_DISTANCE;
+};
+
+struct LevelConfig {
+    static constexpr float MIN_CHASER_SPEED = 1.0f;
+    static constexpr float MAX_CHASER_SPEED = 50.0f;
+    static constexpr float MIN_CLOSENESS_DISTANCE = 1.0f;
+    static constexpr float MAX_CLOSENESS_DISTANCE = 10.0f;
+    static constexpr float MAX_CHASER_SAFE_DISTANCE = 100.0f;
+
+    float chaserSpeed = 10.0f;
+    int32_t escapers = 1;
+    std::optional<SecondEscaperConfig> secondEscaper;  // present exactly when escapers is 2
+};
+
+struct LevelConfigResult {
+    std::optional<LevelConfig> level;
+    std::string error;  // empty when the level was read
+};
+
+// resources/levels/levelN.json inside the resource folder.
+std::filesystem::path LevelFilePath(const std::filesystem::path& resourceFolder, int32_t level);
+// resources/layouts/layoutN.json inside the resource folder.
+std::filesystem::path LayoutFilePath(const std::filesystem::path& resourceFolder, int32_t layout);
+
+// Reads and checks a level file.
+LevelConfigResult LoadLevelConfig(const std::filesystem::path& file);
+// Reads and checks level text; `fileName` names it in the error message.
+LevelConfigResult ParseLevelConfig(std::string_view text, std::string_view fileName);
+
+}  // namespace cornered
