@@ -17,7 +17,7 @@
 #include "escaper/board_setup.h"
 #include "escaper/escaper_script.h"
 #include "platform/box_collider.h"
-#include "tests/escaper/escaper_test_scene.h"
+#include "tests/escaper/layout_test_scene.h"
 
 namespace cornered {
 namespace {
@@ -249,7 +249,7 @@ TEST(ShippedLayouts, FiveDistinctPlayableBoardsFromAnOpenTutorialToAMaze) {
 TEST(ShippedLayouts, TheSceneBoardHasExactlyTheLayoutsBoxesAndFreePositions) {
     for (int number = 1; number <= 5; ++number) {
         const BoardLayout layout = ShippedLayout(number);
-        testing::EscaperTestScene scene;
+        layout_testing::LayoutTestScene scene;
         const BoardObjects board = BuildBoard(scene.GetScene(), layout);
         ASSERT_EQ(board.obstacles.size(), layout.obstacles.size());
         for (size_t i = 0; i < layout.obstacles.size(); ++i) {

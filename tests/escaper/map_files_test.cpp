@@ -22,12 +22,12 @@
 #include "escaper/map_file_format.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-#include "tests/escaper/escaper_test_scene.h"
+#include "tests/escaper/layout_test_scene.h"
 
 namespace cornered {
 namespace {
 
-using testing::EscaperTestScene;
+using layout_testing::LayoutTestScene;
 
 // A window of 8 x 6 positions in the front-left corner (the exit zone included), with one
 // pillar: small enough for the per-pair searches over every pair.
@@ -46,12 +46,12 @@ BoardLayout SmallLayout() {
     return layout;
 }
 
-void SelectLevel(EscaperTestScene& scene, int32_t level) {
+void SelectLevel(LayoutTestScene& scene, int32_t level) {
     scene.GetScene().GetEngine().Settings().SetInt(Constants::SELECTED_LEVEL, level);
 }
 
 // The maps of the layout, computed and written by a fresh escaper of the scene.
-EscaperScript& ComputeMaps(EscaperTestScene& scene, const BoardLayout& layout, EscaperScript::MapSearch search) {
+EscaperScript& ComputeMaps(LayoutTestScene& scene, const BoardLayout& layout, EscaperScript::MapSearch search) {
     EscaperScript& escaper = *BuildBoard(scene.GetScene(), layout).escaperScript;
     escaper.SetMapSearch(search);
     escaper.PrepareBoard();
@@ -86,7 +86,7 @@ TEST(MapFiles, NamedAfterTheLayoutOfTheSelectedLevel) {
                                      {7, "best_move_map_level2", "path_map_level2"},
                                      {15, "best_move_map_level5", "path_map_level5"}};
     for (const Case& c : cases) {
-        EscaperTestScene scene;
+        LayoutTestScene scene;
         SelectLevel(scene, c.level);
         EscaperScript& escaper = *BuildBoard(scene.GetScene(), SmallLayout()).escaperScript;
         auto bestMoves = std::make_shared<BestMoveMap>();
@@ -104,7 +104,7 @@ TEST(MapFiles, NamedAfterTheLayoutOfTheSelectedLevel) {
 }
 
 TEST(MapFiles, ComputedMapsReadBackAsTheSameKeysMovesAndPaths) {
-    EscaperTestScene scene;
+    LayoutTestScene scene;
     SelectLevel(scene, 3);
     const EscaperScript& computed = ComputeMaps(scene, SmallLayout(), EscaperScript::MapSearch::Fast);
     ASSERT_FALSE(computed.GetBestMoveMap()->empty());
@@ -135,7 +135,7 @@ TEST(MapFiles, ComputedMapsReadBackAsTheSameKeysMovesAndPaths) {
 }
 
 TEST(MapFiles, EmptyMapsWriteEmptyFiles) {
-    EscaperTestScene scene;
+    LayoutTestScene scene;
     SelectLevel(scene, 2);
     EscaperScript& escaper = *BuildBoard(scene.GetScene(), SmallLayout()).escaperScript;
     escaper.PrepareBoard();
@@ -168,7 +168,7 @@ private:
 };
 
 TEST(MapFiles, AFailedWriteLogsOneLineAndLeavesTheEarlierFile) {
-    EscaperTestScene scene;
+    LayoutTestScene scene;
     SelectLevel(scene, 1);
     const EscaperScript& escaper = ComputeMaps(scene, SmallLayout(), EscaperScript::MapSearch::Fast);
     const std::string computedText = *scene.ReadResource("best_move_map_level1");
@@ -203,7 +203,7 @@ TEST(MapFiles, AFailedWriteLogsOneLineAndLeavesTheEarlierFile) {
 }
 
 TEST(MapFiles, FastAndPerPairComputationsWriteTheSameBytesForALayoutBoard) {
-    EscaperTestScene scene;
+    LayoutTestScene scene;
     SelectLevel(scene, 4);
     ComputeMaps(scene, SmallLayout(), EscaperScript::MapSearch::Fast);
     const auto fastBestMoves = scene.ReadResource("best_move_map_level4");
