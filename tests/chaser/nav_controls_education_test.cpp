@@ -60,11 +60,15 @@ TEST(NavControlsEducationTest, WalksThePathStepByStepWithTheLabelNamingTheButton
     ASSERT_EQ(game.Handler().CurrentPositionIndex(), 1);
     EXPECT_EQ(game.Position(), At(5.0f, 0.0f));
 
-    // Still holding right: that button is no longer interactable, so the chaser stops; the
-    // arrow key of that direction does nothing either.
+    // Still holding right. The next step is shown in the frame after the arrival, after that
+    // frame's move, so the chaser runs one more frame's step; then the right button is no
+    // longer interactable and the chaser stops, and the arrow key does nothing either.
     game.SetKey(Key::Right, true);
+    game.RunFrames(1);
+    EXPECT_NEAR(game.Position().x, 5.2f, 1e-5f);
+    const Vec3 stopped = game.Position();
     game.RunFrames(5);
-    EXPECT_EQ(game.Position(), At(5.0f, 0.0f));
+    EXPECT_EQ(game.Position(), stopped);
     EXPECT_EQ(game.Animation(), "idle");
     EXPECT_EQ(Label(game), "Great! Press and hold up button");
     EXPECT_TRUE(game.ButtonNamed("SplitUpButton").interactable);
@@ -75,7 +79,7 @@ TEST(NavControlsEducationTest, WalksThePathStepByStepWithTheLabelNamingTheButton
     game.SetKey(Key::Up, true);
     game.RunFrames(1);
     EXPECT_GT(game.Position().z, 0.0f);
-    EXPECT_EQ(game.Position().x, 5.0f);
+    EXPECT_EQ(game.Position().x, stopped.x);
     for (int frame = 0; frame < 100 && game.Handler().CurrentPositionIndex() == 1; ++frame) game.RunFrames(1);
     ASSERT_EQ(game.Handler().CurrentPositionIndex(), 2);
     EXPECT_EQ(game.Position(), At(5.0f, 5.0f));
