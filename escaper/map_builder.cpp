@@ -16,6 +16,7 @@ LayoutMapBuilder::~LayoutMapBuilder() = default;
 MapBuildResult LayoutMapBuilder::Build(const MapBuildProgress& progress) {
     escaper->PrepareBoard();
     const std::vector<Vec3> chaserPositions = escaper->GetValidPositions();
+    if (progress) progress(0, chaserPositions.size());
     escaper->UpdateDistanceMap();  // writes the path map file too
     for (size_t i = 0; i < chaserPositions.size(); ++i) {
         escaper->UpdateBestMoveMapForChaserPosition(chaserPositions[i]);

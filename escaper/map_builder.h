@@ -22,7 +22,8 @@ struct MapBuildResult {
     size_t pathEntries = 0;
 };
 
-// Called after each chaser position with the number done and the total.
+// Called before the first chaser position and after each one, with the number done and the
+// total.
 using MapBuildProgress = std::function<void(size_t done, size_t total)>;
 
 // The board of a layout in a scene of `engine`, and its maps once built. The maps live as
