@@ -42,12 +42,15 @@ struct LoadedMaps {
     PathMap paths;
 };
 
-std::unique_ptr<LoadedMaps> ReadLayoutFiles(const LayoutFiles& files) {
+std::unique_ptr<LoadedMaps> ReadLayoutTexts(const std::string& bestMoveText, const std::string& pathText) {
     auto maps = std::make_unique<LoadedMaps>();
-    ReadBestMoveMapText(ReadTextFile(files.bestMoveFile).value_or(""), "best moves", Constants::RESOLUTION_FACTOR,
-                        maps->bestMoves);
-    ReadPathMapText(ReadTextFile(files.pathFile).value_or(""), "paths", maps->paths);
+    ReadBestMoveMapText(bestMoveText, "best moves", Constants::RESOLUTION_FACTOR, maps->bestMoves);
+    ReadPathMapText(pathText, "paths", maps->paths);
     return maps;
+}
+
+std::unique_ptr<LoadedMaps> ReadLayoutFiles(const LayoutFiles& files) {
+    return ReadLayoutTexts(ReadTextFile(files.bestMoveFile).value_or(""), ReadTextFile(files.pathFile).value_or(""));
 }
 
 // Both files from the (warm) file cache into fresh maps; freeing the maps is not timed.
@@ -66,6 +69,22 @@ void BM_ReadLayoutMapFiles(benchmark::State& state) {
         static_cast<double>(std::filesystem::file_size(files.bestMoveFile) + std::filesystem::file_size(files.pathFile)) / 1e6;
 }
 BENCHMARK(BM_ReadLayoutMapFiles)->DenseRange(1, LAYOUT_COUNT)->Unit(benchmark::kMillisecond);
+
+// The texts alone into fresh maps: what a chase scene's frame does once the resource loader
+// has read the files in the background.
+void BM_ReadLayoutMapTexts(benchmark::State& state) {
+    const LayoutFiles& files = FilesOf(static_cast<int>(state.range(0)));
+    const std::string bestMoveText = ReadTextFile(files.bestMoveFile).value_or("");
+    const std::string pathText = ReadTextFile(files.pathFile).value_or("");
+    for (auto _ : state) {
+        std::unique_ptr<LoadedMaps> maps = ReadLayoutTexts(bestMoveText, pathText);
+        benchmark::DoNotOptimize(maps->bestMoves.size());
+        state.PauseTiming();
+        maps.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReadLayoutMapTexts)->DenseRange(1, LAYOUT_COUNT)->Unit(benchmark::kMillisecond);
 
 // What an allocation of `bytes` takes from a glibc-style allocator: a size word, 16-byte
 // granules, 32 bytes at least.
