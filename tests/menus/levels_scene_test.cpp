@@ -1,0 +1,201 @@
+// The level selection as a player meets it: swiping and scrolling through the levels, the
+// label colours, the level button over the selected label, starting a level and going back.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "board/constants.h"
+#include "menus/levels_scene_manger_script.h"
+#include "platform/camera.h"
+#include "platform/log.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/widgets.h"
+#include "scenes/menu_scene_names.h"
+#include "tests/menus/menu_test_session.h"
+
+namespace cornered::testing {
+namespace {
+
+using Names = MenuSceneNames;
+
+constexpr float LEVEL_1_CAMERA_Z = -45.0f;  // where the scene puts the camera for level 1
+
+std::string LabelName(int32_t level) { return Names::LEVEL_LABEL_PREFIX + std::to_string(level); }
+
+class LevelsScene : public ::testing::Test {
+protected:
+    void Open(int32_t maxUnlockedLevel, std::optional<int32_t> selectedLevel) {
+        MenuSessionOptions options;
+        options.storedSettings = [=](SettingsStore& settings) {
+            settings.SetInt(Constants::MAX_UNLOCKED_LEVEL, maxUnlockedLevel);
+            if (selectedLevel) settings.SetInt(Constants::SELECTED_LEVEL, *selectedLevel);
+        };
+        session.emplace(std::move(options));
+        for (int32_t level = 1; level <= Constants::MAX_LEVEL; ++level) {
+            session->Register(Constants::CHASE_SCENE + std::to_string(level), [](Scene&) {});
+        }
+        session->Register(Constants::MAIN_MENU_SCENE, [](Scene&) {});
+        session->Open(Constants::LEVELS_SCENE);
+    }
+
+    HeadlessSession& Player() { return session->Session(); }
+    int32_t SelectedLevel() { return session->Component<LevelsSceneMangerScript>(Names::LEVELS_MANAGER).SelectedLevel(); }
+    float CameraZ() { return session->Object(Names::MAIN_CAMERA).Position().z; }
+    bool ButtonShown() { return session->IsActive(Names::LEVEL_BUTTON); }
+
+    // A finger that goes down at one height and comes up at another, frames apart.
+    void Swipe(float fromY, float toY, TouchPhase end = TouchPhase::Ended) {
+        Player().TouchScreen(TouchPhase::Began, 300.0f, fromY);
+        Player().TouchScreen(TouchPhase::Moved, 300.0f, (fromY + toY) * 0.5f);
+        Player().TouchScreen(end, 300.0f, toY);
+    }
+
+    // The level button's centre lies on the selected label's screen projection.
+    void ExpectButtonOverLabel(int32_t level) {
+        const Camera& camera = session->Component<Camera>(Names::MAIN_CAMERA);
+        const Vec3 label = camera.WorldToScreenPoint(session->Object(LabelName(level)).Position());
+        const Canvas& canvas = session->GetEngine().GetCanvas();
+        const Vec2 center = canvas.CanvasToScreen(canvas.RectOf(session->Object(Names::LEVEL_BUTTON)).Center());
+        EXPECT_NEAR(center.x, label.x, 0.01f);
+        EXPECT_NEAR(center.y, label.y, 0.01f);
+    }
+
+    std::optional<MenuTestSession> session;
+};
+
+TEST_F(LevelsScene, AVerticalSwipeOfMoreThanTwentyPixelsChangesTheLevel) {
+    struct Case {
+        const char* label;
+        float fromY;
+        float toY;
+        int32_t level;
+    };
+    const Case cases[] = {
+        {"down 20 px", 500.0f, 480.0f, 5},
+        {"down 21 px", 500.0f, 479.0f, 6},
+        {"up 20 px", 500.0f, 520.0f, 5},
+        {"up 21 px", 500.0f, 521.0f, 4},
+        {"down 300 px", 700.0f, 400.0f, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Open(15, 5);
+        Swipe(c.fromY, c.toY);
+        EXPECT_EQ(SelectedLevel(), c.level);
+        EXPECT_FLOAT_EQ(CameraZ(), LEVEL_1_CAMERA_Z + static_cast<float>(c.level - 1) * 100.0f);
+        ExpectButtonOverLabel(c.level);
+    }
+}
+
+TEST_F(LevelsScene, ACancelledTouchNeverSwipes) {
+    Open(15, 5);
+    Swipe(700.0f, 300.0f, TouchPhase::Cancelled);
+    Swipe(300.0f, 700.0f, TouchPhase::Cancelled);
+    EXPECT_EQ(SelectedLevel(), 5);
+}
+
+TEST_F(LevelsScene, ATouchThatEndsWithoutBeginningMeasuresFromTheBottomOfTheScreen) {
+    Open(15, 5);
+    Player().TouchScreen(TouchPhase::Ended, 300.0f, 30.0f);
+    EXPECT_EQ(SelectedLevel(), 4) << "30 px above (0, 0) is a swipe up";
+}
+
+TEST_F(LevelsScene, TheWheelMovesOneLevelPerFrameAndStopsAtTheEnds) {
+    Open(15, 1);
+    Player().Scroll(-1.0f);
+    EXPECT_EQ(SelectedLevel(), 1) << "nothing before level 1";
+    for (int i = 0; i < 3; ++i) Player().Scroll(0.1f);
+    EXPECT_EQ(SelectedLevel(), 4);
+    Player().Scroll(-3.0f);
+    EXPECT_EQ(SelectedLevel(), 3);
+    for (int i = 0; i < 20; ++i) Player().Scroll(1.0f);
+    EXPECT_EQ(SelectedLevel(), 15);
+    EXPECT_FLOAT_EQ(CameraZ(), LEVEL_1_CAMERA_Z + 1400.0f);
+    Player().RunFrames(3);
+    EXPECT_EQ(SelectedLevel(), 15) << "no wheel, no change";
+}
+
+TEST_F(LevelsScene, InAFrameWithBothTheWheelAndAnEndingSwipeOnlyTheWheelCounts) {
+    Open(15, 5);
+    Player().TouchScreen(TouchPhase::Began, 300.0f, 700.0f);
+    Engine& engine = session->GetEngine();
+    engine.GetInput().BeginFrame({}, {{0, TouchPhase::Ended, 300.0f, 100.0f}}, -1.0f);
+    engine.RunFrame(1.0 / 60.0);
+    EXPECT_EQ(SelectedLevel(), 4) << "the wheel went back; the swipe down would have gone on";
+}
+
+TEST_F(LevelsScene, StartsAtTheStoredLevelWithTheButtonOverItsLabel) {
+    Open(15, 5);
+    EXPECT_FLOAT_EQ(CameraZ(), LEVEL_1_CAMERA_Z + 400.0f);
+    ExpectButtonOverLabel(5);
+    EXPECT_TRUE(ButtonShown());
+}
+
+TEST_F(LevelsScene, UnlockedLabelsAreYellowAndOnlyUnlockedLevelsCanBeStarted) {
+    Open(3, 3);
+    const ResourceLoader& resources = session->GetEngine().Resources();
+    const ColorGradient yellow = *resources.LoadGradientPreset("YellowGradient");
+    const ColorGradient grey = *resources.LoadGradientPreset("GreyGradient");
+    for (int32_t level = 1; level <= Constants::MAX_LEVEL; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const ColorGradient& expected = level <= 3 ? yellow : grey;
+        const ColorGradient& shown = session->Component<TextLabel3D>(LabelName(level)).gradient;
+        EXPECT_EQ(shown.top.r, expected.top.r);
+        EXPECT_EQ(shown.bottom.g, expected.bottom.g);
+        EXPECT_EQ(session->Component<TextLabel3D>(LabelName(level)).text, "Level " + std::to_string(level));
+    }
+    EXPECT_TRUE(ButtonShown());
+    Swipe(600.0f, 400.0f);
+    EXPECT_EQ(SelectedLevel(), 4);
+    EXPECT_FALSE(ButtonShown()) << "level 4 is locked";
+    Swipe(400.0f, 600.0f);
+    EXPECT_TRUE(ButtonShown());
+}
+
+TEST_F(LevelsScene, TheButtonStoresAndStartsTheSelectedLevel) {
+    Open(8, 2);
+    Player().Scroll(1.0f);
+    Player().Scroll(1.0f);
+    const int savesBefore = session->Settings().SaveCount();
+    Player().Click(Names::LEVEL_BUTTON);
+    EXPECT_EQ(session->SceneName(), "ChaseScene_Level4");
+    EXPECT_EQ(session->Settings().GetInt(Constants::SELECTED_LEVEL), 4);
+    EXPECT_EQ(session->Settings().SaveCount(), savesBefore + 1);
+}
+
+TEST_F(LevelsScene, TheBackKeyReturnsToTheMainMenuEvenInAFrameThatChangedTheLevel) {
+    Open(15, 5);
+    Player().SetKey(Key::Escape, true);
+    Player().Scroll(1.0f);
+    EXPECT_EQ(session->SceneName(), Constants::MAIN_MENU_SCENE);
+}
+
+TEST_F(LevelsScene, StoredLevelsEditedByHandReadAsDefaults) {
+    struct Case {
+        const char* label;
+        int32_t maxUnlockedLevel;
+        std::optional<int32_t> selectedLevel;
+        int32_t shownLevel;
+        bool buttonShown;
+    };
+    const Case cases[] = {
+        {"no selected level", 1, std::nullopt, 1, true},
+        {"selected level 0", 1, 0, 1, true},
+        {"selected level past the last", 15, 99, 1, true},
+        {"negative selected level", 15, -1, 1, true},
+        {"a locked selected level", 3, 7, 7, false},
+        {"unlocked level out of range", 40, 2, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScopedLogCapture log;
+        Open(c.maxUnlockedLevel, c.selectedLevel);
+        EXPECT_EQ(SelectedLevel(), c.shownLevel);
+        EXPECT_FLOAT_EQ(CameraZ(), LEVEL_1_CAMERA_Z + static_cast<float>(c.shownLevel - 1) * 100.0f);
+        ExpectButtonOverLabel(c.shownLevel);
+        EXPECT_EQ(ButtonShown(), c.buttonShown);
+    }
+}
+
+}  // namespace
+}  // namespace cornered::testing
