@@ -42,7 +42,7 @@ std::string Pose(const SceneObject* character) {
 
 // The demo on a board of the test's own obstacles; the characters are placed by the test
 // after the scene's first frame, as a restart would place them.
-class DemoChase : public ::testing::Test {
+class DemoChaseScene : public ::testing::Test {
 protected:
     void Open(std::vector<BoxObstacle> obstacles = {}, double frameTime = 1.0 / 60.0,
               std::function<void(SettingsStore&)> stored = {}) {
@@ -92,7 +92,7 @@ std::string StepText(const Vec3& from, const Vec3& to) {
     return d.z < 0.0f ? "-z" : "+z";
 }
 
-TEST_F(DemoChase, TheChaseEndsOnlyWhenCloserThanTenUnits) {
+TEST_F(DemoChaseScene, TheChaseEndsOnlyWhenCloserThanTenUnits) {
     struct Case {
         const char* label;
         Vec3 chaser;
@@ -121,7 +121,7 @@ TEST_F(DemoChase, TheChaseEndsOnlyWhenCloserThanTenUnits) {
     }
 }
 
-TEST_F(DemoChase, RestartsFromARecordInTheFirstFrameAfterMoreThanTwoSeconds) {
+TEST_F(DemoChaseScene, RestartsFromARecordInTheFirstFrameAfterMoreThanTwoSeconds) {
     Open({}, 0.25);
     Place(At(0, 50), 0.0f, At(5, 50), 0.0f);
     session->Session().RunFrames(1);
@@ -158,7 +158,7 @@ TEST_F(DemoChase, RestartsFromARecordInTheFirstFrameAfterMoreThanTwoSeconds) {
     EXPECT_EQ(Pose(Escaper().Character()), "run");
 }
 
-TEST_F(DemoChase, StopFromOutsideRestartsLikeTheEndOfAChase) {
+TEST_F(DemoChaseScene, StopFromOutsideRestartsLikeTheEndOfAChase) {
     Open({}, 0.25);
     Place(At(-40, 90), 5.0f, At(40, 90), 5.0f);
     session->Session().RunFrames(1);
@@ -172,7 +172,7 @@ TEST_F(DemoChase, StopFromOutsideRestartsLikeTheEndOfAChase) {
     EXPECT_FALSE(Chaser().IsStopped());
 }
 
-TEST_F(DemoChase, AChaserThatCannotReachTheEscaperTakesTheFirstFreeMove) {
+TEST_F(DemoChaseScene, AChaserThatCannotReachTheEscaperTakesTheFirstFreeMove) {
     // The escaper at (30, 50) is walled in: no position closer than ten units to it is free.
     const std::vector<BoxObstacle> wall = {BlockAt(25, 50), BlockAt(35, 50), BlockAt(30, 45), BlockAt(30, 55)};
     struct Case {
@@ -197,7 +197,7 @@ TEST_F(DemoChase, AChaserThatCannotReachTheEscaperTakesTheFirstFreeMove) {
     }
 }
 
-TEST_F(DemoChase, AChaserWithNoFreeNeighbourStandsAndTheChaseStillEnds) {
+TEST_F(DemoChaseScene, AChaserWithNoFreeNeighbourStandsAndTheChaseStillEnds) {
     Open({BlockAt(-5, 50), BlockAt(5, 50), BlockAt(0, 45), BlockAt(0, 55)});
     // Six steps from the exit at 1.3 steps a second: closer than ten units after about three
     // seconds.
@@ -210,7 +210,7 @@ TEST_F(DemoChase, AChaserWithNoFreeNeighbourStandsAndTheChaseStillEnds) {
     EXPECT_EQ(Pose(Escaper().Character()), "win");
 }
 
-TEST_F(DemoChase, TheChaserShowsItsPlannedPathOnTheFloor) {
+TEST_F(DemoChaseScene, TheChaserShowsItsPlannedPathOnTheFloor) {
     Open();
     Place(At(0, 50), 0.0f, At(30, 50), 0.0f);
     session->Session().RunFrames(1);
@@ -230,7 +230,7 @@ TEST_F(DemoChase, TheChaserShowsItsPlannedPathOnTheFloor) {
     EXPECT_EQ(ActivePathSegments().size(), 3u) << "the copies beyond the shorter path are hidden";
 }
 
-TEST_F(DemoChase, TheEscaperKeepsThirtyUnitsFromTheChaserWhenItPlans) {
+TEST_F(DemoChaseScene, TheEscaperKeepsThirtyUnitsFromTheChaserWhenItPlans) {
     struct Case {
         const char* label;
         float chaserX;
@@ -251,7 +251,7 @@ TEST_F(DemoChase, TheEscaperKeepsThirtyUnitsFromTheChaserWhenItPlans) {
     }
 }
 
-TEST_F(DemoChase, TheEscaperStepsAsFarFromTheChaserAsItCanWhenThereIsNoWay) {
+TEST_F(DemoChaseScene, TheEscaperStepsAsFarFromTheChaserAsItCanWhenThereIsNoWay) {
     struct Case {
         const char* label;
         Vec3 chaser;
@@ -276,7 +276,7 @@ TEST_F(DemoChase, TheEscaperStepsAsFarFromTheChaserAsItCanWhenThereIsNoWay) {
     }
 }
 
-TEST_F(DemoChase, ShowsTheStoredModelsOrRandomOnes) {
+TEST_F(DemoChaseScene, ShowsTheStoredModelsOrRandomOnes) {
     struct Case {
         const char* label;
         std::optional<int32_t> chaser;
