@@ -2,10 +2,13 @@
 
 #include <atomic>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <system_error>
 #include <unistd.h>
 
+#include "board/constants.h"
+#include "board/utils.h"
 #include "platform/box_collider.h"
 #include "platform/scene.h"
 
@@ -25,6 +28,19 @@ std::filesystem::path NewResourceFolder() {
 
 TestBox BoxFromCorners(const Vec3& min, const Vec3& max) {
     return {(min + max) * 0.5f, max - min};
+}
+
+TestBoard BoardWithFreePositions(const std::vector<Vec3>& freePositions) {
+    std::set<std::string> free;
+    for (const Vec3& position : freePositions) free.insert(Utils::GetString(position));
+    TestBoard board;
+    for (int32_t x = Constants::MIN_X; x <= Constants::MAX_X; x += Constants::RESOLUTION_FACTOR) {
+        for (int32_t z = Constants::MIN_Z; z <= Constants::MAX_Z; z += Constants::RESOLUTION_FACTOR) {
+            const Vec3 position = At(static_cast<float>(x), static_cast<float>(z));
+            if (!free.count(Utils::GetString(position))) board.boxes.push_back({position, Vec3{1.0f, 1.0f, 1.0f}});
+        }
+    }
+    return board;
 }
 
 EscaperTestScene::EscaperTestScene() : resourceFolder(NewResourceFolder()) {

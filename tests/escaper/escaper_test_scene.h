@@ -21,7 +21,7 @@ struct TestBox {
 
 struct TestBoard {
     std::vector<TestBox> boxes;
-    std::vector<Vec3> destinations{Vec3{-40.0f, -2.5f, -10.0f}};
+    std::vector<Vec3> destinations = std::vector<Vec3>(1, Vec3{-40.0f, -2.5f, -10.0f});
     Vec3 escaperStart{0.0f, -2.5f, 50.0f};
     Vec3 escaperScale{1.0f, 1.0f, 1.0f};
     float closenessDistance = 5.0f;
@@ -31,6 +31,13 @@ struct TestBoard {
 
 // A box spanning [min, max]; exact in float for values with few binary digits.
 TestBox BoxFromCorners(const Vec3& min, const Vec3& max);
+
+// A board position at the escapers' height.
+inline Vec3 At(float x, float z) { return {x, -2.5f, z}; }
+
+// A board on which only the given grid positions are free (for an escaper of scale 1): one
+// unit box on every other position.
+TestBoard BoardWithFreePositions(const std::vector<Vec3>& freePositions);
 
 class EscaperTestScene {
 public:
