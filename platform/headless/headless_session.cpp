@@ -7,7 +7,8 @@
 
 namespace cornered {
 
-HeadlessSession::HeadlessSession(HeadlessOptions options) : frameTime(options.frameTime) {
+HeadlessSession::HeadlessSession(HeadlessOptions options)
+    : frameTime(options.frameTime), afterFrame(std::move(options.afterFrame)) {
     EngineServices services;
     if (options.settings) {
         services.settings = std::move(options.settings);
@@ -59,6 +60,7 @@ void HeadlessSession::Frame() {
     engine->GetInput().BeginFrame(keys, std::move(touches), queuedScroll);
     queuedScroll = 0.0f;
     engine->RunFrame(frameTime);
+    if (afterFrame) afterFrame(*engine, frameTime);
 }
 
 void HeadlessSession::RunFrames(int count) {

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ struct HeadlessOptions {
     std::unique_ptr<HttpClient> http;
     // Gets every event besides the recording client (a real one, for the headless runner).
     std::unique_ptr<AnalyticsClient> analytics;
+    // Runs after every frame with the frame's duration: a window shows the frame there.
+    std::function<void(Engine&, double frameSeconds)> afterFrame;
 };
 
 class HeadlessSession {
@@ -91,6 +94,7 @@ private:
     RecordingAnalyticsClient* analytics = nullptr;
     ScriptedHttpClient* scriptedHttp = nullptr;
     double frameTime = 1.0 / 60.0;
+    std::function<void(Engine&, double)> afterFrame;
     std::array<bool, KEY_COUNT> keys{};
     std::vector<cornered::Touch> queuedTouches;
     float queuedScroll = 0.0f;

@@ -1,0 +1,165 @@
+#include "platform/desktop/desktop_game.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/curl_http_client.h"
+#include "platform/data_folder.h"
+#include "platform/desktop/desktop_presenter.h"
+#include "platform/desktop/desktop_system.h"
+#include "platform/desktop/gl.h"
+#include "platform/engine.h"
+#include "platform/file_analytics_client.h"
+#include "platform/log.h"
+
+namespace cornered {
+namespace {
+
+struct DesktopEngine {
+    std::unique_ptr<Engine> engine;
+    FileAnalyticsClient* analytics = nullptr;
+    bool quitRequested = false;
+};
+
+// The engine with the services a player's machine offers.
+std::unique_ptr<DesktopEngine> MakeEngine(const DesktopOptions& options) {
+    auto made = std::make_unique<DesktopEngine>();
+    DesktopEngine* self = made.get();
+    const std::filesystem::path dataFolder = ResolveDataFolder(options.dataFolder);
+    EngineServices services;
+    services.settings = std::make_unique<SettingsStore>(dataFolder / SETTINGS_FILE_NAME);
+    services.resources = std::make_unique<ResourceLoader>(options.resourceFolder);
+    auto system = std::make_unique<DesktopSystem>([self] { self->quitRequested = true; });
+    DesktopSystem* systemServices = system.get();
+    services.system = std::move(system);
+    // Completions reach the engine once it exists; requests start only from its frames.
+    services.http = std::make_unique<CurlHttpClient>([self](std::function<void()> task) {
+        self->engine->PostToMainThread(std::move(task));
+    });
+    auto analytics = std::make_unique<FileAnalyticsClient>(dataFolder, options.analyticsCollectorUrl,
+                                                           [systemServices] { return systemServices->UtcNowSeconds(); });
+    self->analytics = analytics.get();
+    services.analytics = std::move(analytics);
+    self->engine = std::make_unique<Engine>(std::move(services));
+    if (options.seed) self->engine->Randomness().SetSeed(*options.seed);
+    return made;
+}
+
+std::unique_ptr<DesktopPresenter> OpenOrExplain(const DesktopOptions& options) {
+    std::string error;
+    auto presenter = DesktopPresenter::Open(options.window, options.resourceFolder, error);
+    if (!presenter) Log("Cornered cannot open its window: " + error);
+    return presenter;
+}
+
+double Milliseconds(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double Percentile(std::vector<double> values, double share) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<size_t>(std::clamp(share * static_cast<double>(values.size() - 1) + 0.5, 0.0,
+                                                      static_cast<double>(values.size() - 1)));
+    return values[index];
+}
+
+}  // namespace
+
+int RunDesktopGame(const DesktopOptions& options, const GameSetUp& setUp) {
+    auto presenter = OpenOrExplain(options);
+    if (!presenter) return 1;
+    auto game = MakeEngine(options);
+    Engine& engine = *game->engine;
+    DesktopWindow& window = presenter->Window();
+    presenter->MatchScreenSize(engine);
+    setUp(engine);
+
+    double last = window.Seconds();
+    bool first = true;
+    while (!window.ShouldClose() && !game->quitRequested) {
+        FrameInput input = window.PollInput();
+        presenter->MatchScreenSize(engine);
+        const double now = window.Seconds();
+        const double elapsed = first ? 1.0 / 60.0 : now - last;
+        last = now;
+        engine.GetInput().BeginFrame(input.keys, std::move(input.touches), input.scroll);
+        engine.RunFrame(elapsed);
+        presenter->Present(engine, engine.GetClock().FrameTime());
+        if (first && options.quitAfterFirstFrame) {
+            glFinish();
+            std::printf("first frame drawn %.1f ms after start\n", Milliseconds(std::chrono::steady_clock::now() - options.startedAt));
+            break;
+        }
+        first = false;
+    }
+    // Events of the last moments (an abandoned match) reach the log before the game exits.
+    game->analytics->Flush();
+    return 0;
+}
+
+int RunDesktopBenchmark(const DesktopOptions& options, const BenchmarkOptions& bench, const GameSetUp& setUp) {
+    DesktopOptions unsynced = options;
+    unsynced.window.vsync = false;
+    auto presenter = OpenOrExplain(unsynced);
+    if (!presenter) return 1;
+    auto game = MakeEngine(unsynced);
+    Engine& engine = *game->engine;
+    presenter->MatchScreenSize(engine);
+    setUp(engine);
+
+    auto frame = [&] {
+        FrameInput input = presenter->Window().PollInput();
+        if (bench.beforeFrame) bench.beforeFrame(engine);
+        // Scripted input, if any, was given by beforeFrame; the window's is ignored.
+        (void)input;
+        engine.RunFrame(bench.frameTime);
+        presenter->Present(engine, static_cast<float>(bench.frameTime));
+    };
+    double warmedUp = 0.0;
+    while (bench.ready && !bench.ready(engine)) {
+        if (warmedUp > bench.warmUpLimit || presenter->Window().ShouldClose()) {
+            Log("The benchmark's scene never became ready to measure");
+            return 1;
+        }
+        frame();
+        warmedUp += bench.frameTime;
+    }
+    std::vector<double> times;
+    std::vector<int> drawCalls;
+    times.reserve(static_cast<size_t>(bench.frames));
+    for (int i = 0; i < bench.frames && !presenter->Window().ShouldClose(); ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        glFinish();
+        times.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
+        drawCalls.push_back(presenter->GetRenderer().DrawCallsLastFrame());
+    }
+    const double maxCalls = drawCalls.empty() ? 0 : *std::max_element(drawCalls.begin(), drawCalls.end());
+    double meanCalls = 0.0;
+    for (int calls : drawCalls) meanCalls += calls;
+    meanCalls = drawCalls.empty() ? 0.0 : meanCalls / static_cast<double>(drawCalls.size());
+    std::printf("frames %zu at %dx%d: median %.2f ms, p95 %.2f ms, draw calls per frame %.1f (max %.0f)\n", times.size(),
+                engine.ScreenWidth(), engine.ScreenHeight(), Percentile(times, 0.5), Percentile(times, 0.95), meanCalls,
+                maxCalls);
+    game->analytics->Flush();
+    return 0;
+}
+
+std::unique_ptr<DesktopPresenter> OpenScriptWindow(const WindowOptions& window, const std::filesystem::path& resourceFolder,
+                                                   HeadlessOptions& session, std::string& error) {
+    auto presenter = DesktopPresenter::Open(window, resourceFolder, error);
+    if (!presenter) return nullptr;
+    DesktopPresenter* shown = presenter.get();
+    session.screenWidth = shown->Window().FramebufferWidth();
+    session.screenHeight = shown->Window().FramebufferHeight();
+    session.afterFrame = [shown](Engine& engine, double frameSeconds) {
+        shown->Window().PollInput();
+        shown->MatchScreenSize(engine);
+        shown->Present(engine, static_cast<float>(std::min<double>(frameSeconds, Clock::MAX_FRAME_TIME)));
+    };
+    return presenter;
+}
+
+}  // namespace cornered

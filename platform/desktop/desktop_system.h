@@ -1,0 +1,32 @@
+// The operating system as the desktop game sees it: quitting closes the window at the end of
+// the frame, web pages open in the user's browser (xdg-open, given the address as its one
+// argument, never through a shell).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/system_services.h"
+
+namespace cornered {
+
+class DesktopSystem : public SystemServices {
+public:
+    static constexpr const char* PACKAGE_IDENTIFIER = "com.cornered.game";
+
+    explicit DesktopSystem(std::function<void()> onQuit) : quit(std::move(onQuit)) {}
+
+    void Quit() override;
+    void OpenUri(const std::string& uri) override;
+    std::string PackageIdentifier() const override { return PACKAGE_IDENTIFIER; }
+    int64_t UtcNowSeconds() const override;
+
+    // An address worth handing to the browser: a scheme of letters, digits, '+', '-', '.'
+    // followed by ':', no spaces or control characters, not starting with '-'.
+    static bool IsOpenableUri(const std::string& uri);
+
+private:
+    std::function<void()> quit;
+};
+
+}  // namespace cornered

@@ -1,0 +1,140 @@
+// The 3D programs' sources (GLSL ES 3.00 bodies; GlProgram adds the #version line).
+#pragma once
+
+namespace cornered::shaders {
+
+// Instanced meshes: each instance is an affine transform (three axes and an origin) and a colour.
+inline constexpr const char* MESH_VERTEX = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec3 a_axisX;
+layout(location = 3) in vec3 a_axisY;
+layout(location = 4) in vec3 a_axisZ;
+layout(location = 5) in vec3 a_origin;
+layout(location = 6) in vec4 a_color;
+uniform mat4 u_viewProjection;
+out vec3 v_normal;
+out vec3 v_world;
+out vec4 v_color;
+void main() {
+    vec3 world = a_origin + a_axisX * a_position.x + a_axisY * a_position.y + a_axisZ * a_position.z;
+    // The inverse transpose of a scaled rotation: each axis divided by its squared length.
+    v_normal = a_axisX * (a_normal.x / dot(a_axisX, a_axisX)) + a_axisY * (a_normal.y / dot(a_axisY, a_axisY)) +
+               a_axisZ * (a_normal.z / dot(a_axisZ, a_axisZ));
+    v_world = world;
+    v_color = a_color;
+    gl_Position = u_viewProjection * vec4(world, 1.0);
+}
+)";
+
+// Lit by a sun, a sky and ground bounce, with a faint rim and distance fog.
+inline constexpr const char* LIGHTING = R"(
+uniform vec3 u_lightDirection;
+uniform vec3 u_cameraPosition;
+uniform vec3 u_fogColor;
+uniform vec2 u_fogRange;
+vec3 Shade(vec3 albedo, vec3 normal, vec3 world) {
+    vec3 n = normalize(normal);
+    vec3 toCamera = normalize(u_cameraPosition - world);
+    float sun = max(dot(n, u_lightDirection), 0.0);
+    vec3 ambient = mix(vec3(0.32, 0.30, 0.28), vec3(0.62, 0.68, 0.80), 0.5 + 0.5 * n.y);
+    vec3 halfway = normalize(u_lightDirection + toCamera);
+    float shine = pow(max(dot(n, halfway), 0.0), 24.0) * 0.12;
+    float rim = pow(1.0 - max(dot(n, toCamera), 0.0), 3.0) * 0.12;
+    vec3 lit = albedo * (ambient * 0.62 + vec3(1.0, 0.96, 0.88) * sun * 0.72) + vec3(shine + rim);
+    float fog = smoothstep(u_fogRange.x, u_fogRange.y, distance(world, u_cameraPosition));
+    return mix(lit, u_fogColor, fog * 0.85);
+}
+)";
+
+inline constexpr const char* MESH_FRAGMENT_MAIN = R"(
+in vec3 v_normal;
+in vec3 v_world;
+in vec4 v_color;
+uniform float u_unlit;
+out vec4 fragColor;
+void main() {
+    if (u_unlit > 0.5) {
+        fragColor = vec4(v_color.rgb * v_color.a, v_color.a);
+        return;
+    }
+    fragColor = vec4(Shade(v_color.rgb, v_normal, v_world), 1.0);
+}
+)";
+
+// The board: tiles of one grid step centred on the grid positions, a faint checker and thin
+// darker lines between tiles, a lighter frame round the edge.
+inline constexpr const char* FLOOR_FRAGMENT_MAIN = R"(
+in vec3 v_normal;
+in vec3 v_world;
+in vec4 v_color;
+uniform float u_gridStep;
+uniform vec4 u_bounds;
+out vec4 fragColor;
+void main() {
+    vec2 cell = v_world.xz / u_gridStep + 0.5;
+    vec2 nearLine = abs(fract(cell) - 0.5);
+    vec2 width = fwidth(cell);
+    vec2 line = 1.0 - smoothstep(0.5 - 0.04 - width, 0.5 - 0.04 + width, nearLine);
+    float onLine = 1.0 - min(line.x, line.y);
+    vec2 tile = floor(cell);
+    float checker = mod(tile.x + tile.y, 2.0) * 0.035;
+    vec2 fromEdge = min(v_world.xz - u_bounds.xy, u_bounds.zw - v_world.xz);
+    float frame = 1.0 - smoothstep(0.0, 0.6, min(fromEdge.x, fromEdge.y));
+    vec3 albedo = v_color.rgb * (1.0 + checker) * (1.0 - 0.16 * onLine);
+    albedo = mix(albedo, vec3(0.85, 0.88, 0.8), frame * 0.5);
+    fragColor = vec4(Shade(albedo, v_normal, v_world), 1.0);
+}
+)";
+
+// Flat glowing things: discs and rings lying on the floor, shadows, and camera-facing sparks.
+inline constexpr const char* DECAL_VERTEX = R"(
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec3 a_center;
+layout(location = 2) in vec3 a_axisU;
+layout(location = 3) in vec3 a_axisV;
+layout(location = 4) in vec4 a_color;
+layout(location = 5) in float a_kind;
+uniform mat4 u_viewProjection;
+out vec2 v_local;
+out vec4 v_color;
+out float v_kind;
+void main() {
+    v_local = a_corner;
+    v_color = a_color;
+    v_kind = a_kind;
+    gl_Position = u_viewProjection * vec4(a_center + a_axisU * a_corner.x + a_axisV * a_corner.y, 1.0);
+}
+)";
+
+// Kinds: 0 glow disc, 1 exit ring (pulsing), 2 spark (added light), 3 soft shadow.
+inline constexpr const char* DECAL_FRAGMENT = R"(
+in vec2 v_local;
+in vec4 v_color;
+in float v_kind;
+uniform float u_time;
+out vec4 fragColor;
+void main() {
+    float r = length(v_local);
+    if (r > 1.0) discard;
+    int kind = int(v_kind + 0.5);
+    if (kind == 0) {
+        float a = v_color.a * (1.0 - smoothstep(0.55, 1.0, r)) * (0.75 + 0.25 * (1.0 - r));
+        fragColor = vec4(v_color.rgb * a, a);
+    } else if (kind == 1) {
+        float pulse = 0.5 + 0.5 * sin(u_time * 3.0);
+        float ring = 1.0 - smoothstep(0.0, 0.12, abs(r - 0.8));
+        float fill = (1.0 - smoothstep(0.6, 0.8, r)) * (0.25 + 0.2 * pulse);
+        float a = v_color.a * clamp(ring + fill, 0.0, 1.0);
+        fragColor = vec4(v_color.rgb * a * (1.0 + 0.3 * pulse * ring), a);
+    } else if (kind == 2) {
+        float a = v_color.a * pow(1.0 - r, 1.5);
+        fragColor = vec4(v_color.rgb * a, 0.0);
+    } else {
+        float a = v_color.a * (1.0 - r * r);
+        fragColor = vec4(0.0, 0.0, 0.0, a);
+    }
+}
+)";
+
+}  // namespace cornered::shaders
