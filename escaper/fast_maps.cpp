@@ -11,10 +11,11 @@ namespace {
 constexpr int8_t UNRESOLVED = -1;
 constexpr int8_t ZERO_MOVE = 4;
 
-std::string JoinKey(const std::string& first, const std::string& second) {
+// A map key from the first part with its ":" already appended and the second part.
+std::string JoinKey(const std::string& prefix, const std::string& second) {
     std::string key;
-    key.reserve(first.size() + 1 + second.size());
-    key.append(first).append(Constants::COLON).append(second);
+    key.reserve(prefix.size() + second.size());
+    key.append(prefix).append(second);
     return key;
 }
 
@@ -35,6 +36,8 @@ FastMaps::FastMaps(const std::vector<Vec3>& allPositions, const std::unordered_s
         if (!allPositionStrings.count(text) || !textToNode.emplace(text, node).second) return;
         nodeFree.push_back(forbiddenPositions.count(text) ? 0 : 1);
         nodeIndexTexts.push_back(std::to_string(Utils::GetPositionIndex(position, resolutionFactor)));
+        indexKeyPrefixes.push_back(nodeIndexTexts.back() + Constants::COLON);
+        keyPrefixes.push_back(text + Constants::COLON);
         nodeTexts.push_back(std::move(text));
     }
     if (textToNode.size() != allPositionStrings.size()) return;
@@ -129,7 +132,7 @@ void FastMaps::FillDistanceAndPathMaps(DistanceMap& distanceMap, PathMap& pathMa
                 // Stored from the other end when that end came first and reached this one.
                 held = second < first && depth[second * nodes + static_cast<size_t>(validNodes[first])] != NONE;
             } else {
-                held = distanceMap.count(JoinKey(nodeTexts[static_cast<size_t>(validNodes[first])],
+                held = distanceMap.count(JoinKey(keyPrefixes[static_cast<size_t>(validNodes[first])],
                                                  nodeTexts[static_cast<size_t>(validNodes[second])])) > 0;
             }
             if (held) continue;
@@ -138,9 +141,9 @@ void FastMaps::FillDistanceAndPathMaps(DistanceMap& distanceMap, PathMap& pathMa
             if (!startedEmpty) {
                 // Later pairs look the map up, so this pair must be in it before they are tested.
                 const int32_t distance = depthRow[validNodes[second]] * resolutionFactor;
-                distanceMap[JoinKey(nodeTexts[static_cast<size_t>(validNodes[first])],
+                distanceMap[JoinKey(keyPrefixes[static_cast<size_t>(validNodes[first])],
                                     nodeTexts[static_cast<size_t>(validNodes[second])])] = distance;
-                distanceMap[JoinKey(nodeTexts[static_cast<size_t>(validNodes[second])],
+                distanceMap[JoinKey(keyPrefixes[static_cast<size_t>(validNodes[second])],
                                     nodeTexts[static_cast<size_t>(validNodes[first])])] = distance;
             }
         }
@@ -162,8 +165,8 @@ void FastMaps::FillDistanceAndPathMaps(DistanceMap& distanceMap, PathMap& pathMa
             const int32_t steps = depthRow[to];
             if (startedEmpty) {
                 const int32_t distance = steps * resolutionFactor;
-                distanceMap[JoinKey(nodeTexts[from], nodeTexts[to])] = distance;
-                distanceMap[JoinKey(nodeTexts[to], nodeTexts[from])] = distance;
+                distanceMap[JoinKey(keyPrefixes[from], nodeTexts[to])] = distance;
+                distanceMap[JoinKey(keyPrefixes[to], nodeTexts[from])] = distance;
                 runningDistances[from * nodes + to] = distance;
                 runningDistances[to * nodes + from] = distance;
             }
@@ -173,7 +176,7 @@ void FastMaps::FillDistanceAndPathMaps(DistanceMap& distanceMap, PathMap& pathMa
                 path[static_cast<size_t>(step)] = nodePositions[static_cast<size_t>(node)];
                 node = parentRow[node];
             }
-            pathMap[JoinKey(nodeIndexTexts[from], nodeIndexTexts[to])] = path;
+            pathMap[JoinKey(indexKeyPrefixes[from], nodeIndexTexts[to])] = path;
         }
     }
     distancesMirrored = startedEmpty;
@@ -190,7 +193,7 @@ void FastMaps::UpdateChaserDistances(int32_t chaserNode, const Vec3& chaserPosit
             // The table is symmetric (both orders are stored together): read the chaser's row.
             stored = runningDistances[static_cast<size_t>(chaserNode) * nodes + node];
         } else {
-            const auto entry = distanceMap.find(JoinKey(nodeTexts[node], nodeTexts[static_cast<size_t>(chaserNode)]));
+            const auto entry = distanceMap.find(JoinKey(keyPrefixes[node], nodeTexts[static_cast<size_t>(chaserNode)]));
             if (entry != distanceMap.end()) stored = entry->second;
         }
         chaserDistance[node] =
@@ -343,14 +346,11 @@ void FastMaps::FillBestMoves(int32_t chaserNode, const Vec3& chaserPosition, con
         ResolveEscapers();
     }
 
-    const std::string prefix = nodeTexts[static_cast<size_t>(chaserNode)] + Constants::COLON;
+    const std::string& prefix = keyPrefixes[static_cast<size_t>(chaserNode)];
     for (size_t escaper = 0; escaper < validNodes.size(); ++escaper) {
         if (result[escaper] == UNRESOLVED) continue;
         const Vec3 move = result[escaper] == ZERO_MOVE ? Vec3{} : moves[static_cast<size_t>(result[escaper])];
-        const std::string& escaperText = nodeTexts[static_cast<size_t>(validNodes[escaper])];
-        std::string key;
-        key.reserve(prefix.size() + escaperText.size());
-        key.append(prefix).append(escaperText);
+        std::string key = JoinKey(prefix, nodeTexts[static_cast<size_t>(validNodes[escaper])]);
         bestMoveMap.try_emplace(std::move(key), move);
     }
 }

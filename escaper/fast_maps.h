@@ -88,7 +88,9 @@ private:
     int32_t nodeCount = 0;
     std::vector<Vec3> nodePositions;
     std::vector<std::string> nodeTexts;
-    std::vector<std::string> nodeIndexTexts;  // position index in decimal, for path keys
+    std::vector<std::string> keyPrefixes;       // position text and ":"
+    std::vector<std::string> nodeIndexTexts;    // position index in decimal, for path keys
+    std::vector<std::string> indexKeyPrefixes;  // position index and ":"
     std::vector<uint8_t> nodeFree;
     std::vector<int32_t> neighbours;  // nodeCount x 4, NONE off the board
     std::vector<int32_t> predecessorStart;  // nodes with an edge into a node, as offsets
