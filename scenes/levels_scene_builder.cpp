@@ -20,8 +20,9 @@ constexpr Vec3 CAMERA_ANGLES{8.0f, 0.0f, 0.0f};
 constexpr float CAMERA_FIELD_OF_VIEW = 60.0f;
 constexpr float LABEL_FONT_SIZE = 10.0f;
 
-// The button frames the selected label; the script moves it onto the label's projection.
-constexpr Vec2 LEVEL_BUTTON_SIZE{640.0f, 300.0f};
+// The button is the touch area of the selected label, drawn as nothing (no image, no text),
+// so the label shows through; the script moves it onto the label's projection.
+constexpr Vec2 LEVEL_BUTTON_SIZE{760.0f, 260.0f};
 constexpr Color HINT_COLOR{0.85f, 0.85f, 0.9f, 1.0f};
 
 void BuildCamera(Scene& scene, LevelsSceneMangerScript& manager) {
@@ -46,13 +47,12 @@ void BuildLabels(Scene& scene, LevelsSceneMangerScript& manager) {
 void BuildWidgets(Scene& scene, LevelsSceneMangerScript& manager) {
     SceneObject& canvas = scene.CreateObject(Names::CANVAS);
     // Anchored at the bottom left, so its offset is the screen point it stands on.
-    Button& button = CreateButton(scene, Names::LEVEL_BUTTON, &canvas, {{0.0f, 0.0f}, LEVEL_BUTTON_SIZE, {0.0f, 0.0f}}, "",
-                                  "Play");
+    Button& button = CreateButton(scene, Names::LEVEL_BUTTON, &canvas, {{0.0f, 0.0f}, LEVEL_BUTTON_SIZE, {0.0f, 0.0f}}, "");
     LevelsSceneMangerScript* script = &manager;
     button.onClick.push_back([script] { script->LoadLevel(); });
     manager.levelButton = &button.Owner();
     CreateLabel(scene, Names::LEVELS_HINT, &canvas, {{0.0f, 60.0f}, {1400.0f, 60.0f}, WidgetRect::BOTTOM},
-                "Swipe or scroll to choose a level", {LabelStyle::SMALL, HINT_COLOR});
+                "Swipe or scroll to choose a level, tap a yellow one to play it", {LabelStyle::SMALL, HINT_COLOR});
 }
 
 }  // namespace
