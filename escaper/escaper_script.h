@@ -71,6 +71,21 @@ public:
     // A copy starts with the same fields but builds its own search caches.
     std::unique_ptr<Component> Clone() const override;
 
+    // Scene behaviour: set-up, and one step per frame (preparing the match, running, or
+    // playing the animation that fits the match status).
+    void Start() override;
+    void Update() override;
+
+    void DecreaseSpeed() { speed = actualSpeed * 0.5f; }
+    void ResetSpeed() { speed = actualSpeed; }
+    void UpdateAnimatorIfNotRunning(int32_t gameStatus);
+    void UpdateBlueGlow();
+
+    // Map loading, one step per frame before the match (primary escaper only), and the
+    // hand-over of the maps to the other escaper.
+    void LoadMoveMap();
+    void UpdateNonPrimaryEscaperWithMoveAndPathMap();
+
     // Board set-up without the frame loop: checks resolutionFactor (a step below 1 is logged
     // and replaced by RESOLUTION_FACTOR), builds moves, fills the position collections,
     // creates empty maps and records the current world position as initialPosition.
@@ -127,6 +142,14 @@ public:
     const MoveArray& GetMoves() const { return moves; }
     const Vec3& GetInitialPosition() const { return initialPosition; }
     bool IsBestMoveMapLoaded() const { return bestMoveMapLoaded; }
+    bool IsCaught() const { return caught; }
+    float Speed() const { return speed; }
+    float ActualSpeed() const { return actualSpeed; }
+    const Vec3& BestMove() const { return bestMove; }
+    const Vec3& NextPositionToReach() const { return nextPositionToReach; }
+    const std::deque<std::string>& PrevPositions() const { return prevPositions; }
+    SceneObject* Character() const { return character; }
+    int32_t CurChaserPositionIndex() const { return curChaserPositionIndex; }
     void SetMapSearch(MapSearch search) { mapSearch = search; }
     MapSearch GetMapSearch() const { return mapSearch; }
 
@@ -177,6 +200,22 @@ private:
     bool idle = true;
     std::array<SceneObject*, PATH_HIGHLIGHT_SLOT_COUNT> pathHighlightSegments{};
     Vec3 initialPosition;
+
+    // Per-frame steps.
+    Vec3 GetNewPosition(const Vec3& chaserPosition, const Vec3& escaperPosition);
+    void UpdateGameManager(bool caughtByChaser, bool reachedDestination);
+    void RunningStep();
+    void CaughtMessageStep();
+    bool HasReachedDestination(const Vec3& escaperPosition) const;
+    void HighlightPath();
+    void ClearHighlightedPath();
+    void UpdatePathOnChaserForNavControlsEducation();
+    void ChooseCharacter();
+    void SetLoadingProgress(float progress);
+
+    // A board where no two free positions are joined leaves the distance map empty; this
+    // keeps the map loader from computing (and writing) it again at every step.
+    bool distanceMapComputed = false;
 
     // Search caches and bookkeeping, not part of the escaper's game state.
     int32_t GridStep() const;

@@ -1,0 +1,59 @@
+// The escaper's planned path shown on the floor with pooled segments, and the path handed
+// to the chaser for the controls tutorial.
+#include <algorithm>
+
+#include "board/constants.h"
+#include "chaser/chaser_script.h"
+#include "escaper/escaper_script.h"
+#include "match/game_manager_script.h"
+#include "platform/engine.h"
+#include "platform/scene.h"
+#include "platform/scene_object.h"
+
+namespace cornered {
+namespace {
+
+constexpr float PATH_SEGMENT_HEIGHT = -5.0f;
+
+}  // namespace
+
+void EscaperScript::HighlightPath() {
+    if (GetEngine().Settings().GetInt(Constants::PATH_HIGHLIGHTING, 1) == 0) {
+        ClearHighlightedPath();
+        return;
+    }
+    if (pathMap->empty() || !bestMoveMapLoaded || chaser == nullptr) return;
+    const std::optional<std::vector<Vec3>> path = GetPath(chaser->Position(), Owner().Position());
+    if (!path) return;
+    const size_t count = path->size();
+    // The two ends (the chaser's and the escaper's positions) get no segment.
+    const size_t shown = std::min(count >= 2 ? count - 2 : 0, PATH_HIGHLIGHT_SLOT_COUNT);
+    for (size_t i = 0; i < shown; ++i) {
+        SceneObject*& slot = pathHighlightSegments[i];
+        if (slot == nullptr) {
+            if (pathHighlightSegment == nullptr) return;
+            slot = &GetScene().Clone(*pathHighlightSegment);
+        }
+        const Vec3& position = (*path)[i + 1];
+        slot->SetPosition({position.x, PATH_SEGMENT_HEIGHT, position.z});
+        slot->SetActive(true);
+    }
+    for (size_t i = shown; i < PATH_HIGHLIGHT_SLOT_COUNT; ++i) {
+        if (pathHighlightSegments[i] != nullptr) pathHighlightSegments[i]->SetActive(false);
+    }
+}
+
+void EscaperScript::ClearHighlightedPath() {
+    for (SceneObject* slot : pathHighlightSegments) {
+        if (slot != nullptr) slot->SetActive(false);
+    }
+}
+
+void EscaperScript::UpdatePathOnChaserForNavControlsEducation() {
+    if (!gameManager->IsNavigationControlsEducationMode() || pathMap->empty() || chaser == nullptr) return;
+    const std::optional<std::vector<Vec3>> path = GetPath(chaser->Position(), Owner().Position());
+    if (!path) return;
+    if (ChaserScript* chaserScript = chaser->GetComponent<ChaserScript>()) chaserScript->SetPathForNavControlsEducation(*path);
+}
+
+}  // namespace cornered
