@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/headless/headless_session.h"
+#include "platform/log.h"
 #include "platform/scene.h"
 
 namespace cornered {
@@ -27,6 +28,7 @@ const char* CommandWord(ScriptCommandKind kind) {
         case ScriptCommandKind::ExpectActive: return "expect-active";
         case ScriptCommandKind::ExpectInactive: return "expect-inactive";
         case ScriptCommandKind::ExpectText: return "expect-text";
+        case ScriptCommandKind::Shot: return "shot";
     }
     return "?";
 }
@@ -187,6 +189,14 @@ DriveResult GameDriver::Run(const ScriptCommand& command) {
             return Failed(DriveResult::EXPECTATION_FAILED,
                           Quoted(command.name) + " shows " + Quoted(seen) + ", expected " + Quoted(command.text));
         }
+        case ScriptCommandKind::Shot:
+            if (!shotTaker) {
+                if (!shotSkipLogged) Log("shot: a headless run has no window to take a picture of; shots are skipped");
+                shotSkipLogged = true;
+                return {};
+            }
+            if (shotTaker(session.GetEngine(), command.text)) return {};
+            return Failed(DriveResult::BAD_INPUT, "cannot write the picture " + Quoted(command.text));
     }
     return Failed(DriveResult::BAD_INPUT, "is not a command");
 }

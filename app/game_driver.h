@@ -17,6 +17,7 @@
 
 namespace cornered {
 
+class Engine;
 class HeadlessSession;
 
 struct DriveResult {
@@ -42,6 +43,9 @@ public:
     // Answers whether `done` did.
     bool RunUntil(const std::function<bool()>& done, double seconds);
 
+    // How `shot FILE` saves the frame; without one (a headless run) shots are skipped.
+    void SetShotTaker(std::function<bool(Engine&, const std::string& file)> taker) { shotTaker = std::move(taker); }
+
     void SetAutopilot(bool on);
     bool AutopilotOn() const { return autopilotOn; }
     Autopilot& GetAutopilot() { return autopilot; }
@@ -64,6 +68,8 @@ private:
     bool autopilotOn = false;
     bool scriptFingerDown = false;
     std::optional<std::string> loadFailure;
+    std::function<bool(Engine&, const std::string&)> shotTaker;
+    bool shotSkipLogged = false;
 };
 
 }  // namespace cornered

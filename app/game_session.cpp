@@ -42,6 +42,7 @@ GameSession MakeGameSession(const GameSessionOptions& options) {
     headless.resourceFolder = options.resourceFolder;
     headless.seed = options.seed;
     headless.frameTime = options.frameTime;
+    headless.afterFrame = options.afterFrame;
     GameSession game;
     // The HTTP client's completions go to the engine, which exists only once the session does.
     const auto engineSlot = std::make_shared<Engine*>(nullptr);

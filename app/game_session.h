@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -29,6 +30,8 @@ struct GameSessionOptions {
     std::optional<std::filesystem::path> dataFolder;
     std::optional<uint64_t> seed;
     double frameTime = 1.0 / 60.0;
+    // Runs after every frame (a window shows the frame there).
+    std::function<void(Engine&, double frameSeconds)> afterFrame;
 };
 
 struct GameSession {

@@ -77,7 +77,7 @@ int Report(const DriveResult& result, HeadlessSession& session) {
 
 }  // namespace
 
-int RunHeadless(const RunnerOptions& options) {
+int RunHeadless(const RunnerOptions& options, const RunnerWindow* window) {
     ParsedScript script;
     std::string scriptName;
     if (options.script) {
@@ -99,12 +99,15 @@ int RunHeadless(const RunnerOptions& options) {
     sessionOptions.dataFolder = ResolveDataFolder(options.dataDir);
     sessionOptions.seed = options.seed;
     sessionOptions.frameTime = options.frameTime;
+    if (window != nullptr) sessionOptions.afterFrame = window->afterFrame;
     GameSession game = MakeGameSession(sessionOptions);
     HeadlessSession& session = *game.session;
+    if (window != nullptr) session.GetEngine().SetScreenSize(window->width, window->height);
     SettingsStore& settings = session.GetEngine().Settings();
 
     ConnectivityCheckForRun connectivity(settings, options.connectivityCheck);
     GameDriver driver(session);
+    if (window != nullptr) driver.SetShotTaker(window->takeShot);
     session.LoadScene(StartScene(options, settings));
     DriveResult result;
     if (driver.LoadFailure()) {

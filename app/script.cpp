@@ -102,6 +102,7 @@ const std::map<std::string_view, ScriptCommandKind>& CommandWords() {
         {"expect-active", ScriptCommandKind::ExpectActive},
         {"expect-inactive", ScriptCommandKind::ExpectInactive},
         {"expect-text", ScriptCommandKind::ExpectText},
+        {"shot", ScriptCommandKind::Shot},
     };
     return WORDS;
 }
@@ -147,6 +148,9 @@ public:
                 if (!Name(command.name)) return false;
                 command.text = std::string(line.Remainder());
                 return true;
+            case ScriptCommandKind::Shot:
+                command.text = std::string(line.Remainder());
+                return !command.text.empty() || Fail("needs a FILE");
         }
         return Fail("is not a command");
     }

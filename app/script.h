@@ -9,6 +9,7 @@
 //   select NAME INDEX      autopilot on|off
 //   expect-scene NAME      expect-active NAME     expect-inactive NAME
 //   expect-text NAME TEXT  (TEXT is the rest of the line)
+//   shot FILE              (a PNG of the frame, in a window; FILE is the rest of the line)
 //
 // The whole script is read before anything runs, so a typo on the last line stops the run
 // before the first frame.
@@ -41,6 +42,7 @@ enum class ScriptCommandKind {
     ExpectActive,
     ExpectInactive,
     ExpectText,
+    Shot,
 };
 
 struct ScriptCommand {
@@ -51,7 +53,7 @@ struct ScriptCommand {
     int line = 0;
     ScriptCommandKind kind = ScriptCommandKind::Wait;
     std::string name;   // widget or scene name
-    std::string text;   // expect-text: the expected text
+    std::string text;   // expect-text: the expected text; shot: the file
     double number = 0;  // seconds, slider value, scroll delta
     int64_t count = 0;  // frames, option index
     bool on = false;    // key down, toggle on, autopilot on

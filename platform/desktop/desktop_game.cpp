@@ -99,67 +99,40 @@ int RunDesktopGame(const DesktopOptions& options, const GameSetUp& setUp) {
     return 0;
 }
 
-int RunDesktopBenchmark(const DesktopOptions& options, const BenchmarkOptions& bench, const GameSetUp& setUp) {
-    DesktopOptions unsynced = options;
-    unsynced.window.vsync = false;
-    auto presenter = OpenOrExplain(unsynced);
-    if (!presenter) return 1;
-    auto game = MakeEngine(unsynced);
-    Engine& engine = *game->engine;
-    presenter->MatchScreenSize(engine);
-    setUp(engine);
+void FrameStatistics::Record(double milliseconds, int calls) {
+    times.push_back(milliseconds);
+    drawCalls.push_back(calls);
+}
 
-    auto frame = [&] {
-        FrameInput input = presenter->Window().PollInput();
-        if (bench.beforeFrame) bench.beforeFrame(engine);
-        // Scripted input, if any, was given by beforeFrame; the window's is ignored.
-        (void)input;
-        engine.RunFrame(bench.frameTime);
-        presenter->Present(engine, static_cast<float>(bench.frameTime));
-    };
-    double warmedUp = 0.0;
-    while (bench.ready && !bench.ready(engine)) {
-        if (warmedUp > bench.warmUpLimit || presenter->Window().ShouldClose()) {
-            Log("The benchmark's scene never became ready to measure");
-            return 1;
-        }
-        frame();
-        warmedUp += bench.frameTime;
-    }
-    std::vector<double> times;
-    std::vector<int> drawCalls;
-    times.reserve(static_cast<size_t>(bench.frames));
-    for (int i = 0; i < bench.frames && !presenter->Window().ShouldClose(); ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        frame();
-        glFinish();
-        times.push_back(Milliseconds(std::chrono::steady_clock::now() - start));
-        drawCalls.push_back(presenter->GetRenderer().DrawCallsLastFrame());
-    }
-    const double maxCalls = drawCalls.empty() ? 0 : *std::max_element(drawCalls.begin(), drawCalls.end());
+std::string FrameStatistics::Summary(int width, int height) const {
+    const int maxCalls = drawCalls.empty() ? 0 : *std::max_element(drawCalls.begin(), drawCalls.end());
     double meanCalls = 0.0;
     for (int calls : drawCalls) meanCalls += calls;
     meanCalls = drawCalls.empty() ? 0.0 : meanCalls / static_cast<double>(drawCalls.size());
-    std::printf("frames %zu at %dx%d: median %.2f ms, p95 %.2f ms, draw calls per frame %.1f (max %.0f)\n", times.size(),
-                engine.ScreenWidth(), engine.ScreenHeight(), Percentile(times, 0.5), Percentile(times, 0.95), meanCalls,
-                maxCalls);
-    game->analytics->Flush();
-    return 0;
+    char line[200];
+    std::snprintf(line, sizeof line, "frames %zu at %dx%d: median %.2f ms, p95 %.2f ms, draw calls per frame %.1f (max %d)",
+                  times.size(), width, height, Percentile(times, 0.5), Percentile(times, 0.95), meanCalls, maxCalls);
+    return line;
 }
 
 std::unique_ptr<DesktopPresenter> OpenScriptWindow(const WindowOptions& window, const std::filesystem::path& resourceFolder,
                                                    HeadlessOptions& session, std::string& error) {
     auto presenter = DesktopPresenter::Open(window, resourceFolder, error);
     if (!presenter) return nullptr;
-    DesktopPresenter* shown = presenter.get();
-    session.screenWidth = shown->Window().FramebufferWidth();
-    session.screenHeight = shown->Window().FramebufferHeight();
-    session.afterFrame = [shown](Engine& engine, double frameSeconds) {
+    session.screenWidth = presenter->Window().FramebufferWidth();
+    session.screenHeight = presenter->Window().FramebufferHeight();
+    session.afterFrame = ShowFrames(*presenter);
+    return presenter;
+}
+
+std::function<void(Engine&, double)> ShowFrames(DesktopPresenter& presenter) {
+    DesktopPresenter* shown = &presenter;
+    return [shown](Engine& engine, double frameSeconds) {
+        // The script plays the input; the window's events are only handled.
         shown->Window().PollInput();
         shown->MatchScreenSize(engine);
         shown->Present(engine, static_cast<float>(std::min<double>(frameSeconds, Clock::MAX_FRAME_TIME)));
     };
-    return presenter;
 }
 
 }  // namespace cornered

@@ -1,7 +1,7 @@
 // The desktop game: a window, the engine with the real services (settings file and
 // analytics log in the data folder, HTTP on libcurl), and the frame loop — input, one engine
 // frame, sound, drawing, a swap on vsync — until the player closes the window or the game
-// quits. Also the frame benchmark and the window for scripted runs.
+// quits. Also the window for scripted runs and the frame benchmark's figures.
 #pragma once
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/desktop_window.h"
 #include "platform/headless/headless_session.h"
@@ -37,25 +38,24 @@ using GameSetUp = std::function<void(Engine&)>;
 // no window or GL context could be had (with one clear message).
 int RunDesktopGame(const DesktopOptions& options, const GameSetUp& setUp);
 
-struct BenchmarkOptions {
-    int frames = 600;
-    double frameTime = 1.0 / 60.0;  // the game's clock; drawing runs as fast as it can
-    // Frames are measured once this holds (the match in play); at most `warmUpLimit`
-    // seconds of game time are waited for it.
-    std::function<bool(Engine&)> ready;
-    double warmUpLimit = 30.0;
-    // Runs before each frame (the autopilot that keeps the chase going).
-    std::function<void(Engine&)> beforeFrame;
+// Frame times and draw calls of a run, summed up as the frame benchmark prints them.
+class FrameStatistics {
+public:
+    void Record(double milliseconds, int drawCalls);
+    size_t Count() const { return times.size(); }
+    // "frames N at WxH: median .. ms, p95 .. ms, draw calls per frame .. (max ..)".
+    std::string Summary(int width, int height) const;
+
+private:
+    std::vector<double> times;
+    std::vector<int> drawCalls;
 };
 
-// Draws frames of the scene `setUp` loads without vsync and prints the median and
-// 95th-percentile frame times and the draw calls per frame. Exit status as RunDesktopGame,
-// 1 also when the scene never became ready.
-int RunDesktopBenchmark(const DesktopOptions& options, const BenchmarkOptions& bench, const GameSetUp& setUp);
-
-// Scripted runs in a window: the session's frames are drawn and shown by `presenter`, at its
-// window's size. `shot FILE` is presenter.SaveShot(session.GetEngine(), FILE).
+// Scripted runs in a window: opens it and sets the session up so that its frames are drawn
+// and shown there, at the window's size. `shot FILE` is presenter.SaveShot(engine, FILE).
 std::unique_ptr<DesktopPresenter> OpenScriptWindow(const WindowOptions& window, const std::filesystem::path& resourceFolder,
                                                    HeadlessOptions& session, std::string& error);
+// The per-frame step that shows a headless session's frames through `presenter`.
+std::function<void(Engine&, double)> ShowFrames(DesktopPresenter& presenter);
 
 }  // namespace cornered

@@ -1,0 +1,244 @@
+#include "app/desktop_runner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/game_driver.h"
+#include "app/game_session.h"
+#include "app/headless_runner.h"
+#include "app/runner_options.h"
+#include "board/constants.h"
+#include "board/game_status.h"
+#include "match/game_manager_script.h"
+#include "match/match_config.h"
+#include "platform/desktop/desktop_game.h"
+#include "platform/desktop/desktop_presenter.h"
+#include "platform/engine.h"
+#include "platform/scene.h"
+#include "scenes/chase_scene_builder.h"
+#include "scenes/menu_scenes.h"
+
+namespace cornered {
+
+const char* const DESKTOP_USAGE =
+    "usage: cornered [--data-dir DIR] [--seed N] [--level N | --scene NAME] [--resources DIR]\n"
+    "                [--window WxH] [--fullscreen]\n"
+    "       cornered --script FILE [--autopilot] [--frame-time S] [--connectivity-check MODE] ...\n"
+    "       cornered --bench-frames N --level L [--window WxH]\n"
+    "       cornered --startup-time\n"
+    "\n"
+    "Plays the game in a window (F11 switches fullscreen). Arrow keys steer, Escape is the back\n"
+    "key, the mouse is a finger (click to tap, drag to swipe), the wheel scrolls.\n"
+    "\n"
+    "  --window WxH         the window's size (default 1280x720)\n"
+    "  --fullscreen         start in fullscreen\n"
+    "  --script FILE        plays the script in the window on the virtual clock, as --headless\n"
+    "                       does; `shot FILE` saves a PNG of the frame\n"
+    "  --bench-frames N     plays level L with the autopilot (in memory, no connectivity check)\n"
+    "                       and draws N frames of the chase in play as fast as it can, then prints\n"
+    "                       the median and 95th-percentile frame times and the draw calls per frame\n"
+    "  --startup-time       prints the time from start to the first drawn main-menu frame, and quits\n"
+    "\n"
+    "The other options are those of --headless (cornered --headless --help).\n";
+
+namespace {
+
+struct DesktopArguments {
+    WindowOptions window;
+    std::optional<int> benchFrames;
+    bool startupTime = false;
+};
+
+bool ParseSize(std::string_view text, WindowOptions& window) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    const std::string width(text.substr(0, x)), height(text.substr(x + 1));
+    char* end = nullptr;
+    const long w = std::strtol(width.c_str(), &end, 10);
+    if (width.empty() || *end != '\0') return false;
+    const long h = std::strtol(height.c_str(), &end, 10);
+    if (height.empty() || *end != '\0') return false;
+    if (w < 160 || h < 120 || w > 16384 || h > 16384) return false;
+    window.width = static_cast<int>(w);
+    window.height = static_cast<int>(h);
+    return true;
+}
+
+// Takes the window's own options out; the rest are the runner's.
+std::string SplitArguments(int argc, const char* const* argv, DesktopArguments& desktop, std::vector<const char*>& rest) {
+    rest = {argv[0], "--headless"};
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--fullscreen") {
+            desktop.window.fullscreen = true;
+        } else if (argument == "--startup-time") {
+            desktop.startupTime = true;
+        } else if (argument == "--window" || argument == "--bench-frames") {
+            if (i + 1 >= argc) return std::string(argument) + " needs a value";
+            const std::string_view value = argv[++i];
+            if (argument == "--window") {
+                if (!ParseSize(value, desktop.window)) return "--window must be WIDTHxHEIGHT, e.g. 1280x720 (got \"" + std::string(value) + "\")";
+            } else {
+                const std::string copy(value);
+                char* end = nullptr;
+                const long frames = std::strtol(copy.c_str(), &end, 10);
+                if (copy.empty() || *end != '\0' || frames < 1 || frames > 1'000'000) {
+                    return "--bench-frames must be 1 to 1000000 (got \"" + copy + "\")";
+                }
+                desktop.benchFrames = static_cast<int>(frames);
+            }
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    return "";
+}
+
+// The options that only make sense with a script or the benchmark.
+std::string CheckCombination(const DesktopArguments& desktop, const RunnerOptions& options) {
+    if (options.winRates) return "--win-rates is a headless tool: add --headless";
+    const bool scripted = options.script.has_value();
+    const bool bench = desktop.benchFrames.has_value();
+    if (scripted && bench) return "--script and --bench-frames cannot be used together";
+    if (bench && !options.level) return "--bench-frames needs --level L";
+    if (!scripted && !bench) {
+        if (options.autopilot) return "--autopilot plays scripted runs: add --script FILE";
+        if (options.timeLimit) return "--time-limit applies to headless runs";
+        if (options.connectivityCheck) {
+            return "--connectivity-check applies to scripted runs; the game itself reads the setting \"" +
+                   std::string(MatchConfig::CONNECTIVITY_CHECK_KEY) + "\"";
+        }
+    }
+    return "";
+}
+
+void RegisterScenes(Engine& engine, const std::filesystem::path& resources) {
+    RegisterMenuScenes(engine, resources);
+    RegisterChaseScenes(engine, resources);
+}
+
+// As the level selection does when the player picks a level.
+void SelectLevel(SettingsStore& settings, int32_t level) {
+    settings.SetInt(Constants::SELECTED_LEVEL, level);
+    if (settings.GetInt(Constants::MAX_UNLOCKED_LEVEL, 0) < level) settings.SetInt(Constants::MAX_UNLOCKED_LEVEL, level);
+    settings.Save();
+}
+
+std::unique_ptr<DesktopPresenter> OpenWindow(const WindowOptions& window, const std::filesystem::path& resources) {
+    std::string error;
+    auto presenter = DesktopPresenter::Open(window, resources, error);
+    if (!presenter) std::fprintf(stderr, "cornered: cannot open the game's window: %s\n", error.c_str());
+    return presenter;
+}
+
+int RunScriptInWindow(const DesktopArguments& desktop, const RunnerOptions& options) {
+    auto presenter = OpenWindow(desktop.window, ResolveResourceFolder(options.resources));
+    if (!presenter) return 1;
+    RunnerWindow window;
+    window.width = presenter->Window().FramebufferWidth();
+    window.height = presenter->Window().FramebufferHeight();
+    window.afterFrame = ShowFrames(*presenter);
+    DesktopPresenter* shown = presenter.get();
+    window.takeShot = [shown](Engine& engine, const std::string& file) { return shown->SaveShot(engine, file); };
+    return RunHeadless(options, &window);
+}
+
+bool InPlay(Engine& engine) {
+    Scene* scene = engine.CurrentScene();
+    SceneObject* manager = scene != nullptr ? scene->Find(Constants::GAME_MANAGER) : nullptr;
+    const GameManagerScript* script = manager != nullptr ? manager->GetComponent<GameManagerScript>() : nullptr;
+    return script != nullptr && script->GameStatus() == GAME_IN_PLAY;
+}
+
+int RunBenchmark(const DesktopArguments& desktop, const RunnerOptions& options) {
+    WindowOptions unsynced = desktop.window;
+    unsynced.vsync = false;
+    const std::filesystem::path resources = ResolveResourceFolder(options.resources);
+    auto presenter = OpenWindow(unsynced, resources);
+    if (!presenter) return 1;
+
+    FrameStatistics statistics;
+    bool measuring = false;
+    auto last = std::chrono::steady_clock::now();
+    const std::function<void(Engine&, double)> show = ShowFrames(*presenter);
+    DesktopPresenter* shown = presenter.get();
+    GameSessionOptions sessionOptions;
+    sessionOptions.resourceFolder = resources;
+    sessionOptions.seed = options.seed.value_or(1);
+    sessionOptions.frameTime = options.frameTime;
+    sessionOptions.afterFrame = [&](Engine& engine, double seconds) {
+        show(engine, seconds);
+        const auto now = std::chrono::steady_clock::now();
+        if (measuring) {
+            statistics.Record(std::chrono::duration<double, std::milli>(now - last).count(),
+                              shown->GetRenderer().DrawCallsLastFrame());
+        }
+        last = now;
+    };
+    GameSession game = MakeGameSession(sessionOptions);
+    HeadlessSession& session = *game.session;
+    Engine& engine = session.GetEngine();
+    engine.SetScreenSize(presenter->Window().FramebufferWidth(), presenter->Window().FramebufferHeight());
+    // An in-memory store: the run leaves no trace, and the gate never holds the level.
+    engine.Settings().SetString(MatchConfig::CONNECTIVITY_CHECK_KEY, ConnectivityCheckText(ConnectivityCheck::Never));
+    SelectLevel(engine.Settings(), *options.level);
+    GameDriver driver(session);
+    session.LoadScene(ChaseSceneName(*options.level));
+    driver.SetAutopilot(true);
+    constexpr double LOADING_LIMIT = 60.0;
+    if (!driver.RunUntil([&] { return InPlay(engine); }, LOADING_LIMIT)) {
+        std::fprintf(stderr, "cornered: level %d was not in play within %.0f s of game time\n", *options.level, LOADING_LIMIT);
+        return 1;
+    }
+    measuring = true;
+    const size_t wanted = static_cast<size_t>(*desktop.benchFrames);
+    driver.RunUntil([&] { return statistics.Count() >= wanted; }, 1e9);
+    std::printf("level %d: %s\n", *options.level, statistics.Summary(engine.ScreenWidth(), engine.ScreenHeight()).c_str());
+    return 0;
+}
+
+int RunGame(const DesktopArguments& desktop, const RunnerOptions& options, std::chrono::steady_clock::time_point startedAt) {
+    DesktopOptions game;
+    game.resourceFolder = ResolveResourceFolder(options.resources);
+    game.dataFolder = options.dataDir;
+    game.seed = options.seed;
+    game.window = desktop.window;
+    game.quitAfterFirstFrame = desktop.startupTime;
+    game.startedAt = startedAt;
+    const std::filesystem::path resources = game.resourceFolder;
+    return RunDesktopGame(game, [&](Engine& engine) {
+        RegisterScenes(engine, resources);
+        if (options.level) {
+            SelectLevel(engine.Settings(), *options.level);
+            engine.LoadScene(ChaseSceneName(*options.level));
+        } else {
+            engine.LoadScene(options.scene.value_or(Constants::MAIN_MENU_SCENE));
+        }
+    });
+}
+
+}  // namespace
+
+int RunDesktop(int argc, const char* const* argv) {
+    const auto startedAt = std::chrono::steady_clock::now();
+    DesktopArguments desktop;
+    std::vector<const char*> rest;
+    std::string problem = SplitArguments(argc, argv, desktop, rest);
+    RunnerOptions options;
+    if (problem.empty()) problem = ParseRunnerOptions(static_cast<int>(rest.size()), rest.data(), options);
+    if (problem.empty()) problem = CheckCombination(desktop, options);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "cornered: %s\n(see cornered --help)\n", problem.c_str());
+        return 2;
+    }
+    if (options.script) return RunScriptInWindow(desktop, options);
+    if (desktop.benchFrames) return RunBenchmark(desktop, options);
+    return RunGame(desktop, options, startedAt);
+}
+
+}  // namespace cornered
