@@ -2,6 +2,7 @@
 
 #include "board/analytics_constants.h"
 #include "board/constants.h"
+#include "scenes/chase_scene_builder.h"
 #include "scenes/menu_scenes.h"
 
 namespace cornered::testing {
@@ -19,6 +20,7 @@ HeadlessOptions MakeHeadlessOptions(const MenuSessionOptions& options) {
 
 MenuTestSession::MenuTestSession(MenuSessionOptions options) : session(MakeHeadlessOptions(options)) {
     RegisterMenuScenes(session.GetEngine(), options.resourceFolder);
+    if (options.withChaseScenes) RegisterChaseScenes(session.GetEngine(), options.resourceFolder);
     if (options.storedSettings) options.storedSettings(Settings());
 }
 

@@ -21,6 +21,8 @@ struct MenuSessionOptions {
     std::filesystem::path resourceFolder = CORNERED_SOURCE_RESOURCES;
     // Runs before the first scene opens, e.g. to fill the settings as an earlier visit left them.
     std::function<void(SettingsStore&)> storedSettings;
+    // The fifteen chase scenes too, as the game registers them.
+    bool withChaseScenes = false;
 };
 
 class MenuTestSession {
