@@ -77,14 +77,20 @@ void Renderer::DrawFrame(Engine& engine, int width, int height, float seconds) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);
         glClear(GL_DEPTH_BUFFER_BIT);
-        // Each view has its own sky; a view over another (the first-person inset) hides what
-        // lies beneath it.
+        // Each view has its own sky, drawn after the solid world at the far plane so only the
+        // pixels the world left free are painted; a view over another (the first-person
+        // inset) hides what lies beneath it.
         backdrop.Clear();
+        backdrop.SetTransform(Mat4::Translation({0.0f, 0.0f, -1.0f}));
         backdrop.VerticalGradient({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)}, SKY_TOP, SKY_BOTTOM);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        painter.Draw(backdrop, Mat4::Ortho(static_cast<float>(w), static_cast<float>(h)), stats);
-        world.DrawView(*cameras[i], w, h, painter, stats);
+        const Mat4 skyMatrix = Mat4::Ortho(static_cast<float>(w), static_cast<float>(h));
+        world.DrawView(*cameras[i], w, h, painter, stats, [&] {
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            painter.Draw(backdrop, skyMatrix, stats);
+            glDepthFunc(GL_LESS);
+        });
         glDisable(GL_SCISSOR_TEST);
         if (i > 0) {
             // A frame round an inset view.

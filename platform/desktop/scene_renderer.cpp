@@ -106,24 +106,54 @@ constexpr float DECAL_SHADOW = 3.0f;
 
 SceneRenderer::SceneRenderer() = default;
 
+void SceneRenderer::CreateTileTexture() {
+    // Two tiles by two: a faint checker, with a thin darker line round every tile.
+    constexpr int TILE = 64;
+    constexpr int SIZE = 2 * TILE;
+    constexpr float LINE = 0.045f * TILE;
+    std::vector<uint8_t> texels(static_cast<size_t>(SIZE * SIZE));
+    for (int y = 0; y < SIZE; ++y) {
+        for (int x = 0; x < SIZE; ++x) {
+            const float fx = static_cast<float>(x % TILE) + 0.5f, fy = static_cast<float>(y % TILE) + 0.5f;
+            const float fromEdge = std::min({fx, fy, TILE - fx, TILE - fy});
+            const float line = std::clamp(fromEdge - LINE + 0.5f, 0.0f, 1.0f);
+            const bool odd = ((x / TILE) + (y / TILE)) % 2 == 1;
+            const float shade = (odd ? 0.965f : 1.0f) * (0.84f + 0.16f * line);
+            texels[static_cast<size_t>(y * SIZE + x)] = static_cast<uint8_t>(std::lround(shade * 255.0f));
+        }
+    }
+    glGenTextures(1, &tileTexture);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, tileTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, SIZE, SIZE, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glActiveTexture(GL_TEXTURE0);
+}
+
 SceneRenderer::~SceneRenderer() {
+    if (tileTexture != 0) glDeleteTextures(1, &tileTexture);
     if (decalArray != 0) glDeleteVertexArrays(1, &decalArray);
     if (cornerBuffer != 0) glDeleteBuffers(1, &cornerBuffer);
 }
 
 bool SceneRenderer::Create(bool openGlEs) {
-    const std::string lighting = shaders::LIGHTING;
-    const std::string meshFragment = lighting + shaders::MESH_FRAGMENT_MAIN;
-    const std::string floorFragment = lighting + shaders::FLOOR_FRAGMENT_MAIN;
-    if (!meshProgram.Build("mesh", openGlEs, shaders::MESH_VERTEX, meshFragment.c_str()) ||
-        !floorProgram.Build("floor", openGlEs, shaders::MESH_VERTEX, floorFragment.c_str()) ||
+    if (!meshProgram.Build("mesh", openGlEs, shaders::MESH_VERTEX, shaders::MESH_FRAGMENT) ||
+        !floorProgram.Build("floor", openGlEs, shaders::MESH_VERTEX, shaders::FLOOR_FRAGMENT) ||
         !decalProgram.Build("decal", openGlEs, shaders::DECAL_VERTEX, shaders::DECAL_FRAGMENT)) {
         return false;
     }
     meshes[BOX] = std::make_unique<GpuMesh>(MakeBoxMesh());
-    meshes[SPHERE] = std::make_unique<GpuMesh>(MakeSphereMesh(18, 12));
-    meshes[CAPSULE] = std::make_unique<GpuMesh>(MakeCapsuleMesh(14, 5));
+    meshes[SPHERE] = std::make_unique<GpuMesh>(MakeSphereMesh(12, 7));
+    meshes[CAPSULE] = std::make_unique<GpuMesh>(MakeCapsuleMesh(10, 3));
     floorMesh = std::make_unique<GpuMesh>(MakeFloorQuadMesh());
+    CreateTileTexture();
+    floorProgram.Use();
+    glUniform1i(floorProgram.Uniform("u_tiles"), 2);
 
     glGenVertexArrays(1, &decalArray);
     glBindVertexArray(decalArray);
@@ -165,7 +195,6 @@ void SceneRenderer::Prepare(const Scene& scene, float time, float seconds, const
     for (auto& list : solid) list.clear();
     for (auto& list : glowing) list.clear();
     floors.clear();
-    floorBounds.clear();
     decals.clear();
     sparks.clear();
     labels.Clear();
@@ -210,14 +239,9 @@ void SceneRenderer::AddShape(const Shape& shape) {
             (shape.glows ? glowing : solid)[kind].push_back(InstanceOf(world, shape.color));
             break;
         }
-        case ShapeKind::Floor: {
+        case ShapeKind::Floor:
             floors.push_back(InstanceOf(world, shape.color));
-            const Vec3 corner = world.TransformPoint({-0.5f, 0.0f, -0.5f});
-            const Vec3 opposite = world.TransformPoint({0.5f, 0.0f, 0.5f});
-            floorBounds.push_back({std::min(corner.x, opposite.x), std::min(corner.z, opposite.z),
-                                   std::max(corner.x, opposite.x), std::max(corner.z, opposite.z)});
             break;
-        }
         case ShapeKind::Disc:
             decals.push_back(DecalOf(center, u, v, shape.color, DECAL_DISC));
             break;
@@ -300,7 +324,7 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshInstance>& instances, GpuMe
 }
 
 void SceneRenderer::DrawView(const Camera& camera, int viewportWidth, int viewportHeight, UiPainter& labelPainter,
-                             DrawStats& stats) {
+                             DrawStats& stats, const std::function<void()>& drawSky) {
     const SceneObject& eye = camera.Owner();
     const Rotation turn = eye.WorldRotation();
     const Vec3 position = eye.Position();
@@ -322,19 +346,20 @@ void SceneRenderer::DrawView(const Camera& camera, int viewportWidth, int viewpo
         glUniform3f(program->Uniform("u_cameraPosition"), position.x, position.y, position.z);
         glUniform3f(program->Uniform("u_fogColor"), FOG_COLOR.r, FOG_COLOR.g, FOG_COLOR.b);
         glUniform2f(program->Uniform("u_fogRange"), 160.0f, 520.0f);
+        glUniform1f(program->Uniform("u_gridStep"), GRID_STEP);
+        glUniform1f(program->Uniform("u_unlit"), 0.0f);
     }
 
-    floorProgram.Use();
-    glUniform1f(floorProgram.Uniform("u_gridStep"), GRID_STEP);
-    for (size_t i = 0; i < floors.size(); ++i) {
-        const auto& b = floorBounds[i];
-        glUniform4f(floorProgram.Uniform("u_bounds"), b[0], b[1], b[2], b[3]);
-        DrawMeshes({floors[i]}, *floorMesh, stats);
-    }
-
+    // Solid things before the floor they stand on, so the floor's hidden pixels are skipped.
     meshProgram.Use();
-    glUniform1f(meshProgram.Uniform("u_unlit"), 0.0f);
     for (int kind = 0; kind < MESH_KIND_COUNT; ++kind) DrawMeshes(solid[kind], *meshes[kind], stats);
+    floorProgram.Use();
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, tileTexture);
+    glActiveTexture(GL_TEXTURE0);
+    DrawMeshes(floors, *floorMesh, stats);
+    drawSky();
+    meshProgram.Use();
 
     // Transparent things from here on: blended, tested against the solid world, never
     // hiding each other.

@@ -4,6 +4,7 @@
 // so a frame costs a handful of draw calls however many objects the board holds.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -48,8 +49,10 @@ public:
     bool Create(bool openGlEs);
     // Gathers what the scene shows now, moving figure animations on by `seconds`.
     void Prepare(const Scene& scene, float time, float seconds, const TextLayouter& text);
-    // Draws the gathered world through a camera into the bound viewport of that size.
-    void DrawView(const Camera& camera, int viewportWidth, int viewportHeight, UiPainter& labels, DrawStats& stats);
+    // Draws the gathered world through a camera into the bound viewport of that size;
+    // `drawSky` runs between the solid and the see-through things, with the depth test on.
+    void DrawView(const Camera& camera, int viewportWidth, int viewportHeight, UiPainter& labels, DrawStats& stats,
+                  const std::function<void()>& drawSky);
 
 private:
     struct GpuMesh;
@@ -59,6 +62,7 @@ private:
     void AddFigure(const class CharacterModel& model, float time, float seconds);
     void AddParticles(const ParticleEffect& effect, float time);
     void AddLabel(const class TextLabel3D& label, const TextLayouter& text);
+    void CreateTileTexture();
     void DrawMeshes(const std::vector<MeshInstance>& instances, GpuMesh& mesh, DrawStats& stats);
 
     std::unique_ptr<GpuMesh> meshes[MESH_KIND_COUNT];
@@ -66,6 +70,7 @@ private:
     GlProgram meshProgram;
     GlProgram floorProgram;
     GlProgram decalProgram;
+    GLuint tileTexture = 0;
     GLuint decalArray = 0;
     GLuint cornerBuffer = 0;
     StreamBuffer decalBuffer;
@@ -74,7 +79,6 @@ private:
     std::vector<MeshInstance> solid[MESH_KIND_COUNT];
     std::vector<MeshInstance> glowing[MESH_KIND_COUNT];
     std::vector<MeshInstance> floors;
-    std::vector<std::array<float, 4>> floorBounds;  // min x, min z, max x, max z
     std::vector<DecalInstance> decals;
     struct Spark {
         Vec3 position;

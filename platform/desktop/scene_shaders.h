@@ -3,7 +3,9 @@
 
 namespace cornered::shaders {
 
-// Instanced meshes: each instance is an affine transform (three axes and an origin) and a colour.
+// Instanced meshes: each instance is an affine transform (three axes and an origin) and a
+// colour. Lighting is worked out per vertex — a sun, sky and ground bounce, a faint rim and
+// distance fog — so the per-pixel work stays tiny even on a software renderer.
 inline constexpr const char* MESH_VERTEX = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -13,77 +15,53 @@ layout(location = 4) in vec3 a_axisZ;
 layout(location = 5) in vec3 a_origin;
 layout(location = 6) in vec4 a_color;
 uniform mat4 u_viewProjection;
-out vec3 v_normal;
-out vec3 v_world;
-out vec4 v_color;
-void main() {
-    vec3 world = a_origin + a_axisX * a_position.x + a_axisY * a_position.y + a_axisZ * a_position.z;
-    // The inverse transpose of a scaled rotation: each axis divided by its squared length.
-    v_normal = a_axisX * (a_normal.x / dot(a_axisX, a_axisX)) + a_axisY * (a_normal.y / dot(a_axisY, a_axisY)) +
-               a_axisZ * (a_normal.z / dot(a_axisZ, a_axisZ));
-    v_world = world;
-    v_color = a_color;
-    gl_Position = u_viewProjection * vec4(world, 1.0);
-}
-)";
-
-// Lit by a sun, a sky and ground bounce, with a faint rim and distance fog.
-inline constexpr const char* LIGHTING = R"(
 uniform vec3 u_lightDirection;
 uniform vec3 u_cameraPosition;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;
-vec3 Shade(vec3 albedo, vec3 normal, vec3 world) {
-    vec3 n = normalize(normal);
+uniform float u_unlit;
+uniform float u_gridStep;
+out vec4 v_color;
+out vec2 v_grid;
+void main() {
+    vec3 world = a_origin + a_axisX * a_position.x + a_axisY * a_position.y + a_axisZ * a_position.z;
+    gl_Position = u_viewProjection * vec4(world, 1.0);
+    v_grid = world.xz / u_gridStep + 0.5;
+    if (u_unlit > 0.5) {
+        v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+        return;
+    }
+    // The inverse transpose of a scaled rotation: each axis divided by its squared length.
+    vec3 n = normalize(a_axisX * (a_normal.x / dot(a_axisX, a_axisX)) + a_axisY * (a_normal.y / dot(a_axisY, a_axisY)) +
+                       a_axisZ * (a_normal.z / dot(a_axisZ, a_axisZ)));
     vec3 toCamera = normalize(u_cameraPosition - world);
     float sun = max(dot(n, u_lightDirection), 0.0);
     vec3 ambient = mix(vec3(0.32, 0.30, 0.28), vec3(0.62, 0.68, 0.80), 0.5 + 0.5 * n.y);
-    vec3 halfway = normalize(u_lightDirection + toCamera);
-    float shine = pow(max(dot(n, halfway), 0.0), 24.0) * 0.12;
     float rim = pow(1.0 - max(dot(n, toCamera), 0.0), 3.0) * 0.12;
-    vec3 lit = albedo * (ambient * 0.62 + vec3(1.0, 0.96, 0.88) * sun * 0.72) + vec3(shine + rim);
+    vec3 lit = a_color.rgb * (ambient * 0.62 + vec3(1.0, 0.96, 0.88) * sun * 0.72) + vec3(rim);
     float fog = smoothstep(u_fogRange.x, u_fogRange.y, distance(world, u_cameraPosition));
-    return mix(lit, u_fogColor, fog * 0.85);
+    v_color = vec4(mix(lit, u_fogColor, fog * 0.85), 1.0);
 }
 )";
 
-inline constexpr const char* MESH_FRAGMENT_MAIN = R"(
-in vec3 v_normal;
-in vec3 v_world;
+inline constexpr const char* MESH_FRAGMENT = R"(
 in vec4 v_color;
-uniform float u_unlit;
+in vec2 v_grid;
 out vec4 fragColor;
 void main() {
-    if (u_unlit > 0.5) {
-        fragColor = vec4(v_color.rgb * v_color.a, v_color.a);
-        return;
-    }
-    fragColor = vec4(Shade(v_color.rgb, v_normal, v_world), 1.0);
+    fragColor = v_color;
 }
 )";
 
-// The board: tiles of one grid step centred on the grid positions, a faint checker and thin
-// darker lines between tiles, a lighter frame round the edge.
-inline constexpr const char* FLOOR_FRAGMENT_MAIN = R"(
-in vec3 v_normal;
-in vec3 v_world;
+// The board: tiles of one grid step centred on the grid positions, from a small tiled texture
+// (a faint checker of two tiles with thin darker lines between them).
+inline constexpr const char* FLOOR_FRAGMENT = R"(
 in vec4 v_color;
-uniform float u_gridStep;
-uniform vec4 u_bounds;
+in vec2 v_grid;
+uniform sampler2D u_tiles;
 out vec4 fragColor;
 void main() {
-    vec2 cell = v_world.xz / u_gridStep + 0.5;
-    vec2 nearLine = abs(fract(cell) - 0.5);
-    vec2 width = fwidth(cell);
-    vec2 line = 1.0 - smoothstep(0.5 - 0.04 - width, 0.5 - 0.04 + width, nearLine);
-    float onLine = 1.0 - min(line.x, line.y);
-    vec2 tile = floor(cell);
-    float checker = mod(tile.x + tile.y, 2.0) * 0.035;
-    vec2 fromEdge = min(v_world.xz - u_bounds.xy, u_bounds.zw - v_world.xz);
-    float frame = 1.0 - smoothstep(0.0, 0.6, min(fromEdge.x, fromEdge.y));
-    vec3 albedo = v_color.rgb * (1.0 + checker) * (1.0 - 0.16 * onLine);
-    albedo = mix(albedo, vec3(0.85, 0.88, 0.8), frame * 0.5);
-    fragColor = vec4(Shade(albedo, v_normal, v_world), 1.0);
+    fragColor = vec4(v_color.rgb * texture(u_tiles, v_grid * 0.5).r, 1.0);
 }
 )";
 

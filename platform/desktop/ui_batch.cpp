@@ -41,11 +41,12 @@ uniform sampler2D u_font;
 out vec4 fragColor;
 void main() {
     int mode = int(v_params.x + 0.5);
-    float field = texture(u_font, v_uv).r;
-    float edge = max(fwidth(field) * 0.75, 0.004);
     if (mode == 1) {
         fragColor = texture(u_images, v_uv) * v_color;
     } else if (mode == 2) {
+        // The mode is the same over a whole quad, so the derivative is well defined here.
+        float field = texture(u_font, v_uv).r;
+        float edge = max(fwidth(field) * 0.75, 0.004);
         float fill = smoothstep(0.5 - edge, 0.5 + edge, field);
         float rimEdge = 0.5 - v_params.y;
         float rim = v_params.y > 0.0 ? smoothstep(rimEdge - edge, rimEdge + edge, field) : 0.0;
