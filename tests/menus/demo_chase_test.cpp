@@ -315,6 +315,29 @@ TEST_F(DemoChaseScene, ShowsTheStoredModelsOrRandomOnes) {
     }
 }
 
+TEST(DemoChaseStep, ArrivesWhenThePositionTextIsTheTargetsEvenHalfAUnitShort) {
+    const MoveArray moves = cornered::DemoChase::BuildMoves(5);
+    struct Case {
+        const char* label;
+        float step;  // grid moves' worth of the move vector covered in this frame
+        float x;     // where the character stands after the frame
+        bool arrived;
+    };
+    // From x = 10 toward the target x = 15 along +x.
+    const Case cases[] = {
+        {"lands on 14.4: text 14", 0.88f, 14.4f, false},
+        {"lands on 14.6: text 15, arrived short of the target", 0.92f, 14.6f, true},
+        {"would pass the target: stops on it", 1.04f, 15.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Vec3 bestMove = moves[1];
+        const Vec3 position = cornered::DemoChase::AdvanceAlongMove(At(10, 50), c.step, moves, bestMove, At(15, 50));
+        EXPECT_NEAR(position.x, c.x, 1e-4f);
+        EXPECT_EQ(cornered::DemoChase::IsZeroMove(bestMove), c.arrived) << "a zero move plans again next frame";
+    }
+}
+
 TEST(DemoChaseOnTheMenuBoard, RunsAMinuteThroughSeveralRestartsWithoutGettingStuck) {
     constexpr double FRAME_TIME = 1.0 / 30.0;
     MenuSessionOptions options;
