@@ -93,16 +93,9 @@ size_t AllocatedBytes(size_t bytes) {
     return std::max<size_t>(32, (bytes + sizeof(size_t) + 15) & ~size_t{15});
 }
 
-size_t KeyBytes(const std::string& key) {
-    // Short texts live inside the string object.
-    return key.capacity() > 15 ? AllocatedBytes(key.capacity() + 1) : 0;
-}
-
-// A hash node holds the next pointer, the entry and the cached hash of the key.
-template <typename Map>
-size_t TableBytes(const Map& map) {
-    const size_t node = AllocatedBytes(sizeof(void*) + sizeof(typename Map::value_type) + sizeof(size_t));
-    return map.bucket_count() * sizeof(void*) + map.size() * node;
+// Keys longer than a TextKey holds inline live on the heap.
+size_t KeyBytes(const TextKey& key) {
+    return key.size() > TextKey::INLINE_CAPACITY ? AllocatedBytes(2 * sizeof(size_t) + key.size()) : 0;
 }
 
 // The heap the loaded maps hold, counted entry by entry (an estimate: allocator details vary).
@@ -111,9 +104,9 @@ void BM_LoadedMapMemory(benchmark::State& state) {
     size_t bestMoveBytes = 0;
     size_t pathBytes = 0;
     for (auto _ : state) {
-        bestMoveBytes = TableBytes(maps->bestMoves);
+        bestMoveBytes = maps->bestMoves.TableBytes();
         for (const auto& [key, move] : maps->bestMoves) bestMoveBytes += KeyBytes(key);
-        pathBytes = TableBytes(maps->paths);
+        pathBytes = maps->paths.TableBytes();
         for (const auto& [key, path] : maps->paths) pathBytes += KeyBytes(key) + AllocatedBytes(path.capacity() * sizeof(Vec3));
         benchmark::DoNotOptimize(bestMoveBytes + pathBytes);
     }

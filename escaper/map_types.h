@@ -4,21 +4,22 @@
 //   distance map:  "<position text A>:<position text B>" -> running distance in world units
 //   path map:      "<position index A>:<position index B>" -> positions from A to B, both included
 // The best-move and path maps are shared by the escapers of a scene, hence the pointers.
+// They hold up to a few hundred thousand entries each, so they are TextKeyMaps: keys kept
+// inside the entries, entries in one array (see text_key_map.h for what that changes).
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "escaper/text_key_map.h"
 #include "platform/vec3.h"
 
 namespace cornered {
 
-using BestMoveMap = std::unordered_map<std::string, Vec3>;
-using DistanceMap = std::unordered_map<std::string, int32_t>;
-using PathMap = std::unordered_map<std::string, std::vector<Vec3>>;
+using BestMoveMap = TextKeyMap<Vec3>;
+using DistanceMap = TextKeyMap<int32_t>;
+using PathMap = TextKeyMap<std::vector<Vec3>>;
 
 using SharedBestMoveMap = std::shared_ptr<BestMoveMap>;
 using SharedPathMap = std::shared_ptr<PathMap>;

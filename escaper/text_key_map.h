@@ -1,0 +1,325 @@
+// A hash map keyed by text, made for the escaper's big maps (hundreds of thousands of short
+// keys such as "-600,-25,-100:-550,-25,-100"). It offers the part of std::unordered_map the
+// game uses, so code written against that reads the same, but:
+// - a key is a TextKey, which keeps texts of up to 31 bytes inside itself: no key allocates;
+// - the entries lie in one array in insertion order, found through an open-addressing table
+//   of entry numbers with linear probing, so an entry costs no allocation of its own and a
+//   walk over the map reads memory front to back;
+// - entries are never removed one by one, only all at once (clear()).
+// Unlike std::unordered_map, adding an entry may move the others: an insertion invalidates
+// every iterator, pointer and reference into the map.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace cornered {
+
+// An immutable text that behaves like a std::string for reading. Texts longer than
+// INLINE_CAPACITY are shared between copies on the heap, so copies never allocate or throw.
+class TextKey {
+public:
+    static constexpr size_t INLINE_CAPACITY = 31;
+
+    TextKey() noexcept = default;
+    explicit TextKey(std::string_view text) {
+        if (text.size() <= INLINE_CAPACITY) {
+            std::memcpy(bytes, text.data(), text.size());
+            bytes[TAG] = static_cast<char>(text.size());
+        } else {
+            SetLong(LongText::Make(text));
+        }
+    }
+    TextKey(const TextKey& other) noexcept {
+        std::memcpy(bytes, other.bytes, sizeof(bytes));
+        if (IsLong()) Long()->references.fetch_add(1, std::memory_order_relaxed);
+    }
+    TextKey& operator=(const TextKey& other) noexcept {
+        if (this != &other) {
+            TextKey copy(other);
+            std::swap(bytes, copy.bytes);
+        }
+        return *this;
+    }
+    ~TextKey() {
+        if (IsLong()) LongText::Release(Long());
+    }
+
+    std::string_view View() const noexcept {
+        if (IsLong()) return Long()->View();
+        return {bytes, static_cast<size_t>(static_cast<unsigned char>(bytes[TAG]))};
+    }
+    operator std::string_view() const noexcept { return View(); }
+    operator std::string() const { return std::string(View()); }
+
+    size_t size() const noexcept { return View().size(); }
+    bool empty() const noexcept { return View().empty(); }
+    const char* data() const noexcept { return View().data(); }
+    size_t find(char c, size_t from = 0) const noexcept { return View().find(c, from); }
+    size_t find(std::string_view text, size_t from = 0) const noexcept { return View().find(text, from); }
+    std::string substr(size_t from = 0, size_t count = std::string::npos) const {
+        return std::string(View().substr(from, count));
+    }
+
+    friend bool operator==(const TextKey& a, const TextKey& b) noexcept { return a.View() == b.View(); }
+    friend bool operator==(const TextKey& a, std::string_view b) noexcept { return a.View() == b; }
+    friend std::ostream& operator<<(std::ostream& out, const TextKey& key) { return out << key.View(); }
+
+private:
+    static constexpr size_t TAG = INLINE_CAPACITY;  // inline: the text's length; LONG_TAG otherwise
+    static constexpr char LONG_TAG = static_cast<char>(0xFF);
+
+    // The shared text of a long key: a reference count and the length, the bytes after them.
+    struct LongText {
+        std::atomic<size_t> references{1};
+        size_t size = 0;
+
+        static LongText* Make(std::string_view text) {
+            void* memory = ::operator new(sizeof(LongText) + text.size());
+            auto* made = new (memory) LongText;
+            made->size = text.size();
+            std::memcpy(reinterpret_cast<char*>(made + 1), text.data(), text.size());
+            return made;
+        }
+        static void Release(LongText* text) noexcept {
+            if (text->references.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+            text->~LongText();
+            ::operator delete(text);
+        }
+        std::string_view View() const noexcept { return {reinterpret_cast<const char*>(this + 1), size}; }
+    };
+
+    bool IsLong() const noexcept { return bytes[TAG] == LONG_TAG; }
+    LongText* Long() const noexcept {
+        LongText* text = nullptr;
+        std::memcpy(&text, bytes, sizeof(text));
+        return text;
+    }
+    void SetLong(LongText* text) noexcept {
+        std::memcpy(bytes, &text, sizeof(text));
+        bytes[TAG] = LONG_TAG;
+    }
+
+    char bytes[INLINE_CAPACITY + 1] = {};
+};
+
+// A 64-bit hash of a text, eight bytes at a time, with a final mix so that keys differing
+// in one digit spread over the whole table.
+inline uint64_t HashText(std::string_view text) noexcept {
+    constexpr uint64_t MULTIPLIER = 0x9E3779B97F4A7C15ull;
+    constexpr uint64_t FINAL_MULTIPLIER = 0xBF58476D1CE4E5B9ull;
+    const char* cursor = text.data();
+    size_t left = text.size();
+    uint64_t hash = (text.size() + 1) * MULTIPLIER;
+    while (left >= 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, cursor, 8);
+        hash = (hash ^ word) * MULTIPLIER;
+        hash ^= hash >> 32;
+        cursor += 8;
+        left -= 8;
+    }
+    if (left > 0) {
+        uint64_t word = 0;
+        std::memcpy(&word, cursor, left);
+        hash = (hash ^ word) * MULTIPLIER;
+    }
+    hash ^= hash >> 29;
+    hash *= FINAL_MULTIPLIER;
+    hash ^= hash >> 32;
+    return hash;
+}
+
+template <typename Value>
+class TextKeyMap {
+public:
+    using key_type = TextKey;
+    using mapped_type = Value;
+    using value_type = std::pair<const TextKey, Value>;
+    using size_type = size_t;
+    using iterator = value_type*;
+    using const_iterator = const value_type*;
+
+    TextKeyMap() = default;
+    TextKeyMap(const TextKeyMap&) = default;
+    TextKeyMap(TextKeyMap&&) noexcept = default;
+    TextKeyMap& operator=(const TextKeyMap& other) {
+        // Entries have const keys and are never assigned: copy, then take over the copy.
+        if (this != &other) {
+            TextKeyMap copy(other);
+            swap(copy);
+        }
+        return *this;
+    }
+    TextKeyMap& operator=(TextKeyMap&&) noexcept = default;
+    ~TextKeyMap() = default;
+
+    iterator begin() noexcept { return entries.data(); }
+    iterator end() noexcept { return entries.data() + entries.size(); }
+    const_iterator begin() const noexcept { return entries.data(); }
+    const_iterator end() const noexcept { return entries.data() + entries.size(); }
+    const_iterator cbegin() const noexcept { return begin(); }
+    const_iterator cend() const noexcept { return end(); }
+
+    size_t size() const noexcept { return entries.size(); }
+    bool empty() const noexcept { return entries.empty(); }
+    // The bytes of the map's own arrays, without what values and long keys hold elsewhere.
+    size_t TableBytes() const noexcept {
+        return entries.capacity() * sizeof(value_type) + slots.capacity() * sizeof(uint64_t);
+    }
+
+    // Room for `count` entries without growing.
+    void reserve(size_t count) {
+        entries.reserve(count);
+        if (SlotCountFor(count) > slots.size()) Rehash(SlotCountFor(count));
+    }
+
+    // Removes every entry; the room stays.
+    void clear() noexcept {
+        entries.clear();
+        std::fill(slots.begin(), slots.end(), EMPTY);
+    }
+
+    iterator find(std::string_view key) noexcept {
+        const size_t found = Find(key, HashText(key)).entry;
+        return found == NOT_FOUND ? end() : begin() + found;
+    }
+    const_iterator find(std::string_view key) const noexcept {
+        const size_t found = Find(key, HashText(key)).entry;
+        return found == NOT_FOUND ? end() : begin() + found;
+    }
+    size_t count(std::string_view key) const noexcept { return find(key) != end() ? 1 : 0; }
+    bool contains(std::string_view key) const noexcept { return find(key) != end(); }
+
+    Value& at(std::string_view key) {
+        const iterator found = find(key);
+        if (found == end()) throw std::out_of_range("TextKeyMap::at: no entry " + std::string(key));
+        return found->second;
+    }
+    const Value& at(std::string_view key) const {
+        const const_iterator found = find(key);
+        if (found == end()) throw std::out_of_range("TextKeyMap::at: no entry " + std::string(key));
+        return found->second;
+    }
+
+    Value& operator[](std::string_view key) { return try_emplace(key).first->second; }
+
+    // Adds the entry unless the key is there; the value is only built when it is added.
+    template <typename... Args>
+    std::pair<iterator, bool> try_emplace(std::string_view key, Args&&... args) {
+        const uint64_t hash = HashText(key);
+        const Lookup lookup = Find(key, hash);
+        if (lookup.entry != NOT_FOUND) return {begin() + lookup.entry, false};
+        return {Add(lookup.slot, hash, key, std::forward<Args>(args)...), true};
+    }
+    template <typename... Args>
+    std::pair<iterator, bool> emplace(std::string_view key, Args&&... args) {
+        return try_emplace(key, std::forward<Args>(args)...);
+    }
+
+    // Adds the entry, or replaces the value of the key that is there.
+    template <typename V>
+    std::pair<iterator, bool> insert_or_assign(std::string_view key, V&& value) {
+        const uint64_t hash = HashText(key);
+        const Lookup lookup = Find(key, hash);
+        if (lookup.entry != NOT_FOUND) {
+            entries[lookup.entry].second = std::forward<V>(value);
+            return {begin() + lookup.entry, false};
+        }
+        return {Add(lookup.slot, hash, key, std::forward<V>(value)), true};
+    }
+
+    void swap(TextKeyMap& other) noexcept {
+        entries.swap(other.entries);
+        slots.swap(other.slots);
+    }
+
+    // The same keys with equal values, in any order.
+    friend bool operator==(const TextKeyMap& a, const TextKeyMap& b) {
+        if (a.size() != b.size()) return false;
+        for (const value_type& entry : a) {
+            const const_iterator other = b.find(entry.first);
+            if (other == b.end() || !(other->second == entry.second)) return false;
+        }
+        return true;
+    }
+
+private:
+    // A slot holds the entry number plus one (0: empty) in its low half and the high half of
+    // the key's hash in its upper half, which settles most mismatches without reading the key.
+    static constexpr uint64_t EMPTY = 0;
+    static constexpr size_t NOT_FOUND = SIZE_MAX;
+    static constexpr size_t MIN_SLOTS = 16;
+
+    struct Lookup {
+        size_t entry = NOT_FOUND;
+        size_t slot = 0;  // where the key goes when it is missing
+    };
+
+    static uint64_t Tag(uint64_t hash) noexcept { return hash & 0xFFFFFFFF00000000ull; }
+
+    // At most three quarters of the slots in use.
+    static size_t SlotCountFor(size_t count) {
+        size_t slotCount = MIN_SLOTS;
+        while (slotCount - slotCount / 4 < count) slotCount *= 2;
+        return slotCount;
+    }
+
+    Lookup Find(std::string_view key, uint64_t hash) const noexcept {
+        if (slots.empty()) return {};
+        const size_t mask = slots.size() - 1;
+        const uint64_t tag = Tag(hash);
+        for (size_t slot = static_cast<size_t>(hash) & mask;; slot = (slot + 1) & mask) {
+            const uint64_t held = slots[slot];
+            if (held == EMPTY) return {NOT_FOUND, slot};
+            if (Tag(held) != tag) continue;
+            const size_t entry = static_cast<size_t>(static_cast<uint32_t>(held)) - 1;
+            if (entries[entry].first.View() == key) return {entry, slot};
+        }
+    }
+
+    template <typename... Args>
+    iterator Add(size_t slot, uint64_t hash, std::string_view key, Args&&... args) {
+        // Slots number entries in 32 bits; no map of the game comes near that.
+        if (entries.size() >= UINT32_MAX) throw std::length_error("TextKeyMap: too many entries");
+        if (SlotCountFor(entries.size() + 1) > slots.size()) {
+            Rehash(SlotCountFor(entries.size() + 1));
+            slot = FreeSlot(hash);
+        }
+        entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
+                             std::forward_as_tuple(std::forward<Args>(args)...));
+        slots[slot] = Tag(hash) | static_cast<uint64_t>(entries.size());
+        return begin() + (entries.size() - 1);
+    }
+
+    size_t FreeSlot(uint64_t hash) const noexcept {
+        const size_t mask = slots.size() - 1;
+        size_t slot = static_cast<size_t>(hash) & mask;
+        while (slots[slot] != EMPTY) slot = (slot + 1) & mask;
+        return slot;
+    }
+
+    void Rehash(size_t slotCount) {
+        slots.assign(slotCount, EMPTY);
+        for (size_t entry = 0; entry < entries.size(); ++entry) {
+            const uint64_t hash = HashText(entries[entry].first.View());
+            slots[FreeSlot(hash)] = Tag(hash) | static_cast<uint64_t>(entry + 1);
+        }
+    }
+
+    std::vector<value_type> entries;
+    std::vector<uint64_t> slots;
+};
+
+}  // namespace cornered
