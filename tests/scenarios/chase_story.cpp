@@ -1,0 +1,242 @@
+#include "tests/scenarios/chase_story.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <stdexcept>
+
+#include "board/analytics_constants.h"
+#include "board/constants.h"
+#include "chaser/chaser_script.h"
+#include "escaper/escaper_script.h"
+#include "match/game_manager_script.h"
+#include "match/match_config.h"
+#include "platform/data_folder.h"
+#include "platform/scene.h"
+#include "platform/scene_object.h"
+#include "scenes/chase_scene_builder.h"
+#include "scenes/chase_scene_names.h"
+#include "scenes/menu_scenes.h"
+
+namespace cornered::scenarios {
+namespace {
+
+using Names = ChaseSceneNames;
+
+// How far from the escaper the chaser is put for a catch: more than half a move, so that
+// only the neighbouring position lies within the catching distance of it.
+constexpr float CATCH_OFFSET_FRACTION = 0.6f;
+
+HeadlessOptions MakeHeadlessOptions(StoryOptions& options, const std::filesystem::path& dataFolder) {
+    HeadlessOptions headless;
+    headless.settingsFile = dataFolder / SETTINGS_FILE_NAME;
+    headless.resourceFolder = options.resourceFolder;
+    headless.seed = options.seed;
+    headless.frameTime = options.frameTime;
+    headless.http = std::move(options.http);
+    return headless;
+}
+
+}  // namespace
+
+TempFolder::TempFolder(const std::string& purpose) {
+    static std::atomic<int> counter{0};
+    path = std::filesystem::temp_directory_path() /
+           ("cornered-" + purpose + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+void CopyResourcesWithoutMaps(const std::filesystem::path& target, int32_t layout) {
+    std::filesystem::copy(CORNERED_BUILD_RESOURCES, target, std::filesystem::copy_options::recursive);
+    const std::string suffix = std::to_string(layout) + ".txt";
+    for (const char* name : {EscaperScript::BEST_MOVE_MAP_FILE_NAME, EscaperScript::PATH_MAP_FILE_NAME}) {
+        std::filesystem::remove(target / (name + suffix));
+    }
+}
+
+ChaseStory::ChaseStory(StoryOptions options) : dataFolder("story") {
+    session = std::make_unique<HeadlessSession>(MakeHeadlessOptions(options, dataFolder.Path()));
+    Engine& engine = session->GetEngine();
+    RegisterMenuScenes(engine, options.resourceFolder);
+    RegisterChaseScenes(engine, options.resourceFolder);
+    engine.SetSceneLoadFailureHandler([](const std::string& message) { throw std::runtime_error(message); });
+}
+
+SettingsStore& ChaseStory::Settings() { return session->GetEngine().Settings(); }
+
+void ChaseStory::StoreNewPlayer() {
+    SettingsStore& settings = Settings();
+    settings.SetString(AnalyticsConstants::APP_UUID, APP_UUID);
+    settings.SetString(Constants::USER_CONSENT, Constants::YES);
+    settings.SetInt(Constants::MAX_UNLOCKED_LEVEL, 1);
+    settings.SetInt(Constants::SELECTED_LEVEL, 1);
+    settings.SetString(MatchConfig::CONNECTIVITY_CHECK_KEY, "never");
+    settings.Save();
+}
+
+void ChaseStory::StoreReturningPlayer(int32_t selectedLevel, int32_t maxUnlockedLevel) {
+    StoreNewPlayer();
+    SettingsStore& settings = Settings();
+    settings.SetInt(Constants::MAX_UNLOCKED_LEVEL, maxUnlockedLevel);
+    settings.SetInt(Constants::SELECTED_LEVEL, selectedLevel);
+    settings.SetInt(Constants::NAVIGATION_CONTROLS_EDUCATION, 1);
+    settings.Save();
+}
+
+void ChaseStory::OpenLevel(int32_t level) {
+    session->LoadScene(ChaseSceneName(level));
+    if (SceneName() != ChaseSceneName(level)) throw std::runtime_error(ChaseSceneName(level) + " did not load");
+    session->RunFrames(1);
+}
+
+std::string ChaseStory::SceneName() { return session->CurrentScene().Name(); }
+
+GameManagerScript& ChaseStory::Controller() {
+    GameManagerScript* controller = Object(Constants::GAME_MANAGER).GetComponent<GameManagerScript>();
+    if (controller == nullptr) throw std::runtime_error("no match controller in " + SceneName());
+    return *controller;
+}
+
+ChaserScript& ChaseStory::Chaser() {
+    ChaserScript* chaser = Object(Names::CHASER).GetComponent<ChaserScript>();
+    if (chaser == nullptr) throw std::runtime_error("no chaser in " + SceneName());
+    return *chaser;
+}
+
+EscaperScript& ChaseStory::Escaper(std::string_view name) {
+    EscaperScript* escaper = Object(name).GetComponent<EscaperScript>();
+    if (escaper == nullptr) throw std::runtime_error("\"" + std::string(name) + "\" is no escaper");
+    return *escaper;
+}
+
+SceneObject& ChaseStory::Object(std::string_view name) {
+    SceneObject* object = session->CurrentScene().FindIncludingInactive(name);
+    if (object == nullptr) throw std::runtime_error("no object \"" + std::string(name) + "\" in " + SceneName());
+    return *object;
+}
+
+std::vector<SceneObject*> ChaseStory::ActiveObjectsNamed(std::string_view name) {
+    std::vector<SceneObject*> found;
+    for (const auto& object : session->CurrentScene().Objects()) {
+        if (object->Name() == name && object->ActiveInHierarchy()) found.push_back(object.get());
+    }
+    return found;
+}
+
+int32_t ChaseStory::Status() { return Controller().GameStatus(); }
+
+double ChaseStory::Now() { return session->GetEngine().GetClock().RealTimePrecise(); }
+
+bool ChaseStory::RunUntil(const std::function<bool()>& done, double maxSeconds) {
+    const double end = Now() + maxSeconds;
+    while (Now() < end) {
+        session->RunFrames(1);
+        if (done()) return true;
+    }
+    return false;
+}
+
+void ChaseStory::RunUntilStatus(int32_t status, double maxSeconds) {
+    if (Status() == status) return;
+    if (!RunUntil([&] { return Status() == status; }, maxSeconds)) {
+        throw std::runtime_error("the match in " + SceneName() + " did not reach status " + std::to_string(status) +
+                                 " within " + std::to_string(maxSeconds) + " s (status " + std::to_string(Status()) +
+                                 ")");
+    }
+}
+
+void ChaseStory::WaitForPlay(double maxSeconds) { RunUntilStatus(GameManagerScript::GAME_IN_PLAY, maxSeconds); }
+
+void ChaseStory::Frames(int frames) { session->RunFrames(frames); }
+
+std::string SplitButtonFor(std::string_view direction) {
+    if (direction == "left") return Names::SPLIT_LEFT_BUTTON;
+    if (direction == "right") return Names::SPLIT_RIGHT_BUTTON;
+    if (direction == "down") return Names::SPLIT_DOWN_BUTTON;
+    if (direction == "up") return Names::SPLIT_UP_BUTTON;
+    throw std::runtime_error("no direction \"" + std::string(direction) + "\"");
+}
+
+std::vector<std::string> ChaseStory::FollowTutorial(double maxSeconds, const std::function<void()>& eachFrame) {
+    static constexpr std::string_view PREFIX = "Press and hold ";
+    static constexpr std::string_view SUFFIX = " button";
+    std::vector<std::string> labels;
+    std::string held;
+    const auto frame = [&](const std::function<void()>& run) {
+        run();
+        if (eachFrame) eachFrame();
+    };
+    const double end = Now() + maxSeconds;
+    while (Status() != GameManagerScript::GAME_WON) {
+        if (Now() > end) throw std::runtime_error("the tutorial was not won within " + std::to_string(maxSeconds) + " s");
+        if (Status() != GameManagerScript::GAME_IN_PLAY || !session->IsActive(Names::NAV_CONTROLS_EDUCATION_TEXT)) {
+            frame([&] { session->RunFrames(1); });
+            continue;
+        }
+        const std::string text = session->LabelText(Names::NAV_CONTROLS_EDUCATION_TEXT);
+        if (labels.empty() || labels.back() != text) labels.push_back(text);
+        const size_t start = text.find(PREFIX);
+        const size_t stop = text.rfind(SUFFIX);
+        if (start == std::string::npos || stop == std::string::npos || stop < start + PREFIX.size()) {
+            throw std::runtime_error("the tutorial says \"" + text + "\"");
+        }
+        const std::string button =
+            SplitButtonFor(std::string_view(text).substr(start + PREFIX.size(), stop - start - PREFIX.size()));
+        if (button == held) {
+            frame([&] { session->RunFrames(1); });
+            continue;
+        }
+        if (!held.empty()) frame([&] { session->Release(held); });
+        held.clear();
+        if (Status() != GameManagerScript::GAME_IN_PLAY) continue;
+        frame([&] { session->Press(button); });
+        held = button;
+    }
+    if (!held.empty()) frame([&] { session->Release(held); });
+    return labels;
+}
+
+void ChaseStory::PutChaserNextTo(std::string_view escaperName) {
+    EscaperScript& escaper = Escaper(escaperName);
+    const Vec3 position = escaper.Owner().Position();
+    for (const Vec3& move : escaper.GetMoves()) {
+        if (escaper.IsRunningIntoObstacle(position + move)) continue;
+        Object(Names::CHASER).SetPosition(position + move * CATCH_OFFSET_FRACTION);
+        return;
+    }
+    throw std::runtime_error("\"" + std::string(escaperName) + "\" has no free neighbouring position");
+}
+
+void ChaseStory::PutEscaperAtExit(std::string_view escaperName) {
+    EscaperScript& escaper = Escaper(escaperName);
+    const Vec3 exit = escaper.destinations.at(0);
+    for (const Vec3& move : escaper.GetMoves()) {
+        const Vec3 candidate = exit + move;
+        const bool onBoard = candidate.x >= static_cast<float>(Constants::MIN_X) &&
+                             candidate.z >= static_cast<float>(Constants::MIN_Z);
+        const bool beyondBoundary = candidate.x < static_cast<float>(Constants::MIN_X_BOUNDARY) ||
+                                    candidate.z < static_cast<float>(Constants::MIN_Z_BOUNDARY);
+        if (!onBoard || !beyondBoundary) continue;
+        if (escaper.IsRunningIntoObstacle(candidate)) continue;
+        escaper.Owner().SetPosition(candidate);
+        return;
+    }
+    throw std::runtime_error("no free position beyond the boundary next to the exit of \"" + std::string(escaperName) +
+                             "\"");
+}
+
+std::vector<AnalyticsParameters> ChaseStory::MatchReports() {
+    std::vector<AnalyticsParameters> reports;
+    for (const RecordingAnalyticsClient::Event& event : Analytics().events) {
+        if (event.name == AnalyticsConstants::CHASE_LEVEL_EVENT) reports.push_back(event.parameters);
+    }
+    return reports;
+}
+
+}  // namespace cornered::scenarios

@@ -1,0 +1,121 @@
+// A player's session for scenario tests: the real chase and menu scenes on the build's
+// resource folder (layouts, levels and the layouts' map resources), settings saved in a
+// data folder of the test's own, a fixed seed and a frame time that is exact in binary, so
+// timings add up exactly. The helpers read like the story: store what the main menu left
+// behind, open a level, wait for play, hold a button, read what the player sees.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/analytics_client.h"
+#include "platform/headless/headless_session.h"
+#include "platform/http_client.h"
+
+namespace cornered {
+class ChaserScript;
+class EscaperScript;
+class GameManagerScript;
+class SceneObject;
+}  // namespace cornered
+
+namespace cornered::scenarios {
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& purpose);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path; }
+
+private:
+    std::filesystem::path path;
+};
+
+// A copy of the build's resource folder without the map resources of one board layout, so
+// a chase scene of that layout computes and writes them.
+void CopyResourcesWithoutMaps(const std::filesystem::path& target, int32_t layout);
+
+struct StoryOptions {
+    static constexpr double FRAME_TIME = 1.0 / 64.0;
+
+    uint64_t seed = 1;
+    double frameTime = FRAME_TIME;
+    std::filesystem::path resourceFolder = CORNERED_BUILD_RESOURCES;
+    // A real HTTP client; none answers every probe as offline.
+    std::unique_ptr<HttpClient> http;
+};
+
+class ChaseStory {
+public:
+    static constexpr const char* APP_UUID = "5b1f3e2a-7c4d-4a8e-9f10-2d3c4b5a6e7f";
+
+    explicit ChaseStory(StoryOptions options = {});
+
+    HeadlessSession& Player() { return *session; }
+    SettingsStore& Settings();
+    RecordingAnalyticsClient& Analytics() { return session->Analytics(); }
+    const std::filesystem::path& DataFolder() const { return dataFolder.Path(); }
+
+    // What the main menu leaves for a player who agreed on the first run: level 1 selected
+    // and unlocked, the controls tutorial still to do. The connectivity gate stays open.
+    void StoreNewPlayer();
+    // A player past the tutorial who plays `selectedLevel`, with the gate open.
+    void StoreReturningPlayer(int32_t selectedLevel, int32_t maxUnlockedLevel);
+
+    // Loads the chase scene of the level and runs its first frame (every set-up).
+    void OpenLevel(int32_t level);
+    std::string SceneName();
+
+    GameManagerScript& Controller();
+    ChaserScript& Chaser();
+    EscaperScript& Escaper(std::string_view name = "Escaper");
+    // An object of the current scene, active or not.
+    SceneObject& Object(std::string_view name);
+    // The active objects of that name, e.g. the copies of a path segment.
+    std::vector<SceneObject*> ActiveObjectsNamed(std::string_view name);
+    int32_t Status();
+    double Now();
+
+    // Runs frames until `done` holds after one; false when `maxSeconds` of game time passed first.
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds);
+    // Frames until the status is `status`; throws when it does not come within `maxSeconds`.
+    void RunUntilStatus(int32_t status, double maxSeconds);
+    // Frames until play begins after the loading and the countdown.
+    void WaitForPlay(double maxSeconds = 10.0);
+    // Runs `frames` frames.
+    void Frames(int frames);
+
+    // Plays the controls tutorial as its label says: holds the one button it names until
+    // the label names another, until the match is won. `eachFrame` runs after every frame.
+    // Answers the labels shown, in order, each once. Throws when it is not won in time.
+    std::vector<std::string> FollowTutorial(double maxSeconds, const std::function<void()>& eachFrame = {});
+
+    // Sets the chaser three units from the escaper towards a neighbouring position the
+    // escaper can step on, so that its next catch test fires. Stories use it where they
+    // need a catch at a chosen moment rather than a chase.
+    void PutChaserNextTo(std::string_view escaperName);
+    // Sets an escaper onto a position beyond the exit boundary, next to the first exit, so
+    // that its next escape test fires.
+    void PutEscaperAtExit(std::string_view escaperName);
+
+    // The parameters of every "ChaseLevelEvent" so far, in order.
+    std::vector<AnalyticsParameters> MatchReports();
+
+private:
+    TempFolder dataFolder;
+    std::unique_ptr<HeadlessSession> session;
+};
+
+// The button of the split control layout for a tutorial direction word ("left", ...).
+std::string SplitButtonFor(std::string_view direction);
+
+}  // namespace cornered::scenarios
