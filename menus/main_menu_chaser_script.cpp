@@ -49,7 +49,7 @@ void MainMenuChaserScript::Start() {
     moves = DemoChase::BuildMoves(resolutionFactor);
     PopulateAllPositions();
     UpdateForbiddenPositions();
-    if (EscaperScript() == nullptr) {
+    if (DemoEscaper() == nullptr) {
         Log("Demo chaser '" + Owner().Name() + "': no demo escaper to chase; the demo stands still");
     }
     RestartFromRandomRecord();
@@ -73,7 +73,7 @@ void MainMenuChaserScript::RestartFromRandomRecord() {
     const int32_t index = random->Range(0, static_cast<int32_t>(initDataList.size()));
     const StartRecord record = SplitRecord(initDataList[static_cast<size_t>(index)]);
     Reset(record.chaserPosition, record.chaserSpeed);
-    if (MainMenuEscaperScript* const escaperScript = EscaperScript()) {
+    if (MainMenuEscaperScript* const escaperScript = DemoEscaper()) {
         escaperScript->Reset(record.escaperPosition, record.escaperSpeed);
     }
 }
@@ -84,7 +84,7 @@ bool MainMenuChaserScript::EndChaseIfOver(const Vec3& chaserPosition, const Vec3
     if (!caught && !escaped) return false;
     stop = true;
     stopTime = GetEngine().GetClock().RealTime();
-    if (MainMenuEscaperScript* const escaperScript = EscaperScript()) escaperScript->Stop(!caught);
+    if (MainMenuEscaperScript* const escaperScript = DemoEscaper()) escaperScript->Stop(!caught);
     if (character != nullptr) Utils::UpdateAnimator(*character, false, false, caught, escaped);
     return true;
 }
@@ -212,7 +212,7 @@ bool MainMenuChaserScript::IsRunningIntoObstacle(const Vec3& position) const {
     return DemoChase::IsRunningIntoObstacle(position, Owner().LocalScale(), obstacles);
 }
 
-MainMenuEscaperScript* MainMenuChaserScript::EscaperScript() const {
+MainMenuEscaperScript* MainMenuChaserScript::DemoEscaper() const {
     return escaper != nullptr ? escaper->GetComponent<MainMenuEscaperScript>() : nullptr;
 }
 

@@ -71,7 +71,7 @@ private:
     void PopulateAllPositions();
     void UpdateForbiddenPositions();
     bool IsRunningIntoObstacle(const Vec3& position) const;
-    MainMenuEscaperScript* EscaperScript() const;
+    MainMenuEscaperScript* DemoEscaper() const;
 
     SceneObject* character = nullptr;
     MoveArray moves{};
