@@ -301,7 +301,7 @@ void SceneRenderer::AddParticles(const ParticleEffect& effect, float time) {
         const float twinkle = 0.75f + 0.25f * std::sin(time * 23.0f + static_cast<float>(i));
         Color color{effect.color.r + (1.0f - effect.color.r) * heat, effect.color.g + (1.0f - effect.color.g) * heat,
                     effect.color.b + (1.0f - effect.color.b) * heat, std::pow(fade, 1.3f) * twinkle};
-        sparks.push_back({position, 0.55f + 0.35f * fade, color});
+        sparks.push_back({position, 0.9f + 0.7f * fade, color});
     }
 }
 
