@@ -12,6 +12,7 @@
 #include "platform/log.h"
 #include "platform/settings_store.h"
 #include "scenes/chase_scene_builder.h"
+#include "scenes/menu_scenes.h"
 
 #ifndef CORNERED_BUILD_RESOURCES
 #error "CORNERED_BUILD_RESOURCES must name the build's resource folder"
@@ -58,6 +59,7 @@ GameSession MakeGameSession(const GameSessionOptions& options) {
     }
     game.session = std::make_unique<HeadlessSession>(std::move(headless));
     *engineSlot = &game.session->GetEngine();
+    RegisterMenuScenes(game.session->GetEngine(), options.resourceFolder);
     RegisterChaseScenes(game.session->GetEngine(), options.resourceFolder);
     return game;
 }

@@ -62,9 +62,7 @@ std::string StartScene(const RunnerOptions& options, SettingsStore& settings) {
         return ChaseSceneName(*options.level);
     }
     if (options.scene) return *options.scene;
-    // Until the main menu exists: the chase it would start.
-    const int32_t selected = settings.GetInt(Constants::SELECTED_LEVEL, 1);
-    return ChaseSceneName(selected >= 1 && selected <= Constants::MAX_LEVEL ? selected : 1);
+    return Constants::MAIN_MENU_SCENE;
 }
 
 int Report(const DriveResult& result, HeadlessSession& session) {
