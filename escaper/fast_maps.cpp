@@ -1,7 +1,9 @@
 #include "escaper/fast_maps.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "board/constants.h"
 
@@ -11,13 +13,24 @@ namespace {
 constexpr int8_t UNRESOLVED = -1;
 constexpr int8_t ZERO_MOVE = 4;
 
-// A map key from the first part with its ":" already appended and the second part.
-std::string JoinKey(const std::string& prefix, const std::string& second) {
-    std::string key;
-    key.reserve(prefix.size() + second.size());
-    key.append(prefix).append(second);
-    return key;
-}
+// Map keys "<first part with its ':'><second part>", assembled in one reused buffer.
+class KeyBuffer {
+public:
+    std::string_view Join(std::string_view prefix, std::string_view second) {
+        const size_t size = prefix.size() + second.size();
+        if (size > sizeof(shortText)) {
+            longText.assign(prefix).append(second);
+            return longText;
+        }
+        std::memcpy(shortText, prefix.data(), prefix.size());
+        std::memcpy(shortText + prefix.size(), second.data(), second.size());
+        return {shortText, size};
+    }
+
+private:
+    char shortText[64] = {};
+    std::string longText;
+};
 
 }  // namespace
 
@@ -121,30 +134,30 @@ void FastMaps::FillDistanceAndPathMaps(DistanceMap& distanceMap, PathMap& pathMa
     }
 
     const bool startedEmpty = distanceMap.empty();
+    KeyBuffer key;
     std::vector<uint8_t> stores(sources * sources, 0);
     size_t storeCount = 0;
     for (size_t first = 0; first < sources; ++first) {
         const int32_t* const depthRow = &depth[first * nodes];
+        const size_t from = static_cast<size_t>(validNodes[first]);
         for (size_t second = 0; second < sources; ++second) {
-            if (second == first || depthRow[validNodes[second]] == NONE) continue;
+            const size_t to = static_cast<size_t>(validNodes[second]);
+            if (second == first || depthRow[to] == NONE) continue;
             bool held = false;
             if (startedEmpty) {
                 // Stored from the other end when that end came first and reached this one.
-                held = second < first && depth[second * nodes + static_cast<size_t>(validNodes[first])] != NONE;
+                held = second < first && depth[second * nodes + from] != NONE;
             } else {
-                held = distanceMap.count(JoinKey(keyPrefixes[static_cast<size_t>(validNodes[first])],
-                                                 nodeTexts[static_cast<size_t>(validNodes[second])])) > 0;
+                held = distanceMap.count(key.Join(keyPrefixes[from], nodeTexts[to])) > 0;
             }
             if (held) continue;
             stores[first * sources + second] = 1;
             ++storeCount;
             if (!startedEmpty) {
                 // Later pairs look the map up, so this pair must be in it before they are tested.
-                const int32_t distance = depthRow[validNodes[second]] * resolutionFactor;
-                distanceMap[JoinKey(keyPrefixes[static_cast<size_t>(validNodes[first])],
-                                    nodeTexts[static_cast<size_t>(validNodes[second])])] = distance;
-                distanceMap[JoinKey(keyPrefixes[static_cast<size_t>(validNodes[second])],
-                                    nodeTexts[static_cast<size_t>(validNodes[first])])] = distance;
+                const int32_t distance = depthRow[to] * resolutionFactor;
+                distanceMap[key.Join(keyPrefixes[from], nodeTexts[to])] = distance;
+                distanceMap[key.Join(keyPrefixes[to], nodeTexts[from])] = distance;
             }
         }
     }
@@ -154,29 +167,44 @@ void FastMaps::FillDistanceAndPathMaps(DistanceMap& distanceMap, PathMap& pathMa
         runningDistances.assign(nodes * nodes, NONE);
     }
     pathMap.reserve(pathMap.size() + storeCount);
-    std::vector<Vec3> path;
+    // Each source's entries in two passes: the keys' hashes first, which fetches their table
+    // slots, then the insertions.
+    std::vector<uint64_t> hashes;
+    hashes.reserve(sources * 3);
     for (size_t first = 0; first < sources; ++first) {
         const int32_t* const depthRow = &depth[first * nodes];
         const int32_t* const parentRow = &parent[first * nodes];
+        const uint8_t* const storeRow = &stores[first * sources];
         const size_t from = static_cast<size_t>(validNodes[first]);
+        hashes.clear();
         for (size_t second = 0; second < sources; ++second) {
-            if (!stores[first * sources + second]) continue;
+            if (!storeRow[second]) continue;
+            const size_t to = static_cast<size_t>(validNodes[second]);
+            if (startedEmpty) {
+                hashes.push_back(distanceMap.Prefetch(key.Join(keyPrefixes[from], nodeTexts[to])));
+                hashes.push_back(distanceMap.Prefetch(key.Join(keyPrefixes[to], nodeTexts[from])));
+            }
+            hashes.push_back(pathMap.Prefetch(key.Join(indexKeyPrefixes[from], nodeIndexTexts[to])));
+        }
+        const uint64_t* hash = hashes.data();
+        for (size_t second = 0; second < sources; ++second) {
+            if (!storeRow[second]) continue;
             const size_t to = static_cast<size_t>(validNodes[second]);
             const int32_t steps = depthRow[to];
             if (startedEmpty) {
                 const int32_t distance = steps * resolutionFactor;
-                distanceMap[JoinKey(keyPrefixes[from], nodeTexts[to])] = distance;
-                distanceMap[JoinKey(keyPrefixes[to], nodeTexts[from])] = distance;
+                distanceMap.InsertOrAssignHashed(*hash++, key.Join(keyPrefixes[from], nodeTexts[to]), distance);
+                distanceMap.InsertOrAssignHashed(*hash++, key.Join(keyPrefixes[to], nodeTexts[from]), distance);
                 runningDistances[from * nodes + to] = distance;
                 runningDistances[to * nodes + from] = distance;
             }
-            path.assign(static_cast<size_t>(steps) + 1, Vec3{});
+            std::vector<Vec3> path(static_cast<size_t>(steps) + 1);
             int32_t node = static_cast<int32_t>(to);
             for (int32_t step = steps; step >= 0; --step) {
                 path[static_cast<size_t>(step)] = nodePositions[static_cast<size_t>(node)];
                 node = parentRow[node];
             }
-            pathMap[JoinKey(indexKeyPrefixes[from], nodeIndexTexts[to])] = path;
+            pathMap.InsertOrAssignHashed(*hash++, key.Join(indexKeyPrefixes[from], nodeIndexTexts[to]), std::move(path));
         }
     }
     distancesMirrored = startedEmpty;
@@ -186,6 +214,7 @@ void FastMaps::UpdateChaserDistances(int32_t chaserNode, const Vec3& chaserPosit
                                      const DistanceMap& distanceMap) {
     const size_t nodes = static_cast<size_t>(nodeCount);
     chaserDistance.assign(nodes, 0.0f);
+    KeyBuffer key;
     for (size_t node = 0; node < nodes; ++node) {
         if (!nodeFree[node]) continue;
         int32_t stored = NONE;
@@ -193,7 +222,7 @@ void FastMaps::UpdateChaserDistances(int32_t chaserNode, const Vec3& chaserPosit
             // The table is symmetric (both orders are stored together): read the chaser's row.
             stored = runningDistances[static_cast<size_t>(chaserNode) * nodes + node];
         } else {
-            const auto entry = distanceMap.find(JoinKey(keyPrefixes[node], nodeTexts[static_cast<size_t>(chaserNode)]));
+            const auto entry = distanceMap.find(key.Join(keyPrefixes[node], nodeTexts[static_cast<size_t>(chaserNode)]));
             if (entry != distanceMap.end()) stored = entry->second;
         }
         chaserDistance[node] =
@@ -346,12 +375,20 @@ void FastMaps::FillBestMoves(int32_t chaserNode, const Vec3& chaserPosition, con
         ResolveEscapers();
     }
 
+    // The entries in two passes: the keys' hashes first, which fetches their table slots,
+    // then the insertions.
     const std::string& prefix = keyPrefixes[static_cast<size_t>(chaserNode)];
+    KeyBuffer key;
+    keyHashes.clear();
+    for (size_t escaper = 0; escaper < validNodes.size(); ++escaper) {
+        if (result[escaper] == UNRESOLVED) continue;
+        keyHashes.push_back(bestMoveMap.Prefetch(key.Join(prefix, nodeTexts[static_cast<size_t>(validNodes[escaper])])));
+    }
+    const uint64_t* hash = keyHashes.data();
     for (size_t escaper = 0; escaper < validNodes.size(); ++escaper) {
         if (result[escaper] == UNRESOLVED) continue;
         const Vec3 move = result[escaper] == ZERO_MOVE ? Vec3{} : moves[static_cast<size_t>(result[escaper])];
-        std::string key = JoinKey(prefix, nodeTexts[static_cast<size_t>(validNodes[escaper])]);
-        bestMoveMap.try_emplace(std::move(key), move);
+        bestMoveMap.TryEmplaceHashed(*hash++, key.Join(prefix, nodeTexts[static_cast<size_t>(validNodes[escaper])]), move);
     }
 }
 

@@ -1,6 +1,8 @@
 // Writing the best-move and path maps as file text, sorted by key.
 #include <algorithm>
-#include <functional>
+#include <array>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,52 +46,119 @@ private:
     std::vector<int32_t> second;
 };
 
+// The decimal digits of every index of the board, each in a cell of fixed size, so that
+// writing one is a single fixed-size copy followed by a move of the cursor by its length.
+// The copy writes the whole cell: a buffer written this way needs CELL bytes to spare.
+class IndexDigits {
+public:
+    static constexpr size_t CELL = 8;
+
+    explicit IndexDigits(const std::vector<std::string>& indexTexts) {
+        cells.resize(indexTexts.size());
+        sizes.resize(indexTexts.size());
+        for (size_t i = 0; i < indexTexts.size(); ++i) {
+            // Board indices have at most MAX_INDEX_DIGITS digits, fewer than a cell holds.
+            std::memcpy(cells[i].data(), indexTexts[i].data(), std::min(indexTexts[i].size(), CELL));
+            sizes[i] = static_cast<uint8_t>(indexTexts[i].size());
+        }
+    }
+
+    size_t Size(int32_t index) const { return sizes[static_cast<size_t>(index)]; }
+    char* Write(int32_t index, char* out) const {
+        std::memcpy(out, cells[static_cast<size_t>(index)].data(), CELL);
+        return out + sizes[static_cast<size_t>(index)];
+    }
+
+private:
+    std::vector<std::array<char, CELL>> cells;
+    std::vector<uint8_t> sizes;
+};
+
+static_assert(MAX_INDEX_DIGITS < IndexDigits::CELL);
+
+// A text of a known size written through a cursor, with room for the fixed-size copies.
+class TextWriter {
+public:
+    explicit TextWriter(size_t size) : finalSize(size) { text.resize(size + IndexDigits::CELL); }
+
+    char* Cursor() { return text.data(); }
+    std::string Finish() {
+        text.resize(finalSize);
+        return std::move(text);
+    }
+
+private:
+    size_t finalSize = 0;
+    std::string text;
+};
+
 }  // namespace
 
 std::string FormatBestMoveMapText(const BestMoveMap& map, std::string_view resourceName, int32_t resolutionFactor) {
     const BoardIndexTable board(resolutionFactor);
+    const IndexDigits digits(board.IndexTexts());
     const MoveTable moves;
     const auto count = static_cast<size_t>(board.Count());
     constexpr int8_t NO_ENTRY = -1;
     std::vector<int8_t> moveOfPair(count * count, NO_ENTRY);
     size_t leftOut = 0;
+    size_t written = 0;
+    size_t textSize = 0;
+    // Entries of one chaser position mostly follow one another: its text is read once.
+    std::string_view lastChaserText;
+    std::optional<int32_t> lastChaser;
     for (const auto& [key, move] : map) {
-        const size_t colon = key.find(KEY_SEPARATOR);
+        const std::string_view keyText = key;
+        const size_t colon = keyText.find(KEY_SEPARATOR);
         std::optional<int32_t> chaser;
         std::optional<int32_t> escaper;
-        if (colon != std::string::npos) {
-            chaser = board.IndexOfText(std::string_view(key).substr(0, colon));
-            escaper = board.IndexOfText(std::string_view(key).substr(colon + 1));
+        if (colon != std::string_view::npos) {
+            const std::string_view chaserText = keyText.substr(0, colon);
+            if (chaserText != lastChaserText || !lastChaser) {
+                lastChaserText = chaserText;
+                lastChaser = board.IndexOfText(chaserText);
+            }
+            chaser = lastChaser;
+            escaper = board.IndexOfText(keyText.substr(colon + 1));
         }
         const auto moveIndex = moves.IndexOf(move);
         if (!chaser || !escaper || !moveIndex) {
             ++leftOut;
             continue;
         }
-        moveOfPair[static_cast<size_t>(*chaser) * count + static_cast<size_t>(*escaper)] = static_cast<int8_t>(*moveIndex);
+        int8_t& cell = moveOfPair[static_cast<size_t>(*chaser) * count + static_cast<size_t>(*escaper)];
+        if (cell == NO_ENTRY) {
+            ++written;
+            textSize += digits.Size(*chaser) + digits.Size(*escaper) + 4;  // ":", "=", the move, " "
+        }
+        cell = static_cast<int8_t>(*moveIndex);
     }
-    std::string text;
-    text.reserve(map.size() * 12);
+    TextWriter text(written > 0 ? textSize - 1 : 0);
+    char* out = text.Cursor();
     const KeyOrder order(board.PositionTexts());
     for (const int32_t chaser : order.First()) {
         const int8_t* const row = moveOfPair.data() + static_cast<size_t>(chaser) * count;
         for (const int32_t escaper : order.Second()) {
             const int8_t moveIndex = row[escaper];
             if (moveIndex == NO_ENTRY) continue;
-            if (!text.empty()) text.push_back(ENTRY_SEPARATOR);
-            text.append(board.IndexText(chaser)).append(1, KEY_SEPARATOR).append(board.IndexText(escaper));
-            text.append(1, VALUE_SEPARATOR).append(1, static_cast<char>('0' + moveIndex));
+            out = digits.Write(chaser, out);
+            *out++ = KEY_SEPARATOR;
+            out = digits.Write(escaper, out);
+            *out++ = VALUE_SEPARATOR;
+            *out++ = static_cast<char>('0' + moveIndex);
+            *out++ = ENTRY_SEPARATOR;
         }
     }
     if (leftOut > 0) {
         Log("Best-move map " + std::string(resourceName) + ": left out " + std::to_string(leftOut) +
             " entries that are not board positions and moves");
     }
-    return text;
+    return text.Finish();
 }
 
 std::string FormatPathMapText(const PathMap& map, std::string_view resourceName, int32_t resolutionFactor) {
     const BoardIndexTable board(resolutionFactor);
+    const IndexDigits digits(board.IndexTexts());
     const auto count = static_cast<size_t>(board.Count());
     // Paths are turned into text first; the sorted pass below then only copies text.
     struct Span {
@@ -97,67 +166,71 @@ std::string FormatPathMapText(const PathMap& map, std::string_view resourceName,
         uint32_t length = 0;  // 0: no entry
     };
     std::vector<Span> pathOfPair(count * count);
+    size_t positions = 0;
+    for (const auto& entry : map) positions += entry.second.size();
+    // At most the digits of the largest index and a "," per position.
+    const size_t pathTextsCapacity = positions * (MAX_INDEX_DIGITS + 1) + IndexDigits::CELL;
+    const std::unique_ptr<char[]> pathTexts(new char[pathTextsCapacity]);
+    char* pathOut = pathTexts.get();
     size_t leftOut = 0;
-    // The paths are visited in the order of their positions in memory, so that converting
-    // them reads memory front to back rather than jumping to each list in turn.
-    struct Path {
-        const Vec3* positions = nullptr;
-        size_t length = 0;
-        size_t pair = 0;
-    };
-    std::vector<Path> paths;
-    paths.reserve(map.size());
+    size_t written = 0;
+    size_t textSize = 0;
+    // The map keeps its entries in the order they were added, which is the order in which
+    // their paths were allocated: the paths are read front to back through memory.
     for (const auto& [key, path] : map) {
         const auto indices = ParseKey(key, board.Count());
         // Only the plain form of a key ("7:23", not "007:23") is written, as the reader stores it.
-        const bool plain = indices && key.size() == board.IndexText(indices->first).size() + 1 +
-                                                        board.IndexText(indices->second).size();
+        const bool plain =
+            indices && key.size() == digits.Size(indices->first) + 1 + digits.Size(indices->second);
         if (!plain || path.empty()) {
             ++leftOut;
             continue;
         }
-        paths.push_back({path.data(), path.size(),
-                         static_cast<size_t>(indices->first) * count + static_cast<size_t>(indices->second)});
-    }
-    std::sort(paths.begin(), paths.end(),
-              [](const Path& a, const Path& b) { return std::less<const Vec3*>()(a.positions, b.positions); });
-    std::string pathTexts;
-    pathTexts.reserve(map.size() * 48);
-    for (const Path& path : paths) {
-        const size_t offset = pathTexts.size();
+        char* const start = pathOut;
         bool writable = true;
-        for (size_t i = 0; writable && i < path.length; ++i) {
-            const auto index = board.IndexOfPosition(path.positions[i]);
-            writable = index.has_value();
-            if (!writable) break;
-            if (i > 0) pathTexts.push_back(PATH_SEPARATOR);
-            pathTexts.append(board.IndexText(*index));
+        for (const Vec3& position : path) {
+            const auto index = board.IndexOfPosition(position);
+            if (!index) {
+                writable = false;
+                break;
+            }
+            pathOut = digits.Write(*index, pathOut);
+            *pathOut++ = PATH_SEPARATOR;
         }
         if (!writable) {
-            pathTexts.resize(offset);
+            pathOut = start;
             ++leftOut;
             continue;
         }
-        pathOfPair[path.pair] = {static_cast<uint32_t>(offset), static_cast<uint32_t>(pathTexts.size() - offset)};
+        --pathOut;  // the last ","
+        const auto length = static_cast<size_t>(pathOut - start);
+        ++written;
+        textSize += key.size() + 1 + length + 1;  // "=" and " "
+        pathOfPair[static_cast<size_t>(indices->first) * count + static_cast<size_t>(indices->second)] = {
+            static_cast<uint32_t>(start - pathTexts.get()), static_cast<uint32_t>(length)};
     }
-    std::string text;
-    text.reserve(pathTexts.size() + map.size() * 10);
+    TextWriter text(written > 0 ? textSize - 1 : 0);
+    char* out = text.Cursor();
     const KeyOrder order(board.IndexTexts());
     for (const int32_t first : order.First()) {
         const Span* const row = pathOfPair.data() + static_cast<size_t>(first) * count;
         for (const int32_t second : order.Second()) {
             const Span span = row[second];
             if (span.length == 0) continue;
-            if (!text.empty()) text.push_back(ENTRY_SEPARATOR);
-            text.append(board.IndexText(first)).append(1, KEY_SEPARATOR).append(board.IndexText(second));
-            text.append(1, VALUE_SEPARATOR).append(pathTexts, span.offset, span.length);
+            out = digits.Write(first, out);
+            *out++ = KEY_SEPARATOR;
+            out = digits.Write(second, out);
+            *out++ = VALUE_SEPARATOR;
+            std::memcpy(out, pathTexts.get() + span.offset, span.length);
+            out += span.length;
+            *out++ = ENTRY_SEPARATOR;
         }
     }
     if (leftOut > 0) {
         Log("Path map " + std::string(resourceName) + ": left out " + std::to_string(leftOut) +
             " entries that are not paths between board positions");
     }
-    return text;
+    return text.Finish();
 }
 
 }  // namespace cornered

@@ -8,10 +8,16 @@
 // - entries are never removed one by one, only all at once (clear()).
 // Unlike std::unordered_map, adding an entry may move the others: an insertion invalidates
 // every iterator, pointer and reference into the map.
+//
+// A big map's slot table does not fit in the processor's caches, so a lookup mostly waits
+// for memory. Code that fills a map in bulk therefore works in two passes over a batch of
+// keys: Prefetch() each key (which answers its hash and starts fetching its slot), then
+// insert each with the *Hashed calls and that hash; the waits of the batch then overlap.
 #pragma once
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -218,20 +224,37 @@ public:
     // Adds the entry unless the key is there; the value is only built when it is added.
     template <typename... Args>
     std::pair<iterator, bool> try_emplace(std::string_view key, Args&&... args) {
-        const uint64_t hash = HashText(key);
-        const Lookup lookup = Find(key, hash);
-        if (lookup.entry != NOT_FOUND) return {begin() + lookup.entry, false};
-        return {Add(lookup.slot, hash, key, std::forward<Args>(args)...), true};
+        return TryEmplaceHashed(HashText(key), key, std::forward<Args>(args)...);
     }
     template <typename... Args>
     std::pair<iterator, bool> emplace(std::string_view key, Args&&... args) {
-        return try_emplace(key, std::forward<Args>(args)...);
+        return TryEmplaceHashed(HashText(key), key, std::forward<Args>(args)...);
     }
 
     // Adds the entry, or replaces the value of the key that is there.
     template <typename V>
     std::pair<iterator, bool> insert_or_assign(std::string_view key, V&& value) {
+        return InsertOrAssignHashed(HashText(key), key, std::forward<V>(value));
+    }
+
+    // The key's hash, for the *Hashed calls; starts fetching the key's slot into the cache.
+    uint64_t Prefetch(std::string_view key) const noexcept {
         const uint64_t hash = HashText(key);
+        if (!slots.empty()) __builtin_prefetch(&slots[static_cast<size_t>(hash) & (slots.size() - 1)]);
+        return hash;
+    }
+    // try_emplace and insert_or_assign for a key whose hash is known: `hash` must be
+    // HashText(key), as Prefetch() answers it.
+    template <typename... Args>
+    std::pair<iterator, bool> TryEmplaceHashed(uint64_t hash, std::string_view key, Args&&... args) {
+        assert(hash == HashText(key) && "pass the hash Prefetch() gave for this key");
+        const Lookup lookup = Find(key, hash);
+        if (lookup.entry != NOT_FOUND) return {begin() + lookup.entry, false};
+        return {Add(lookup.slot, hash, key, std::forward<Args>(args)...), true};
+    }
+    template <typename V>
+    std::pair<iterator, bool> InsertOrAssignHashed(uint64_t hash, std::string_view key, V&& value) {
+        assert(hash == HashText(key) && "pass the hash Prefetch() gave for this key");
         const Lookup lookup = Find(key, hash);
         if (lookup.entry != NOT_FOUND) {
             entries[lookup.entry].second = std::forward<V>(value);
