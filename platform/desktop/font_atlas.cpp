@@ -13,19 +13,20 @@
 namespace cornered {
 namespace {
 
-// What the game's texts use: printable ASCII, Latin-1, and dashes, quotes, bullets, arrows.
+// What the game's texts use: printable ASCII, the common accented letters, and dashes,
+// quotes, bullets, arrows and marks. Fewer glyphs bake faster at start-up.
 std::vector<char32_t> WantedCodepoints() {
     std::vector<char32_t> wanted;
     for (char32_t c = 32; c < 127; ++c) wanted.push_back(c);
-    for (char32_t c = 160; c < 256; ++c) wanted.push_back(c);
-    for (char32_t c : {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x2190, 0x2191, 0x2192, 0x2193,
-                       0x2605, 0x25B2, 0x25BC, 0x2713, 0xFFFD}) {
+    for (char32_t c : {0xA9, 0xB0, 0xC9, 0xD7, 0xE0, 0xE1, 0xE4, 0xE7, 0xE8, 0xE9, 0xEA, 0xED, 0xF1, 0xF3, 0xF6, 0xFA,
+                       0xFC, 0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026, 0x2190, 0x2191, 0x2192,
+                       0x2193, 0x2605, 0x25B2, 0x25BC, 0x2713, 0xFFFD}) {
         wanted.push_back(c);
     }
     return wanted;
 }
 
-constexpr float TRUETYPE_EM_PIXELS = 40.0f;
+constexpr float TRUETYPE_EM_PIXELS = 36.0f;
 constexpr int TRUETYPE_PADDING = 5;
 constexpr int BUILTIN_CELL = 8;  // atlas texels per built-in font cell
 constexpr int BUILTIN_PADDING = 6;

@@ -1,5 +1,8 @@
 #include "platform/desktop/gl_program.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/log.h"
 
 namespace cornered {
@@ -57,6 +60,45 @@ bool GlProgram::Build(const std::string& name, bool openGlEs, const char* vertex
     glDeleteProgram(program);
     program = 0;
     return false;
+}
+
+GLuint CreateMipmappedTexture(int channels, int width, int height, const uint8_t* texels, bool repeat) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const GLenum format = channels == 1 ? GL_RED : GL_RGBA;
+    const GLint internal = channels == 1 ? GL_R8 : GL_RGBA8;
+    std::vector<uint8_t> level(texels, texels + static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels));
+    int w = width, h = height;
+    for (GLint mip = 0;; ++mip) {
+        glTexImage2D(GL_TEXTURE_2D, mip, internal, w, h, 0, format, GL_UNSIGNED_BYTE, level.data());
+        if (w == 1 && h == 1) break;
+        const int nw = w > 1 ? w / 2 : 1, nh = h > 1 ? h / 2 : 1;
+        std::vector<uint8_t> smaller(static_cast<size_t>(nw) * static_cast<size_t>(nh) * static_cast<size_t>(channels));
+        for (int y = 0; y < nh; ++y) {
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+                for (int c = 0; c < channels; ++c) {
+                    auto at = [&](int px, int py) {
+                        return static_cast<int>(level[(static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) * static_cast<size_t>(channels) + static_cast<size_t>(c)]);
+                    };
+                    smaller[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * static_cast<size_t>(channels) + static_cast<size_t>(c)] =
+                        static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+                }
+            }
+        }
+        level.swap(smaller);
+        w = nw;
+        h = nh;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return texture;
 }
 
 StreamBuffer::~StreamBuffer() {

@@ -2,6 +2,7 @@
 // on a desktop GL 3.3 core context only their #version line changes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ private:
     GLuint buffer = 0;
     size_t capacity = 0;
 };
+
+// A texture of 8-bit texels (1 or 4 channels) with its mipmaps, which are averaged on the CPU:
+// a software driver makes them far more slowly. `repeat` tiles it, else edges clamp.
+GLuint CreateMipmappedTexture(int channels, int width, int height, const uint8_t* texels, bool repeat);
 
 // Draw calls issued in the current frame, for the frame benchmark.
 struct DrawStats {

@@ -9,17 +9,17 @@
 namespace cornered {
 namespace {
 
-GLuint MakeTexture(GLenum format, int width, int height, const uint8_t* pixels, bool mipmaps) {
+// The distance field is read with plain bilinear filtering at every size.
+GLuint MakeFontTexture(int width, int height, const uint8_t* pixels) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, format == GL_RED ? GL_R8 : GL_RGBA8, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     return texture;
 }
 
@@ -43,8 +43,8 @@ bool Renderer::Create(bool openGlEs, const std::filesystem::path& resourceFolder
 }
 
 void Renderer::UploadTextures() {
-    imageTexture = MakeTexture(GL_RGBA, ImageAtlas::SIZE, ImageAtlas::SIZE, images.Pixels().data(), true);
-    fontTexture = MakeTexture(GL_RED, font.Width(), font.Height(), font.Pixels().data(), false);
+    imageTexture = CreateMipmappedTexture(4, ImageAtlas::SIZE, ImageAtlas::SIZE, images.Pixels().data(), false);
+    fontTexture = MakeFontTexture(font.Width(), font.Height(), font.Pixels().data());
 }
 
 void Renderer::DrawFrame(Engine& engine, int width, int height, float seconds) {

@@ -122,16 +122,8 @@ void SceneRenderer::CreateTileTexture() {
             texels[static_cast<size_t>(y * SIZE + x)] = static_cast<uint8_t>(std::lround(shade * 255.0f));
         }
     }
-    glGenTextures(1, &tileTexture);
     glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, tileTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, SIZE, SIZE, 0, GL_RED, GL_UNSIGNED_BYTE, texels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    tileTexture = CreateMipmappedTexture(1, SIZE, SIZE, texels.data(), true);
     glActiveTexture(GL_TEXTURE0);
 }
 
