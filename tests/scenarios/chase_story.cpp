@@ -27,13 +27,19 @@ using Names = ChaseSceneNames;
 // only the neighbouring position lies within the catching distance of it.
 constexpr float CATCH_OFFSET_FRACTION = 0.6f;
 
-HeadlessOptions MakeHeadlessOptions(StoryOptions& options, const std::filesystem::path& dataFolder) {
+HeadlessOptions MakeHeadlessOptions(const StoryOptions& options, const std::filesystem::path& dataFolder,
+                                    const std::shared_ptr<Engine*>& engineSlot) {
     HeadlessOptions headless;
     headless.settingsFile = dataFolder / SETTINGS_FILE_NAME;
     headless.resourceFolder = options.resourceFolder;
     headless.seed = options.seed;
     headless.frameTime = options.frameTime;
-    headless.http = std::move(options.http);
+    if (options.makeHttp) {
+        // The engine exists only once the session does; completions reach it through the slot.
+        headless.http = options.makeHttp([engineSlot](std::function<void()> task) {
+            (*engineSlot)->PostToMainThread(std::move(task));
+        });
+    }
     return headless;
 }
 
@@ -61,8 +67,10 @@ void CopyResourcesWithoutMaps(const std::filesystem::path& target, int32_t layou
 }
 
 ChaseStory::ChaseStory(StoryOptions options) : dataFolder("story") {
-    session = std::make_unique<HeadlessSession>(MakeHeadlessOptions(options, dataFolder.Path()));
+    const auto engineSlot = std::make_shared<Engine*>(nullptr);
+    session = std::make_unique<HeadlessSession>(MakeHeadlessOptions(options, dataFolder.Path(), engineSlot));
     Engine& engine = session->GetEngine();
+    *engineSlot = &engine;
     RegisterMenuScenes(engine, options.resourceFolder);
     RegisterChaseScenes(engine, options.resourceFolder);
     engine.SetSceneLoadFailureHandler([](const std::string& message) { throw std::runtime_error(message); });

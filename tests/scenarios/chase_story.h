@@ -46,12 +46,14 @@ void CopyResourcesWithoutMaps(const std::filesystem::path& target, int32_t layou
 
 struct StoryOptions {
     static constexpr double FRAME_TIME = 1.0 / 64.0;
+    // Queues work for the engine's main thread, as a real HTTP client's completions are.
+    using MainThreadPoster = std::function<void(std::function<void()>)>;
 
     uint64_t seed = 1;
     double frameTime = FRAME_TIME;
     std::filesystem::path resourceFolder = CORNERED_BUILD_RESOURCES;
-    // A real HTTP client; none answers every probe as offline.
-    std::unique_ptr<HttpClient> http;
+    // Makes a real HTTP client; without one every probe is answered as offline.
+    std::function<std::unique_ptr<HttpClient>(MainThreadPoster)> makeHttp;
 };
 
 class ChaseStory {
