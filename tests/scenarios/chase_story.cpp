@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <limits>
 #include <stdexcept>
 
 #include "board/analytics_constants.h"
 #include "board/constants.h"
+#include "board/utils.h"
 #include "chaser/chaser_script.h"
 #include "escaper/escaper_script.h"
 #include "match/game_manager_script.h"
@@ -26,6 +29,8 @@ using Names = ChaseSceneNames;
 // How far from the escaper the chaser is put for a catch: more than half a move, so that
 // only the neighbouring position lies within the catching distance of it.
 constexpr float CATCH_OFFSET_FRACTION = 0.6f;
+// The fastest escaper: a speed of 5.0 moves a second.
+constexpr double FASTEST_ESCAPER_MOVES_PER_SECOND = 5.0;
 
 HeadlessOptions MakeHeadlessOptions(const StoryOptions& options, const std::filesystem::path& dataFolder,
                                     const std::shared_ptr<Engine*>& engineSlot) {
@@ -237,6 +242,30 @@ void ChaseStory::PutEscaperAtExit(std::string_view escaperName) {
     }
     throw std::runtime_error("no free position beyond the boundary next to the exit of \"" + std::string(escaperName) +
                              "\"");
+}
+
+double ChaseStory::SecondsBeforeAnyEscape(std::string_view escaperName) {
+    EscaperScript& escaper = Escaper(escaperName);
+    const Vec3 position = escaper.Owner().Position();
+    // The shortest running path to a position from which the escaper gets away: one move
+    // from an exit, or rounded beyond an exit boundary.
+    size_t fewestMoves = std::numeric_limits<size_t>::max();
+    for (const Vec3& candidate : escaper.GetValidPositions()) {
+        const bool away = Utils::RoundToEven(candidate.x) < Constants::MIN_X_BOUNDARY ||
+                          Utils::RoundToEven(candidate.z) < Constants::MIN_Z_BOUNDARY ||
+                          std::any_of(escaper.destinations.begin(), escaper.destinations.end(),
+                                      [&](const Vec3& exit) { return escaper.IsGivenMovesAway(candidate, exit, 1); });
+        if (!away) continue;
+        const std::optional<std::vector<Vec3>> path = escaper.GetPath(position, candidate);
+        const size_t moves = path ? path->size() - 1 : 0;
+        if (path || Utils::GetString(escaper.GetValidRoundedPosition(position)) == Utils::GetString(candidate)) {
+            fewestMoves = std::min(fewestMoves, moves);
+        }
+    }
+    if (fewestMoves == std::numeric_limits<size_t>::max()) {
+        throw std::runtime_error("\"" + std::string(escaperName) + "\" has no way out, or its path map is not loaded");
+    }
+    return static_cast<double>(fewestMoves) / FASTEST_ESCAPER_MOVES_PER_SECOND;
 }
 
 std::vector<AnalyticsParameters> ChaseStory::MatchReports() {

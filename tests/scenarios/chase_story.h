@@ -109,6 +109,12 @@ public:
     // that its next escape test fires.
     void PutEscaperAtExit(std::string_view escaperName);
 
+    // A lower bound on the seconds of play before the escaper can get away from where it
+    // stands: the fewest moves of its path map to a position from which it escapes, at the
+    // fastest escaper speed. Stories that play for a while check their level leaves them
+    // that long, so that a board retuned later fails them with a clear message.
+    double SecondsBeforeAnyEscape(std::string_view escaperName);
+
     // The parameters of every "ChaseLevelEvent" so far, in order.
     std::vector<AnalyticsParameters> MatchReports();
 

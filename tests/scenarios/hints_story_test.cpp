@@ -47,14 +47,14 @@ void LeaveAndPlayAgain(ChaseStory& story, int index) {
         story.RunUntilStatus(GameManagerScript::GAME_LOST, 1.0);
         player.Click(Names::PLAY_AGAIN_BUTTON);
     }
-    ASSERT_EQ(story.SceneName(), "ChaseScene_Level2");
+    ASSERT_EQ(story.SceneName(), "ChaseScene_Level1");
     story.Frames(1);
 }
 
 TEST(HintsStory, FiveMatchesShowSpeedUpSlowDownViewAngleSpeedUpSlowDown) {
     ChaseStory story;
-    story.StoreReturningPlayer(2, 3);
-    story.OpenLevel(2);
+    story.StoreReturningPlayer(1, 3);
+    story.OpenLevel(1);
     const std::array<const char*, 5> expected = {Names::SPEED_UP_EDUCATION, Names::SLOW_DOWN_EDUCATION,
                                                  Names::VIEW_ANGLE_EDUCATION, Names::SPEED_UP_EDUCATION,
                                                  Names::SLOW_DOWN_EDUCATION};
@@ -68,6 +68,7 @@ TEST(HintsStory, FiveMatchesShowSpeedUpSlowDownViewAngleSpeedUpSlowDown) {
                   static_cast<int>(match % HINTS.size()));
         if (match == 0) {
             // The hint hides after five seconds of play.
+            ASSERT_GT(story.SecondsBeforeAnyEscape(Names::ESCAPER), 5.1) << "the match lasts past the hint";
             const double shownAt = story.Now();
             ASSERT_TRUE(story.RunUntil([&] { return ShownHint(story).empty(); }, 6.0));
             EXPECT_GT(story.Now() - shownAt, 5.0);
@@ -80,9 +81,9 @@ TEST(HintsStory, FiveMatchesShowSpeedUpSlowDownViewAngleSpeedUpSlowDown) {
 
 TEST(HintsStory, AnAidUsedThreeTimesLosesItsTurnAndTheNextSubjectFollows) {
     ChaseStory story;
-    story.StoreReturningPlayer(2, 3);
+    story.StoreReturningPlayer(1, 3);
     story.Settings().SetInt(Constants::TOTAL_SPEED_UPS_USED, 3);
-    story.OpenLevel(2);
+    story.OpenLevel(1);
     story.WaitForPlay();
     EXPECT_EQ(ShownHint(story), "");
     EXPECT_EQ(story.Settings().GetInt(Constants::LAST_SHOWN_EDUCATIONAl_TEXT_INDEX, -1), 0) << "the turn passes";
@@ -93,8 +94,8 @@ TEST(HintsStory, AnAidUsedThreeTimesLosesItsTurnAndTheNextSubjectFollows) {
 
 TEST(HintsStory, UsingAnAidHidesTheHintAtOnce) {
     ChaseStory story;
-    story.StoreReturningPlayer(2, 3);
-    story.OpenLevel(2);
+    story.StoreReturningPlayer(1, 3);
+    story.OpenLevel(1);
     story.WaitForPlay();
     ASSERT_EQ(ShownHint(story), Names::SPEED_UP_EDUCATION);
     story.Player().Click(Names::SLOW_DOWN_BUTTON);

@@ -49,8 +49,8 @@ void PressEscape(ChaseStory& story, int frames) {
 
 TEST(PauseStory, TheBackDialogNoResumesTheChaseYesLeavesAndReportsThePause) {
     ChaseStory story;
-    story.StoreReturningPlayer(2, 2);
-    story.OpenLevel(2);
+    story.StoreReturningPlayer(1, 1);
+    story.OpenLevel(1);
     HeadlessSession& player = story.Player();
 
     story.RunUntilStatus(GameManagerScript::GAME_PAUSED, 2.0);
@@ -58,6 +58,7 @@ TEST(PauseStory, TheBackDialogNoResumesTheChaseYesLeavesAndReportsThePause) {
     EXPECT_FALSE(player.IsActive(Names::BACK_BUTTON_DIALOG)) << "not during the countdown";
 
     story.WaitForPlay();
+    ASSERT_GT(story.SecondsBeforeAnyEscape(Names::ESCAPER), 2.5) << "the match lasts through the story";
     story.Frames(64);
     // Held through several frames, the back key pauses once and shows the dialog once.
     PressEscape(story, 4);
@@ -96,6 +97,7 @@ TEST(PauseStory, SpeedAidsEndFiveSecondsAfterTheyBeganEvenWhileTheMatchIsHeld) {
     story.OpenLevel(1);
     HeadlessSession& player = story.Player();
     story.WaitForPlay();
+    ASSERT_GT(story.SecondsBeforeAnyEscape(Names::ESCAPER), 1.0) << "the match lasts through the story";
     ChaserScript& chaser = story.Chaser();
     EscaperScript& escaper = story.Escaper();
     SceneObject& chaserObject = story.Object(Names::CHASER);
@@ -156,10 +158,13 @@ TEST(PauseStory, SpeedAidsEndFiveSecondsAfterTheyBeganEvenWhileTheMatchIsHeld) {
 
 TEST(PauseStory, TheOptionsPanelHoldsTheMatchAndItsCheckBoxHidesThePathAtOnce) {
     ChaseStory story;
-    story.StoreReturningPlayer(7, 7);
-    story.OpenLevel(7);
+    story.StoreReturningPlayer(6, 6);
+    story.OpenLevel(6);
     HeadlessSession& player = story.Player();
     story.WaitForPlay();
+    for (const char* escaper : {Names::ESCAPER, Names::SECOND_ESCAPER}) {
+        ASSERT_GT(story.SecondsBeforeAnyEscape(escaper), 1.6) << escaper << " could get away before the story ends";
+    }
     story.Frames(32);
     ASSERT_FALSE(story.ActiveObjectsNamed(PATH_SEGMENT).empty());
 
