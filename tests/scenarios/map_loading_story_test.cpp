@@ -1,0 +1,173 @@
+// A level whose board has no map resources: the escaper computes the best-move map one
+// chaser position per frame behind the loading bar, writes both maps and the match starts;
+// and a board on which no two free positions are joined, whose (empty) distances are
+// computed once, not at every step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "board/constants.h"
+#include "board/utils.h"
+#include "escaper/escaper_script.h"
+#include "match/game_manager_script.h"
+#include "platform/box_collider.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/widgets/widgets.h"
+#include "scenes/chase_scene_builder.h"
+#include "scenes/chase_scene_names.h"
+#include "tests/scenarios/chase_story.h"
+
+namespace cornered::scenarios {
+namespace {
+
+using Names = ChaseSceneNames;
+
+constexpr const char* STEP_LOG = "Updated best move map for chaser position index ";
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::filesystem::path MapFile(const std::filesystem::path& folder, const char* baseName, int32_t layout) {
+    return folder / (baseName + std::to_string(layout) + ".txt");
+}
+
+std::vector<std::string> StepLines(const ScopedLogCapture& log) {
+    std::vector<std::string> lines;
+    for (const std::string& line : log.Lines()) {
+        if (line.rfind(STEP_LOG, 0) == 0) lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(MapLoadingStory, WithoutItsMapsALevelComputesOnePositionAFrameWritesThemAndIsPlayed) {
+    constexpr int32_t LEVEL = 2;
+    constexpr int32_t LAYOUT = 2;
+    TempFolder resources("resources");
+    CopyResourcesWithoutMaps(resources.Path(), LAYOUT);
+    StoryOptions options;
+    options.resourceFolder = resources.Path();
+    ChaseStory story(std::move(options));
+    story.StoreReturningPlayer(LEVEL, LEVEL);
+    const ScopedLogCapture log;
+    story.OpenLevel(LEVEL);
+
+    EscaperScript& escaper = story.Escaper();
+    const Slider& loadingBar = *story.Object(Names::LOADING_BAR).GetComponent<Slider>();
+    const auto positions = static_cast<int32_t>(escaper.GetValidPositions().size());
+    ASSERT_GT(positions, 100);
+    EXPECT_EQ(escaper.CurChaserPositionIndex(), 0) << "the first frame only starts the loads";
+
+    const std::filesystem::path bestMoveFile = MapFile(resources.Path(), EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT);
+    const std::filesystem::path pathFile = MapFile(resources.Path(), EscaperScript::PATH_MAP_FILE_NAME, LAYOUT);
+    int32_t steps = 0;
+    while (true) {
+        const int32_t before = escaper.CurChaserPositionIndex();
+        story.Frames(1);
+        if (escaper.IsBestMoveMapLoaded()) break;
+        ASSERT_EQ(escaper.CurChaserPositionIndex(), before + 1) << "one chaser position per frame";
+        ++steps;
+        ASSERT_LE(steps, positions);
+        // After k positions the bar shows (k + 1) / N, full from the last but one on.
+        EXPECT_EQ(loadingBar.Value(), std::min(1.0f, static_cast<float>(steps + 1) / static_cast<float>(positions)))
+            << "after " << steps << " positions";
+        EXPECT_TRUE(story.Player().IsActive(Names::LOADING_BAR));
+        EXPECT_EQ(story.Status(), GameManagerScript::GAME_NOT_STARTED);
+        if (steps == 1) {
+            EXPECT_TRUE(std::filesystem::exists(pathFile)) << "written with the distances, in the first step";
+        }
+        EXPECT_FALSE(std::filesystem::exists(bestMoveFile)) << "written once complete";
+    }
+    EXPECT_EQ(steps, positions);
+    EXPECT_EQ(story.Status(), GameManagerScript::GAME_NOT_STARTED);
+
+    // The next frame writes the best-move map and starts the countdown.
+    story.Frames(1);
+    EXPECT_EQ(story.Status(), GameManagerScript::GAME_PAUSED);
+    EXPECT_FALSE(story.Player().IsActive(Names::LOADING_BAR));
+    ASSERT_TRUE(std::filesystem::exists(bestMoveFile));
+    // The map a level computes is the one shipped for its layout.
+    EXPECT_TRUE(ReadFile(bestMoveFile) ==
+                ReadFile(MapFile(CORNERED_BUILD_RESOURCES, EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT)));
+    EXPECT_TRUE(ReadFile(pathFile) == ReadFile(MapFile(CORNERED_BUILD_RESOURCES, EscaperScript::PATH_MAP_FILE_NAME, LAYOUT)));
+
+    const std::vector<std::string> lines = StepLines(log);
+    ASSERT_EQ(lines.size(), static_cast<size_t>(positions));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string index = STEP_LOG + std::to_string(i) + " in ";
+        EXPECT_EQ(lines[i].rfind(index, 0), 0u) << lines[i];
+        EXPECT_EQ(lines[i].substr(lines[i].size() - 3), " ms") << lines[i];
+    }
+
+    // Played as usual: the chaser runs, the escaper flees, and a catch (the chaser put
+    // beside the escaper) wins.
+    story.WaitForPlay();
+    const Vec3 chaserStart = story.Object(Names::CHASER).Position();
+    const Vec3 escaperStart = story.Object(Names::ESCAPER).Position();
+    story.Player().Press(Names::SPLIT_UP_BUTTON);
+    story.Frames(16);
+    story.Player().Release(Names::SPLIT_UP_BUTTON);
+    EXPECT_GT(story.Object(Names::CHASER).Position().z, chaserStart.z);
+    EXPECT_NE(story.Object(Names::ESCAPER).Position(), escaperStart);
+    story.PutChaserNextTo(Names::ESCAPER);
+    story.Frames(1);
+    EXPECT_EQ(story.Status(), GameManagerScript::GAME_WON);
+}
+
+TEST(MapLoadingStory, OnABoardWithoutJoinedPositionsTheDistancesAreComputedOnce) {
+    constexpr int32_t LEVEL = 1;
+    constexpr int32_t LAYOUT = 1;
+    TempFolder resources("resources");
+    CopyResourcesWithoutMaps(resources.Path(), LAYOUT);
+    StoryOptions options;
+    options.resourceFolder = resources.Path();
+    ChaseStory story(std::move(options));
+    story.StoreReturningPlayer(LEVEL, LEVEL);
+    story.Player().LoadScene(ChaseSceneName(LEVEL));
+
+    // Before the set-ups run: every board position but five, none of them neighbours, gets
+    // a unit box among the escaper's obstacles.
+    EscaperScript& escaper = story.Escaper();
+    const Vec3 start = story.Object(Names::ESCAPER).Position();
+    const std::vector<Vec3> freePositions = {start,
+                                             {-30.0f, Constants::MIN_Y, 20.0f},
+                                             {20.0f, Constants::MIN_Y, 20.0f},
+                                             {-30.0f, Constants::MIN_Y, 90.0f},
+                                             {40.0f, Constants::MIN_Y, 90.0f}};
+    Scene& scene = story.Player().CurrentScene();
+    for (int32_t x = Constants::MIN_X; x <= Constants::MAX_X; x += Constants::RESOLUTION_FACTOR) {
+        for (int32_t z = Constants::MIN_Z; z <= Constants::MAX_Z; z += Constants::RESOLUTION_FACTOR) {
+            const Vec3 position{static_cast<float>(x), Constants::MIN_Y, static_cast<float>(z)};
+            if (std::find(freePositions.begin(), freePositions.end(), position) != freePositions.end()) continue;
+            SceneObject& wall = scene.CreateObject("TestWall");
+            wall.SetPosition(position);
+            wall.AddComponent<BoxCollider>();
+            escaper.obstacles.push_back(&wall);
+        }
+    }
+    const ScopedLogCapture log;
+    story.Frames(1);
+    ASSERT_EQ(escaper.GetValidPositions().size(), freePositions.size());
+
+    const std::filesystem::path pathFile = MapFile(resources.Path(), EscaperScript::PATH_MAP_FILE_NAME, LAYOUT);
+    story.Frames(1);
+    ASSERT_EQ(escaper.CurChaserPositionIndex(), 1);
+    ASSERT_TRUE(std::filesystem::exists(pathFile)) << "the first step computes the distances and writes the paths";
+    std::filesystem::remove(pathFile);
+
+    story.RunUntilStatus(GameManagerScript::GAME_PAUSED, 1.0);
+    EXPECT_FALSE(std::filesystem::exists(pathFile)) << "the later steps computed the distances again";
+    EXPECT_TRUE(escaper.GetDistanceMap().empty());
+    EXPECT_TRUE(std::filesystem::exists(MapFile(resources.Path(), EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT)));
+    EXPECT_EQ(StepLines(log).size(), freePositions.size());
+}
+
+}  // namespace
+}  // namespace cornered::scenarios
