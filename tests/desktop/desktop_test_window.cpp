@@ -8,6 +8,11 @@
 #include "platform/engine.h"
 #include "platform/widgets/canvas.h"
 
+// The software GL driver keeps allocations it never frees, in modules it unloads, so they
+// cannot be suppressed by name; the programs that open a window check no leaks. The address
+// sanitizer reads this before the environment, so ASAN_OPTIONS can still turn it back on.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace cornered::testing {
 namespace {
 
