@@ -107,7 +107,7 @@ void BM_LoadedMapMemory(benchmark::State& state) {
         bestMoveBytes = maps->bestMoves.TableBytes();
         for (const auto& [key, move] : maps->bestMoves) bestMoveBytes += KeyBytes(key);
         pathBytes = maps->paths.TableBytes();
-        for (const auto& [key, path] : maps->paths) pathBytes += KeyBytes(key) + AllocatedBytes(path.capacity() * sizeof(Vec3));
+        for (const auto& entry : maps->paths) pathBytes += KeyBytes(entry.first);
         benchmark::DoNotOptimize(bestMoveBytes + pathBytes);
     }
     state.counters["best_move_MB"] = static_cast<double>(bestMoveBytes) / 1e6;

@@ -167,46 +167,35 @@ void FastMaps::FillDistanceAndPathMaps(DistanceMap& distanceMap, PathMap& pathMa
         runningDistances.assign(nodes * nodes, NONE);
     }
     pathMap.reserve(pathMap.size() + storeCount);
-    // Each source's entries in two passes: the keys' hashes first, which fetches their table
-    // slots, then the insertions.
-    std::vector<uint64_t> hashes;
-    hashes.reserve(sources * 3);
+    TextKeyMapFiller<int32_t> distances(distanceMap);
+    PathMapFiller paths(pathMap);
     for (size_t first = 0; first < sources; ++first) {
         const int32_t* const depthRow = &depth[first * nodes];
         const int32_t* const parentRow = &parent[first * nodes];
         const uint8_t* const storeRow = &stores[first * sources];
         const size_t from = static_cast<size_t>(validNodes[first]);
-        hashes.clear();
-        for (size_t second = 0; second < sources; ++second) {
-            if (!storeRow[second]) continue;
-            const size_t to = static_cast<size_t>(validNodes[second]);
-            if (startedEmpty) {
-                hashes.push_back(distanceMap.Prefetch(key.Join(keyPrefixes[from], nodeTexts[to])));
-                hashes.push_back(distanceMap.Prefetch(key.Join(keyPrefixes[to], nodeTexts[from])));
-            }
-            hashes.push_back(pathMap.Prefetch(key.Join(indexKeyPrefixes[from], nodeIndexTexts[to])));
-        }
-        const uint64_t* hash = hashes.data();
         for (size_t second = 0; second < sources; ++second) {
             if (!storeRow[second]) continue;
             const size_t to = static_cast<size_t>(validNodes[second]);
             const int32_t steps = depthRow[to];
             if (startedEmpty) {
                 const int32_t distance = steps * resolutionFactor;
-                distanceMap.InsertOrAssignHashed(*hash++, key.Join(keyPrefixes[from], nodeTexts[to]), distance);
-                distanceMap.InsertOrAssignHashed(*hash++, key.Join(keyPrefixes[to], nodeTexts[from]), distance);
+                distances.InsertOrAssign(key.Join(keyPrefixes[from], nodeTexts[to]), distance);
+                distances.InsertOrAssign(key.Join(keyPrefixes[to], nodeTexts[from]), distance);
                 runningDistances[from * nodes + to] = distance;
                 runningDistances[to * nodes + from] = distance;
             }
-            std::vector<Vec3> path(static_cast<size_t>(steps) + 1);
+            Vec3* const path = paths.InsertOrAssign(key.Join(indexKeyPrefixes[from], nodeIndexTexts[to]),
+                                                    static_cast<size_t>(steps) + 1);
             int32_t node = static_cast<int32_t>(to);
             for (int32_t step = steps; step >= 0; --step) {
-                path[static_cast<size_t>(step)] = nodePositions[static_cast<size_t>(node)];
+                path[step] = nodePositions[static_cast<size_t>(node)];
                 node = parentRow[node];
             }
-            pathMap.InsertOrAssignHashed(*hash++, key.Join(indexKeyPrefixes[from], nodeIndexTexts[to]), std::move(path));
         }
     }
+    distances.Flush();
+    paths.Flush();
     distancesMirrored = startedEmpty;
 }
 
@@ -375,21 +364,15 @@ void FastMaps::FillBestMoves(int32_t chaserNode, const Vec3& chaserPosition, con
         ResolveEscapers();
     }
 
-    // The entries in two passes: the keys' hashes first, which fetches their table slots,
-    // then the insertions.
     const std::string& prefix = keyPrefixes[static_cast<size_t>(chaserNode)];
     KeyBuffer key;
-    keyHashes.clear();
-    for (size_t escaper = 0; escaper < validNodes.size(); ++escaper) {
-        if (result[escaper] == UNRESOLVED) continue;
-        keyHashes.push_back(bestMoveMap.Prefetch(key.Join(prefix, nodeTexts[static_cast<size_t>(validNodes[escaper])])));
-    }
-    const uint64_t* hash = keyHashes.data();
+    TextKeyMapFiller<Vec3> entries(bestMoveMap);
     for (size_t escaper = 0; escaper < validNodes.size(); ++escaper) {
         if (result[escaper] == UNRESOLVED) continue;
         const Vec3 move = result[escaper] == ZERO_MOVE ? Vec3{} : moves[static_cast<size_t>(result[escaper])];
-        bestMoveMap.TryEmplaceHashed(*hash++, key.Join(prefix, nodeTexts[static_cast<size_t>(validNodes[escaper])]), move);
+        entries.TryEmplace(key.Join(prefix, nodeTexts[static_cast<size_t>(validNodes[escaper])]), move);
     }
+    entries.Flush();
 }
 
 }  // namespace cornered

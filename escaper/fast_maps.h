@@ -115,7 +115,6 @@ private:
     std::vector<int32_t> searchQueue;
     std::vector<int8_t> result;     // per valid position: move index, ZERO_MOVE or UNRESOLVED
     std::vector<int32_t> unresolved;  // valid-position numbers still without a result
-    std::vector<uint64_t> keyHashes;  // of the entries about to be stored
 };
 
 }  // namespace cornered

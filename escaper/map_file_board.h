@@ -2,9 +2,11 @@
 // with their texts, the five moves, and hand-written scanning of the numbers in the files.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +23,7 @@ constexpr char KEY_SEPARATOR = ':';
 constexpr char VALUE_SEPARATOR = '=';
 constexpr char PATH_SEPARATOR = ',';
 constexpr int32_t MOVE_COUNT = 5;
-// More digits than any board index can have; longer numbers are rejected before they overflow.
+// More digits than any board index can have; longer numbers are rejected.
 constexpr size_t MAX_INDEX_DIGITS = 6;
 // No map holds more entries than there are ordered pairs of board positions; a larger
 // count in a file comes from repeated or malformed entries and must not size the table.
@@ -40,17 +42,19 @@ inline int32_t Whole(float value) {
 
 // Reads a plain decimal number below `limit` at the cursor (digits only: no sign, no blank)
 // and moves the cursor past its digits. Nothing when there is no digit, or when the number
-// is too long or too large for the board, which also keeps it from overflowing.
+// is too long or too large for the board (its value then wraps unnoticed before it is
+// rejected by its length).
 inline std::optional<int32_t> ScanIndex(const char*& cursor, const char* end, int32_t limit) {
     const char* const start = cursor;
-    int32_t value = 0;
-    while (cursor < end && static_cast<unsigned>(*cursor - '0') <= 9u) {
-        if (static_cast<size_t>(cursor - start) == MAX_INDEX_DIGITS) return std::nullopt;
-        value = value * 10 + (*cursor - '0');
+    uint32_t value = 0;
+    uint32_t digit = 0;
+    while (cursor != end && (digit = static_cast<uint32_t>(static_cast<unsigned char>(*cursor)) - '0') <= 9u) {
+        value = value * 10u + digit;
         ++cursor;
     }
-    if (cursor == start || value >= limit) return std::nullopt;
-    return value;
+    const auto digits = static_cast<size_t>(cursor - start);
+    if (digits == 0 || digits > MAX_INDEX_DIGITS || value >= static_cast<uint32_t>(limit)) return std::nullopt;
+    return static_cast<int32_t>(value);
 }
 
 // Moves the cursor past `separator` when it is the next character.
@@ -149,6 +153,37 @@ private:
     std::vector<int32_t> rowOfX;
     std::vector<int32_t> columnOfZ;
 };
+
+// Short texts in cells of CELL bytes, so that writing one is a single fixed-size copy and a
+// move of the cursor by its length. The copy writes a whole cell: a buffer written this way
+// needs CELL bytes to spare beyond its text. Only for texts shorter than a cell (AllFit()),
+// as board position and index texts are.
+class TextCells {
+public:
+    static constexpr size_t CELL = 16;
+
+    explicit TextCells(const std::vector<std::string>& texts) : cells(texts.size()), sizes(texts.size()) {
+        for (size_t i = 0; i < texts.size(); ++i) {
+            allFit = allFit && texts[i].size() < CELL;
+            std::memcpy(cells[i].data(), texts[i].data(), std::min(texts[i].size(), CELL));
+            sizes[i] = static_cast<uint8_t>(std::min(texts[i].size(), CELL));
+        }
+    }
+
+    bool AllFit() const { return allFit; }
+    size_t Size(int32_t index) const { return sizes[static_cast<size_t>(index)]; }
+    char* Write(int32_t index, char* out) const {
+        std::memcpy(out, cells[static_cast<size_t>(index)].data(), CELL);
+        return out + sizes[static_cast<size_t>(index)];
+    }
+
+private:
+    std::vector<std::array<char, CELL>> cells;
+    std::vector<uint8_t> sizes;
+    bool allFit = true;
+};
+
+static_assert(MAX_INDEX_DIGITS < TextCells::CELL);
 
 // A whole text that is one plain decimal number below `limit`.
 inline std::optional<int32_t> ParseIndex(std::string_view text, int32_t limit) {

@@ -19,9 +19,41 @@ std::string_view WithoutFinalLineEnd(std::string_view text) {
 }
 
 size_t ReservationFor(std::string_view text) {
-    const size_t separators = static_cast<size_t>(std::count(text.begin(), text.end(), ENTRY_SEPARATOR));
-    return std::min(separators + 1, MAX_RESERVED_ENTRIES);
+    size_t entries = 1;
+    const char* cursor = text.data();
+    const char* const end = text.data() + text.size();
+    while (entries < MAX_RESERVED_ENTRIES) {
+        const void* found = std::memchr(cursor, ENTRY_SEPARATOR, static_cast<size_t>(end - cursor));
+        if (found == nullptr) break;
+        ++entries;
+        cursor = static_cast<const char*>(found) + 1;
+    }
+    return entries;
 }
+
+// Best-move keys "<chaser position text>:<escaper position text>" from two board indices,
+// assembled from fixed-size copies of the position texts.
+class BestMoveKeys {
+public:
+    explicit BestMoveKeys(const BoardIndexTable& table) : board(table), cells(table.PositionTexts()) {}
+
+    std::string_view Key(int32_t chaser, int32_t escaper) {
+        if (!cells.AllFit()) {
+            slowKey.assign(board.PositionText(chaser)).append(1, KEY_SEPARATOR).append(board.PositionText(escaper));
+            return slowKey;
+        }
+        char* out = cells.Write(chaser, key);
+        *out++ = KEY_SEPARATOR;
+        out = cells.Write(escaper, out);
+        return {key, static_cast<size_t>(out - key)};
+    }
+
+private:
+    const BoardIndexTable& board;
+    const TextCells cells;
+    char key[3 * TextCells::CELL] = {};
+    std::string slowKey;
+};
 
 // Calls `readEntry` for every blank-separated entry, empty ones included.
 template <typename ReadEntry>
@@ -35,6 +67,22 @@ void ForEachEntry(std::string_view text, ReadEntry&& readEntry) {
         if (entryEnd == end) return;
         cursor = entryEnd + 1;
     }
+}
+
+// The board indices of a path ("<index>,<index>,...", empty parts passed over); false when
+// a part is no board index or there is none.
+bool ReadPathIndices(const char* cursor, const char* end, int32_t count, std::vector<int32_t>& indices) {
+    indices.clear();
+    while (cursor != end) {
+        if (*cursor == PATH_SEPARATOR) {
+            ++cursor;
+            continue;
+        }
+        const auto index = ScanIndex(cursor, end, count);
+        if (!index || (cursor != end && *cursor != PATH_SEPARATOR)) return false;
+        indices.push_back(*index);
+    }
+    return !indices.empty();
 }
 
 void LogSkipped(size_t skipped, std::string_view what, std::string_view resourceName) {
@@ -54,7 +102,8 @@ MapFileReadResult ReadBestMoveMapText(std::string_view text, std::string_view re
     const MoveTable moves;
     map.reserve(map.size() + ReservationFor(text));
     const int32_t count = board.Count();
-    std::string key;
+    BestMoveKeys keys(board);
+    TextKeyMapFiller<Vec3> filler(map);
     ForEachEntry(text, [&](std::string_view entry) {
         const char* cursor = entry.data();
         const char* const end = entry.data() + entry.size();
@@ -65,11 +114,10 @@ MapFileReadResult ReadBestMoveMapText(std::string_view text, std::string_view re
             ++result.skippedEntries;
             return;
         }
-        key.clear();
-        key.append(board.PositionText(*chaser)).append(1, KEY_SEPARATOR).append(board.PositionText(*escaper));
-        map.insert_or_assign(key, moves.Vector(*move));
+        filler.InsertOrAssign(keys.Key(*chaser, *escaper), moves.Vector(*move));
         ++result.readEntries;
     });
+    filler.Flush();
     LogSkipped(result.skippedEntries, "Best-move map", resourceName);
     return result;
 }
@@ -81,22 +129,15 @@ MapFileReadResult ReadPathMapText(std::string_view text, std::string_view resour
     const BoardIndexTable board(Constants::RESOLUTION_FACTOR);
     map.reserve(map.size() + ReservationFor(text));
     const int32_t count = board.Count();
-    std::vector<Vec3> path;
+    std::vector<int32_t> indices;
     std::string key;
+    PathMapFiller filler(map);
     ForEachEntry(text, [&](std::string_view entry) {
         const char* cursor = entry.data();
         const char* const end = entry.data() + entry.size();
         const auto first = ScanIndex(cursor, end, count);
         const auto second = first && Take(cursor, end, KEY_SEPARATOR) ? ScanIndex(cursor, end, count) : std::nullopt;
-        bool readable = second && Take(cursor, end, VALUE_SEPARATOR);
-        path.clear();
-        while (readable && cursor != end) {
-            if (Take(cursor, end, PATH_SEPARATOR)) continue;  // an empty part
-            const auto index = ScanIndex(cursor, end, count);
-            readable = index && (cursor == end || Take(cursor, end, PATH_SEPARATOR));
-            if (readable) path.push_back(board.Position(*index));
-        }
-        if (!readable || path.empty()) {
+        if (!second || !Take(cursor, end, VALUE_SEPARATOR) || !ReadPathIndices(cursor, end, count, indices)) {
             ++result.skippedEntries;
             return;
         }
@@ -104,9 +145,11 @@ MapFileReadResult ReadPathMapText(std::string_view text, std::string_view resour
         // made; a hand-edited "007:23" still finds its path under "7:23".
         key.clear();
         key.append(board.IndexText(*first)).append(1, KEY_SEPARATOR).append(board.IndexText(*second));
-        map.insert_or_assign(key, std::vector<Vec3>(path.begin(), path.end()));
+        Vec3* positions = filler.InsertOrAssign(key, indices.size());
+        for (const int32_t index : indices) *positions++ = board.Position(index);
         ++result.readEntries;
     });
+    filler.Flush();
     LogSkipped(result.skippedEntries, "Path map", resourceName);
     return result;
 }

@@ -1,6 +1,5 @@
 // Writing the best-move and path maps as file text, sorted by key.
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -46,40 +45,10 @@ private:
     std::vector<int32_t> second;
 };
 
-// The decimal digits of every index of the board, each in a cell of fixed size, so that
-// writing one is a single fixed-size copy followed by a move of the cursor by its length.
-// The copy writes the whole cell: a buffer written this way needs CELL bytes to spare.
-class IndexDigits {
-public:
-    static constexpr size_t CELL = 8;
-
-    explicit IndexDigits(const std::vector<std::string>& indexTexts) {
-        cells.resize(indexTexts.size());
-        sizes.resize(indexTexts.size());
-        for (size_t i = 0; i < indexTexts.size(); ++i) {
-            // Board indices have at most MAX_INDEX_DIGITS digits, fewer than a cell holds.
-            std::memcpy(cells[i].data(), indexTexts[i].data(), std::min(indexTexts[i].size(), CELL));
-            sizes[i] = static_cast<uint8_t>(indexTexts[i].size());
-        }
-    }
-
-    size_t Size(int32_t index) const { return sizes[static_cast<size_t>(index)]; }
-    char* Write(int32_t index, char* out) const {
-        std::memcpy(out, cells[static_cast<size_t>(index)].data(), CELL);
-        return out + sizes[static_cast<size_t>(index)];
-    }
-
-private:
-    std::vector<std::array<char, CELL>> cells;
-    std::vector<uint8_t> sizes;
-};
-
-static_assert(MAX_INDEX_DIGITS < IndexDigits::CELL);
-
 // A text of a known size written through a cursor, with room for the fixed-size copies.
 class TextWriter {
 public:
-    explicit TextWriter(size_t size) : finalSize(size) { text.resize(size + IndexDigits::CELL); }
+    explicit TextWriter(size_t size) : finalSize(size) { text.resize(size + TextCells::CELL); }
 
     char* Cursor() { return text.data(); }
     std::string Finish() {
@@ -96,7 +65,7 @@ private:
 
 std::string FormatBestMoveMapText(const BestMoveMap& map, std::string_view resourceName, int32_t resolutionFactor) {
     const BoardIndexTable board(resolutionFactor);
-    const IndexDigits digits(board.IndexTexts());
+    const TextCells digits(board.IndexTexts());
     const MoveTable moves;
     const auto count = static_cast<size_t>(board.Count());
     constexpr int8_t NO_ENTRY = -1;
@@ -158,7 +127,7 @@ std::string FormatBestMoveMapText(const BestMoveMap& map, std::string_view resou
 
 std::string FormatPathMapText(const PathMap& map, std::string_view resourceName, int32_t resolutionFactor) {
     const BoardIndexTable board(resolutionFactor);
-    const IndexDigits digits(board.IndexTexts());
+    const TextCells digits(board.IndexTexts());
     const auto count = static_cast<size_t>(board.Count());
     // Paths are turned into text first; the sorted pass below then only copies text.
     struct Span {
@@ -169,7 +138,7 @@ std::string FormatPathMapText(const PathMap& map, std::string_view resourceName,
     size_t positions = 0;
     for (const auto& entry : map) positions += entry.second.size();
     // At most the digits of the largest index and a "," per position.
-    const size_t pathTextsCapacity = positions * (MAX_INDEX_DIGITS + 1) + IndexDigits::CELL;
+    const size_t pathTextsCapacity = positions * (MAX_INDEX_DIGITS + 1) + TextCells::CELL;
     const std::unique_ptr<char[]> pathTexts(new char[pathTextsCapacity]);
     char* pathOut = pathTexts.get();
     size_t leftOut = 0;

@@ -10,9 +10,9 @@
 // every iterator, pointer and reference into the map.
 //
 // A big map's slot table does not fit in the processor's caches, so a lookup mostly waits
-// for memory. Code that fills a map in bulk therefore works in two passes over a batch of
-// keys: Prefetch() each key (which answers its hash and starts fetching its slot), then
-// insert each with the *Hashed calls and that hash; the waits of the batch then overlap.
+// for memory. Code that fills a map in bulk therefore goes through a TextKeyMapFiller, which
+// starts fetching the slots of a batch of keys before it stores them, so that the waits of
+// the batch overlap.
 #pragma once
 
 #include <algorithm>
@@ -41,7 +41,7 @@ public:
     TextKey() noexcept = default;
     explicit TextKey(std::string_view text) {
         if (text.size() <= INLINE_CAPACITY) {
-            std::memcpy(bytes, text.data(), text.size());
+            CopyShort(text.data(), text.size());
             bytes[TAG] = static_cast<char>(text.size());
         } else {
             SetLong(LongText::Make(text));
@@ -106,6 +106,23 @@ private:
         std::string_view View() const noexcept { return {reinterpret_cast<const char*>(this + 1), size}; }
     };
 
+    // Two fixed-size copies that may overlap, which are much cheaper than one of any size.
+    void CopyShort(const char* text, size_t size) noexcept {
+        if (size >= 16) {
+            std::memcpy(bytes, text, 16);
+            std::memcpy(bytes + size - 16, text + size - 16, 16);
+        } else if (size >= 8) {
+            std::memcpy(bytes, text, 8);
+            std::memcpy(bytes + size - 8, text + size - 8, 8);
+        } else if (size >= 4) {
+            std::memcpy(bytes, text, 4);
+            std::memcpy(bytes + size - 4, text + size - 4, 4);
+        } else if (size > 0) {
+            bytes[0] = text[0];
+            bytes[size / 2] = text[size / 2];
+            bytes[size - 1] = text[size - 1];
+        }
+    }
     bool IsLong() const noexcept { return bytes[TAG] == LONG_TAG; }
     LongText* Long() const noexcept {
         LongText* text = nullptr;
@@ -120,26 +137,35 @@ private:
     char bytes[INLINE_CAPACITY + 1] = {};
 };
 
-// A 64-bit hash of a text, eight bytes at a time, with a final mix so that keys differing
-// in one digit spread over the whole table.
+// A 64-bit hash of a text, eight bytes at a time (the last eight overlapping the word before
+// them), with a final mix so that keys differing in one digit spread over the whole table.
 inline uint64_t HashText(std::string_view text) noexcept {
     constexpr uint64_t MULTIPLIER = 0x9E3779B97F4A7C15ull;
     constexpr uint64_t FINAL_MULTIPLIER = 0xBF58476D1CE4E5B9ull;
-    const char* cursor = text.data();
-    size_t left = text.size();
-    uint64_t hash = (text.size() + 1) * MULTIPLIER;
-    while (left >= 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, cursor, 8);
+    const auto mix = [](uint64_t hash, uint64_t word) {
         hash = (hash ^ word) * MULTIPLIER;
-        hash ^= hash >> 32;
-        cursor += 8;
-        left -= 8;
-    }
-    if (left > 0) {
+        return hash ^ (hash >> 32);
+    };
+    const char* const data = text.data();
+    const size_t size = text.size();
+    uint64_t hash = (size + 1) * MULTIPLIER;
+    if (size >= 8) {
         uint64_t word = 0;
-        std::memcpy(&word, cursor, left);
-        hash = (hash ^ word) * MULTIPLIER;
+        for (size_t at = 0; at + 8 < size; at += 8) {
+            std::memcpy(&word, data + at, 8);
+            hash = mix(hash, word);
+        }
+        std::memcpy(&word, data + size - 8, 8);
+        hash = mix(hash, word);
+    } else if (size >= 4) {
+        uint32_t low = 0;
+        uint32_t high = 0;
+        std::memcpy(&low, data, 4);
+        std::memcpy(&high, data + size - 4, 4);
+        hash = mix(hash, low | (static_cast<uint64_t>(high) << 32));
+    } else if (size > 0) {
+        const auto byte = [&](size_t at) { return static_cast<uint64_t>(static_cast<unsigned char>(data[at])); };
+        hash = mix(hash, byte(0) | (byte(size / 2) << 8) | (byte(size - 1) << 16));
     }
     hash ^= hash >> 29;
     hash *= FINAL_MULTIPLIER;
@@ -188,7 +214,7 @@ public:
     // Room for `count` entries without growing.
     void reserve(size_t count) {
         entries.reserve(count);
-        if (SlotCountFor(count) > slots.size()) Rehash(SlotCountFor(count));
+        if (!FitsSlots(count, slots.size())) Rehash(SlotCountFor(count));
     }
 
     // Removes every entry; the room stays.
@@ -237,32 +263,6 @@ public:
         return InsertOrAssignHashed(HashText(key), key, std::forward<V>(value));
     }
 
-    // The key's hash, for the *Hashed calls; starts fetching the key's slot into the cache.
-    uint64_t Prefetch(std::string_view key) const noexcept {
-        const uint64_t hash = HashText(key);
-        if (!slots.empty()) __builtin_prefetch(&slots[static_cast<size_t>(hash) & (slots.size() - 1)]);
-        return hash;
-    }
-    // try_emplace and insert_or_assign for a key whose hash is known: `hash` must be
-    // HashText(key), as Prefetch() answers it.
-    template <typename... Args>
-    std::pair<iterator, bool> TryEmplaceHashed(uint64_t hash, std::string_view key, Args&&... args) {
-        assert(hash == HashText(key) && "pass the hash Prefetch() gave for this key");
-        const Lookup lookup = Find(key, hash);
-        if (lookup.entry != NOT_FOUND) return {begin() + lookup.entry, false};
-        return {Add(lookup.slot, hash, key, std::forward<Args>(args)...), true};
-    }
-    template <typename V>
-    std::pair<iterator, bool> InsertOrAssignHashed(uint64_t hash, std::string_view key, V&& value) {
-        assert(hash == HashText(key) && "pass the hash Prefetch() gave for this key");
-        const Lookup lookup = Find(key, hash);
-        if (lookup.entry != NOT_FOUND) {
-            entries[lookup.entry].second = std::forward<V>(value);
-            return {begin() + lookup.entry, false};
-        }
-        return {Add(lookup.slot, hash, key, std::forward<V>(value)), true};
-    }
-
     void swap(TextKeyMap& other) noexcept {
         entries.swap(other.entries);
         slots.swap(other.slots);
@@ -279,6 +279,36 @@ public:
     }
 
 private:
+    template <typename>
+    friend class TextKeyMapFiller;
+
+    // The key's hash, for the *Hashed calls; starts fetching the key's slot into the cache.
+    // A hash stays valid while the map grows.
+    uint64_t Prefetch(std::string_view key) const noexcept {
+        const uint64_t hash = HashText(key);
+        if (!slots.empty()) __builtin_prefetch(&slots[static_cast<size_t>(hash) & (slots.size() - 1)]);
+        return hash;
+    }
+    // try_emplace and insert_or_assign for a key whose hash is known: `hash` must be
+    // HashText(key), as Prefetch() answers it. The key is a text or a TextKey.
+    template <typename Key, typename... Args>
+    std::pair<iterator, bool> TryEmplaceHashed(uint64_t hash, const Key& key, Args&&... args) {
+        assert(hash == HashText(key) && "pass the hash Prefetch() gave for this key");
+        const Lookup lookup = Find(key, hash);
+        if (lookup.entry != NOT_FOUND) return {begin() + lookup.entry, false};
+        return {Add(lookup.slot, hash, key, std::forward<Args>(args)...), true};
+    }
+    template <typename Key, typename V>
+    std::pair<iterator, bool> InsertOrAssignHashed(uint64_t hash, const Key& key, V&& value) {
+        assert(hash == HashText(key) && "pass the hash Prefetch() gave for this key");
+        const Lookup lookup = Find(key, hash);
+        if (lookup.entry != NOT_FOUND) {
+            entries[lookup.entry].second = std::forward<V>(value);
+            return {begin() + lookup.entry, false};
+        }
+        return {Add(lookup.slot, hash, key, std::forward<V>(value)), true};
+    }
+
     // A slot holds the entry number plus one (0: empty) in its low half and the high half of
     // the key's hash in its upper half, which settles most mismatches without reading the key.
     static constexpr uint64_t EMPTY = 0;
@@ -293,9 +323,10 @@ private:
     static uint64_t Tag(uint64_t hash) noexcept { return hash & 0xFFFFFFFF00000000ull; }
 
     // At most three quarters of the slots in use.
+    static bool FitsSlots(size_t count, size_t slotCount) { return count <= slotCount - slotCount / 4; }
     static size_t SlotCountFor(size_t count) {
         size_t slotCount = MIN_SLOTS;
-        while (slotCount - slotCount / 4 < count) slotCount *= 2;
+        while (!FitsSlots(count, slotCount)) slotCount *= 2;
         return slotCount;
     }
 
@@ -312,11 +343,11 @@ private:
         }
     }
 
-    template <typename... Args>
-    iterator Add(size_t slot, uint64_t hash, std::string_view key, Args&&... args) {
+    template <typename Key, typename... Args>
+    iterator Add(size_t slot, uint64_t hash, const Key& key, Args&&... args) {
         // Slots number entries in 32 bits; no map of the game comes near that.
         if (entries.size() >= UINT32_MAX) throw std::length_error("TextKeyMap: too many entries");
-        if (SlotCountFor(entries.size() + 1) > slots.size()) {
+        if (!FitsSlots(entries.size() + 1, slots.size())) {
             Rehash(SlotCountFor(entries.size() + 1));
             slot = FreeSlot(hash);
         }
@@ -343,6 +374,52 @@ private:
 
     std::vector<value_type> entries;
     std::vector<uint64_t> slots;
+};
+
+// Stores entries into a map in batches: each key's table slot is fetched when the entry is
+// noted, and the entry is stored once BATCH entries are waiting, or at Flush(). Entries are
+// stored in the order they were noted. The map must not be read or changed by other means
+// until the filler is flushed (its destruction flushes it too).
+template <typename Value>
+class TextKeyMapFiller {
+public:
+    static constexpr size_t BATCH = 64;
+
+    explicit TextKeyMapFiller(TextKeyMap<Value>& target) : map(target) { pending.reserve(BATCH); }
+    TextKeyMapFiller(const TextKeyMapFiller&) = delete;
+    TextKeyMapFiller& operator=(const TextKeyMapFiller&) = delete;
+    ~TextKeyMapFiller() { Flush(); }
+
+    // As insert_or_assign and try_emplace of the map, once stored.
+    void InsertOrAssign(std::string_view key, Value value) { Note(key, std::move(value), true); }
+    void TryEmplace(std::string_view key, Value value) { Note(key, std::move(value), false); }
+
+    void Flush() {
+        for (Pending& entry : pending) {
+            if (entry.replaces) {
+                map.InsertOrAssignHashed(entry.hash, entry.key, std::move(entry.value));
+            } else {
+                map.TryEmplaceHashed(entry.hash, entry.key, std::move(entry.value));
+            }
+        }
+        pending.clear();
+    }
+
+private:
+    struct Pending {
+        TextKey key;
+        uint64_t hash = 0;
+        Value value{};
+        bool replaces = false;
+    };
+
+    void Note(std::string_view key, Value&& value, bool replaces) {
+        pending.push_back(Pending{TextKey(key), map.Prefetch(key), std::move(value), replaces});
+        if (pending.size() == BATCH) Flush();
+    }
+
+    TextKeyMap<Value>& map;
+    std::vector<Pending> pending;
 };
 
 }  // namespace cornered
