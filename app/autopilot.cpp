@@ -25,19 +25,26 @@ namespace {
 using Names = ChaseSceneNames;
 
 constexpr float STEP = static_cast<float>(Constants::RESOLUTION_FACTOR);
-// How far off a grid line the chaser may be when it turns onto the line's cross axis; the
-// narrowest corridors leave its box more than twice this much room. Never below the
-// distance of one frame, or lining up could overshoot back and forth.
-constexpr float LINE_UP_TOLERANCE = 0.5f;
-constexpr float MIN_TOLERANCE_IN_FRAME_STEPS = 1.5f;
+// How far from a grid node the chaser may be and count as on it. The narrowest corridors
+// leave its box far more room; never below one frame's glide, or lining up could overshoot
+// back and forth.
+constexpr float LINE_UP_TOLERANCE = 0.3f;
+constexpr float MIN_TOLERANCE_IN_FRAME_STEPS = 1.0f;
 constexpr float CAREFUL_TOLERANCE_IN_FRAME_STEPS = 0.55f;
 constexpr int32_t STUCK_AFTER_FRAMES = 6;
 constexpr int32_t CAREFUL_FOR_FRAMES = 90;
 constexpr int32_t MAX_ROUTE_STEPS = 80;
 // A boost is worth its two lost frames when the target is at least this many steps away.
 constexpr int32_t SPEED_UP_MIN_STEPS = 4;
+// A chosen target is kept for a few decisions (one at each grid node reached), so the chaser
+// does not turn back and forth between two plans that each move the escaper's route.
+constexpr int32_t MIN_COMMIT_DECISIONS = 2;
+constexpr int32_t MAX_COMMIT_DECISIONS = 5;
 // The escapers are slowed when one of them is this few steps from getting away.
 constexpr int32_t SLOW_DOWN_ESCAPE_STEPS = 8;
+
+constexpr std::array<Vec3, 4> UNIT_MOVES = {Vec3{-1.0f, 0.0f, 0.0f}, Vec3{1.0f, 0.0f, 0.0f}, Vec3{0.0f, 0.0f, -1.0f},
+                                            Vec3{0.0f, 0.0f, 1.0f}};
 
 // Button names by move index: left, right, down, up.
 constexpr std::array<const char*, 4> BLOCK_BUTTONS = {Names::LEFT_BUTTON, Names::RIGHT_BUTTON, Names::DOWN_BUTTON,
@@ -60,12 +67,16 @@ bool CanTap(const Scene& scene, const char* name) {
     return button != nullptr && button->interactable;
 }
 
-// The move index that leads from one grid node to its neighbour.
-int DirectionBetween(int32_t from, int32_t to) {
-    for (int direction = 0; direction < 4; ++direction) {
-        if (ChaseGrid::Neighbour(from, direction) == to) return direction;
-    }
-    return -1;
+// The direction (move index) to go towards a point, or -1 when it is within the tolerance on
+// both axes. Off on both axes, the chaser first lines up on the nearer one: gliding along a
+// line it is off by more than the tolerance could catch a corner.
+int DirectionTowards(float dx, float dz, float tolerance) {
+    const bool offX = std::fabs(dx) > tolerance;
+    const bool offZ = std::fabs(dz) > tolerance;
+    if (!offX && !offZ) return -1;
+    const bool alongX = offX && (!offZ || std::fabs(dx) <= std::fabs(dz));
+    if (alongX) return dx < 0.0f ? 0 : 1;
+    return dz < 0.0f ? 2 : 3;
 }
 
 // The escaper's planned way out with the chaser standing where it is: the best-move map
@@ -119,15 +130,17 @@ std::vector<Aabb> ObstacleBoxes(const ChaserScript& chaser) {
 }  // namespace
 
 struct Autopilot::Target {
+    const char* escaperName = "";
     int32_t node = ChaseGrid::NONE;
     int32_t steps = 0;         // the chaser's steps to the node
     bool isEscaper = false;    // the node is where the escaper stands, not ahead of it
     Vec3 escaperPosition;
     float escapeSeconds = std::numeric_limits<float>::max();
+    int32_t escapeSteps = std::numeric_limits<int32_t>::max();
     bool interceptable = false;
 };
 
-Autopilot::Autopilot() = default;
+Autopilot::Autopilot(std::optional<uint64_t> seed) : random(seed ? *seed : std::random_device{}()) {}
 Autopilot::~Autopilot() = default;
 
 void Autopilot::Step(HeadlessSession& session) {
@@ -151,6 +164,10 @@ void Autopilot::Step(HeadlessSession& session) {
         }
     }
     const Decision decision = Decide(*current);
+    if (StillReacting(decision)) {
+        session.RunFrames(1);
+        return;
+    }
     if (held && (decision.kind != Decision::Kind::Hold || decision.button != held->name)) {
         Release(session);
         return;
@@ -172,6 +189,27 @@ void Autopilot::Step(HeadlessSession& session) {
     session.RunFrames(1);
 }
 
+bool Autopilot::StillReacting(const Decision& decision) {
+    const bool keepsOn = held ? decision.kind == Decision::Kind::Hold && decision.button == held->name
+                              : decision.kind == Decision::Kind::Nothing;
+    if (keepsOn) {
+        reacting = false;
+        return false;
+    }
+    // The delay runs from the first frame it wants a change; what it then does is what it
+    // wants in the frame the delay ends.
+    if (!reacting) {
+        reacting = true;
+        reactionFramesLeft = std::uniform_int_distribution<int32_t>(0, MAX_REACTION_FRAMES)(random);
+    }
+    if (reactionFramesLeft > 0) {
+        --reactionFramesLeft;
+        return true;
+    }
+    reacting = false;
+    return false;
+}
+
 void Autopilot::LiftFinger(HeadlessSession& session) {
     if (held) Release(session);
 }
@@ -191,6 +229,8 @@ void Autopilot::Release(HeadlessSession& session) {
 
 void Autopilot::ForgetScene() {
     grid.reset();
+    waypoint = ChaseGrid::NONE;
+    committedDecisions = 0;
     heldDirection = -1;
     framesWithoutProgress = 0;
     carefulFrames = 0;
@@ -223,25 +263,77 @@ Autopilot::Decision Autopilot::DecidePursuit(Scene& currentScene) {
     if (chaser == nullptr) return {};
     if (!grid) grid = std::make_unique<ChaseGrid>(ObstacleBoxes(*chaser), chaserObject->LossyScale());
 
-    const Vec3 position = chaserObject->Position();
-    NoteProgress(position);
-    int32_t start = ChaseGrid::NodeAt(position);
-    if (!grid->IsFree(start)) start = grid->NearestFreeNode(position);
-    if (start == ChaseGrid::NONE) return {};
-    const ChaseGrid::Search search = grid->SearchFrom(start);
+    NoteProgress(chaserObject->Position());
     const float chaserSpeed = std::max(chaser->speed * chaser->SpeedMultiplier(), 0.1f);
+    const float frameStep = chaserSpeed * currentScene.GetEngine().GetClock().FrameTime();
+    const auto& buttons = DirectionButtons(currentScene);
+    // Lifting the finger off a direction button clicks it, which glides the chaser one frame
+    // further; steering from that point keeps every stop and turn on the grid.
+    const Vec3 position = chaserObject->Position() + HeldGlide(buttons, frameStep);
+    // Within one frame's glide of a grid line counts as on it: lifting the finger still
+    // glides one frame further (the click of the button).
+    const float tolerance = carefulFrames > 0 ? std::max(CAREFUL_TOLERANCE_IN_FRAME_STEPS * frameStep, 0.02f)
+                                              : std::max(LINE_UP_TOLERANCE, MIN_TOLERANCE_IN_FRAME_STEPS * frameStep);
+    if (waypoint != ChaseGrid::NONE) {
+        const Vec3 goal = ChaseGrid::PositionOf(waypoint);
+        const int direction = DirectionTowards(goal.x - position.x, goal.z - position.z, tolerance);
+        if (direction >= 0) {
+            heldDirection = direction;
+            return {Decision::Kind::Hold, buttons[static_cast<size_t>(direction)]};
+        }
+    }
+    int32_t from = waypoint;
+    waypoint = ChaseGrid::NONE;
+    if (!grid->IsFree(from)) from = ChaseGrid::NodeAt(position);
+    if (!grid->IsFree(from)) from = grid->NearestFreeNode(position);
+    if (from == ChaseGrid::NONE) return {};
+    const GridSearch search = grid->SearchFrom(from);
+    const std::optional<Target> target =
+        KeepToThePlan(currentScene, ChooseTarget(currentScene, position, search, chaserSpeed), search);
+    if (!target) return {};
 
+    // The aids: a slow-down when an escaper is about to get away, else a boost for a long run.
+    if (target->steps > 1) {
+        if (target->escapeSteps <= SLOW_DOWN_ESCAPE_STEPS && CanTap(currentScene, Names::SLOW_DOWN_BUTTON)) {
+            ++slowDownTaps;
+            return {Decision::Kind::Tap, Names::SLOW_DOWN_BUTTON};
+        }
+        if (target->steps >= SPEED_UP_MIN_STEPS && CanTap(currentScene, Names::SPEED_UP_BUTTON)) {
+            ++speedUpTaps;
+            return {Decision::Kind::Tap, Names::SPEED_UP_BUTTON};
+        }
+    }
+
+    const int direction = PlanStep(position, *target, search, from, tolerance);
+    if (direction < 0) return {};
+    heldDirection = direction;
+    return {Decision::Kind::Hold, buttons[static_cast<size_t>(direction)]};
+}
+
+Vec3 Autopilot::HeldGlide(const std::array<const char*, 4>& buttons, float frameStep) const {
+    if (!held || held->tap) return {};
+    for (size_t direction = 0; direction < buttons.size(); ++direction) {
+        if (held->name == buttons[direction]) return UNIT_MOVES[direction] * frameStep;
+    }
+    return {};
+}
+
+std::optional<Autopilot::Target> Autopilot::ChooseTarget(Scene& currentScene, const Vec3& chaserPosition,
+                                                         const GridSearch& search, float chaserSpeed) const {
     std::optional<Target> best;
     for (const char* name : {Names::ESCAPER, Names::SECOND_ESCAPER}) {
         SceneObject* escaperObject = currentScene.Find(name);
         const auto* escaper = escaperObject != nullptr ? escaperObject->GetComponent<EscaperScript>() : nullptr;
         if (escaper == nullptr) continue;
-        const Route route = PredictRoute(*escaper, escaperObject->Position(), position);
-        const float escaperSpeed = std::max(escaper->speed, 0.1f);
+        const Route route = PredictRoute(*escaper, escaperObject->Position(), chaserPosition);
+        // An escaper's speed counts grid steps per second.
+        const float escaperSpeed = std::max(escaper->speed * STEP, 0.1f);
         Target target;
+        target.escaperName = name;
         target.escaperPosition = escaperObject->Position();
         if (route.reachesExit) {
-            target.escapeSeconds = static_cast<float>(route.positions.size() - 1) * STEP / escaperSpeed;
+            target.escapeSteps = static_cast<int32_t>(route.positions.size() - 1);
+            target.escapeSeconds = static_cast<float>(target.escapeSteps) * STEP / escaperSpeed;
         }
         // The chaser must be one step from the escaper before the escaper gets there; the
         // position from which it gets away is too late.
@@ -273,50 +365,63 @@ Autopilot::Decision Autopilot::DecidePursuit(Scene& currentScene) {
                               (target.escapeSeconds == best->escapeSeconds && target.steps < best->steps)));
         if (better) best = target;
     }
-    if (!best) return {};
-
-    // The aids: a slow-down when an escaper is about to get away, else a boost for a long run.
-    if (best->steps > 1) {
-        const float slowDownSeconds = static_cast<float>(SLOW_DOWN_ESCAPE_STEPS) * STEP / 4.0f;
-        if (best->escapeSeconds <= slowDownSeconds && CanTap(currentScene, Names::SLOW_DOWN_BUTTON)) {
-            ++slowDownTaps;
-            return {Decision::Kind::Tap, Names::SLOW_DOWN_BUTTON};
-        }
-        if (best->steps >= SPEED_UP_MIN_STEPS && CanTap(currentScene, Names::SPEED_UP_BUTTON)) {
-            ++speedUpTaps;
-            return {Decision::Kind::Tap, Names::SPEED_UP_BUTTON};
-        }
-    }
-
-    const float frameStep = chaserSpeed * currentScene.GetEngine().GetClock().FrameTime();
-    const int direction = ChooseDirection(position, *best, ChaseGrid::PathTo(search, best->node), frameStep);
-    if (direction < 0) return {};
-    heldDirection = direction;
-    return {Decision::Kind::Hold, DirectionButtons(currentScene)[static_cast<size_t>(direction)]};
+    return best;
 }
 
-int Autopilot::ChooseDirection(const Vec3& chaserPosition, const Target& target, const std::vector<int32_t>& path,
-                               float frameStep) const {
-    if (path.empty()) return -1;
-    const float tolerance = carefulFrames > 0 ? std::max(CAREFUL_TOLERANCE_IN_FRAME_STEPS * frameStep, 0.02f)
-                                              : std::max(LINE_UP_TOLERANCE, MIN_TOLERANCE_IN_FRAME_STEPS * frameStep);
-    const Vec3 here = ChaseGrid::PositionOf(path.front());
-    auto towards = [tolerance](float dx, float dz) {
-        if (std::max(std::fabs(dx), std::fabs(dz)) <= tolerance) return -1;
-        if (std::fabs(dx) >= std::fabs(dz)) return dx < 0.0f ? 0 : 1;
-        return dz < 0.0f ? 2 : 3;
+std::optional<Autopilot::Target> Autopilot::KeepToThePlan(Scene& currentScene, std::optional<Target> fresh,
+                                                         const GridSearch& search) {
+    auto commit = [this](const Target& target) {
+        committedEscaper = target.escaperName;
+        committedNode = target.node;
+        committedDirect = target.isEscaper;
+        committedDecisions = std::uniform_int_distribution<int32_t>(MIN_COMMIT_DECISIONS, MAX_COMMIT_DECISIONS)(random);
     };
-    if (path.size() < 2) {
-        // At the target's node: run at an escaper standing there, or wait on the spot ahead of it.
-        const Vec3 goal = target.isEscaper ? target.escaperPosition : here;
-        return towards(goal.x - chaserPosition.x, goal.z - chaserPosition.z);
+    if (!fresh) {
+        committedDecisions = 0;
+        return fresh;
     }
-    const int direction = DirectionBetween(path[0], path[1]);
-    // Line up with the node on the cross axis before gliding along the step's axis.
-    const bool alongX = direction < 2;
-    const float cross = alongX ? chaserPosition.z - here.z : chaserPosition.x - here.x;
-    if (std::fabs(cross) > tolerance) return alongX ? (cross > 0.0f ? 2 : 3) : (cross > 0.0f ? 0 : 1);
-    return direction;
+    // A catch one step away beats any plan.
+    if (committedDecisions <= 0 || (fresh->isEscaper && fresh->steps <= 2)) {
+        commit(*fresh);
+        return fresh;
+    }
+    --committedDecisions;
+    const SceneObject* escaper = currentScene.Find(committedEscaper);
+    const int32_t node = escaper == nullptr ? ChaseGrid::NONE
+                         : committedDirect  ? ChaseGrid::NodeAt(escaper->Position())
+                                            : committedNode;
+    const bool reachable = node != ChaseGrid::NONE && search.steps[static_cast<size_t>(node)] != ChaseGrid::UNREACHED;
+    if (!reachable || (!committedDirect && search.steps[static_cast<size_t>(node)] == 0)) {
+        commit(*fresh);
+        return fresh;
+    }
+    Target kept = *fresh;
+    kept.escaperName = escaper->Name().c_str();
+    kept.node = node;
+    kept.steps = search.steps[static_cast<size_t>(node)];
+    kept.isEscaper = committedDirect;
+    kept.escaperPosition = escaper->Position();
+    return kept;
+}
+
+int Autopilot::PlanStep(const Vec3& chaserPosition, const Target& target, const GridSearch& search, int32_t from,
+                        float tolerance) {
+    const Vec3 here = ChaseGrid::PositionOf(from);
+    // Off the grid (the start of play, after getting stuck): onto the node first.
+    if (DirectionTowards(here.x - chaserPosition.x, here.z - chaserPosition.z, tolerance) >= 0) {
+        waypoint = from;
+        return DirectionTowards(here.x - chaserPosition.x, here.z - chaserPosition.z, tolerance);
+    }
+    const std::vector<int32_t> path = ChaseGrid::PathTo(search, target.node);
+    if (path.size() >= 2) {
+        waypoint = path[1];
+        const Vec3 next = ChaseGrid::PositionOf(waypoint);
+        return DirectionTowards(next.x - chaserPosition.x, next.z - chaserPosition.z, tolerance);
+    }
+    // At the target's node: run at an escaper standing there, or wait for it on the spot.
+    if (!target.isEscaper) return -1;
+    return DirectionTowards(target.escaperPosition.x - chaserPosition.x, target.escaperPosition.z - chaserPosition.z,
+                            tolerance);
 }
 
 void Autopilot::NoteProgress(const Vec3& chaserPosition) {
@@ -327,10 +432,11 @@ void Autopilot::NoteProgress(const Vec3& chaserPosition) {
         framesWithoutProgress = 0;
         return;
     }
-    // Held against something: line up exactly with the grid for a while.
+    // Held against something: plan afresh and line up exactly with the grid for a while.
     if (++framesWithoutProgress >= STUCK_AFTER_FRAMES) {
         framesWithoutProgress = 0;
         carefulFrames = CAREFUL_FOR_FRAMES;
+        waypoint = ChaseGrid::NONE;
     }
 }
 

@@ -8,11 +8,18 @@
 // over the grid positions its collision box fits on, lining up with the grid before each
 // turn so that it never runs into a corner. In the controls tutorial it holds the one button
 // the tutorial makes interactable.
+//
+// Like a player it reacts with a delay: a change of what it does (another button, lifting
+// the finger, a tap) takes effect 0 to MAX_REACTION_FRAMES frames after it decides on it,
+// drawn from its own generator, so runs with different seeds play differently while a run
+// with a given seed repeats exactly.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -23,11 +30,15 @@ namespace cornered {
 
 class ChaseGrid;
 class HeadlessSession;
+struct GridSearch;
 class Scene;
 
 class Autopilot {
 public:
-    Autopilot();
+    static constexpr int32_t MAX_REACTION_FRAMES = 1;
+
+    // Without a seed the reaction delays differ from run to run.
+    explicit Autopilot(std::optional<uint64_t> seed = std::nullopt);
     ~Autopilot();
     Autopilot(const Autopilot&) = delete;
     Autopilot& operator=(const Autopilot&) = delete;
@@ -58,19 +69,40 @@ private:
     Decision Decide(Scene& currentScene);
     Decision DecideTutorial(Scene& currentScene) const;
     Decision DecidePursuit(Scene& currentScene);
-    // A direction (move index) along `path` (grid nodes from the chaser's to the target's),
-    // or -1 to stand. `frameStep` is how far the chaser glides in one frame.
-    int ChooseDirection(const Vec3& chaserPosition, const Target& target, const std::vector<int32_t>& path,
-                        float frameStep) const;
+    // The escaper to go for and where, from the search of the chaser's node.
+    std::optional<Target> ChooseTarget(Scene& currentScene, const Vec3& chaserPosition, const GridSearch& search,
+                                       float chaserSpeed) const;
+    // How far the held direction button would still glide the chaser when lifted.
+    Vec3 HeldGlide(const std::array<const char*, 4>& buttons, float frameStep) const;
+    // The fresh choice, or the target chosen a few decisions ago while it still stands.
+    std::optional<Target> KeepToThePlan(Scene& currentScene, std::optional<Target> fresh, const GridSearch& search);
+    // The next grid node to run to, set in `waypoint`, and the direction (move index) to it;
+    // -1 to stand.
+    int PlanStep(const Vec3& chaserPosition, const Target& target, const GridSearch& search, int32_t from,
+                 float tolerance);
     void NoteProgress(const Vec3& chaserPosition);
     void Press(HeadlessSession& session, const std::string& name, bool tap);
     void Release(HeadlessSession& session);
     void ForgetScene();
 
+    // Whether this frame still runs with the finger as it is, the reaction to a wanted
+    // change not being due yet.
+    bool StillReacting(const Decision& decision);
+
     std::optional<Held> held;
+    std::mt19937_64 random;
+    bool reacting = false;  // it wants to change what it does and has not yet
+    int32_t reactionFramesLeft = 0;
     const Scene* scene = nullptr;
     std::unique_ptr<ChaseGrid> grid;
     int32_t heldDirection = -1;
+    // The grid node the chaser runs to; it decides again only on arrival, so it never
+    // dithers between two plans halfway along a step.
+    int32_t waypoint = -1;
+    std::string committedEscaper;
+    int32_t committedNode = -1;
+    bool committedDirect = false;
+    int32_t committedDecisions = 0;
     Vec3 lastPosition;
     int32_t framesWithoutProgress = 0;
     int32_t carefulFrames = 0;  // frames left of exact lining up after getting stuck

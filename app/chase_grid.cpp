@@ -84,8 +84,8 @@ int32_t ChaseGrid::NearestFreeNode(const Vec3& point) const {
     return best;
 }
 
-ChaseGrid::Search ChaseGrid::SearchFrom(int32_t start) const {
-    Search search{std::vector<int32_t>(NODE_COUNT, UNREACHED), std::vector<int32_t>(NODE_COUNT, NONE)};
+GridSearch ChaseGrid::SearchFrom(int32_t start) const {
+    GridSearch search{std::vector<int32_t>(NODE_COUNT, UNREACHED), std::vector<int32_t>(NODE_COUNT, NONE)};
     if (!IsFree(start)) return search;
     std::deque<int32_t> queue{start};
     search.steps[static_cast<size_t>(start)] = 0;
@@ -104,7 +104,7 @@ ChaseGrid::Search ChaseGrid::SearchFrom(int32_t start) const {
     return search;
 }
 
-std::vector<int32_t> ChaseGrid::PathTo(const Search& search, int32_t target) {
+std::vector<int32_t> ChaseGrid::PathTo(const GridSearch& search, int32_t target) {
     if (target < 0 || target >= NODE_COUNT || search.steps[static_cast<size_t>(target)] == UNREACHED) return {};
     std::vector<int32_t> path;
     for (int32_t node = target; node != NONE; node = search.previous[static_cast<size_t>(node)]) path.push_back(node);

@@ -12,6 +12,13 @@
 
 namespace cornered {
 
+// Steps from a start node to every node (UNREACHED where there is no way), and for each node
+// the node before it on one shortest way.
+struct GridSearch {
+    std::vector<int32_t> steps;
+    std::vector<int32_t> previous;
+};
+
 class ChaseGrid {
 public:
     static constexpr int32_t ROWS = 23;     // x from -60 to 50
@@ -35,15 +42,10 @@ public:
     // The free node nearest to the point (Manhattan distance between grid positions).
     int32_t NearestFreeNode(const Vec3& point) const;
 
-    // Steps from `start` to every node (UNREACHED where there is no way), and for each node
-    // the node before it on one shortest way.
-    struct Search {
-        std::vector<int32_t> steps;
-        std::vector<int32_t> previous;
-    };
-    Search SearchFrom(int32_t start) const;
+    // A breadth-first search over the moves the chaser can make.
+    GridSearch SearchFrom(int32_t start) const;
     // The nodes from the search's start to `target`, both included; empty when unreached.
-    static std::vector<int32_t> PathTo(const Search& search, int32_t target);
+    static std::vector<int32_t> PathTo(const GridSearch& search, int32_t target);
 
 private:
     std::vector<bool> free;

@@ -39,7 +39,8 @@ DriveResult Failed(int exitCode, std::string message) { return {exitCode, std::m
 
 }  // namespace
 
-GameDriver::GameDriver(HeadlessSession& headlessSession) : session(headlessSession) {
+GameDriver::GameDriver(HeadlessSession& headlessSession, std::optional<uint64_t> autopilotSeed)
+    : session(headlessSession), autopilot(autopilotSeed) {
     session.GetEngine().SetSceneLoadFailureHandler([this](const std::string& message) {
         if (!loadFailure) loadFailure = message;
     });

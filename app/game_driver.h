@@ -31,8 +31,9 @@ struct DriveResult {
 
 class GameDriver {
 public:
-    // Installs the engine's scene-load failure handler.
-    explicit GameDriver(HeadlessSession& session);
+    // Installs the engine's scene-load failure handler. The seed makes the autopilot's
+    // play repeat exactly.
+    explicit GameDriver(HeadlessSession& session, std::optional<uint64_t> autopilotSeed = std::nullopt);
 
     // Runs the commands in order; stops at the first failure, when the game quits or when a
     // scene fails to load. `scriptName` prefixes the messages ("FILE:LINE: ...").

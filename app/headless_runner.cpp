@@ -104,7 +104,7 @@ int RunHeadless(const RunnerOptions& options, const RunnerWindow* window) {
     SettingsStore& settings = session.GetEngine().Settings();
 
     ConnectivityCheckForRun connectivity(settings, options.connectivityCheck);
-    GameDriver driver(session);
+    GameDriver driver(session, options.seed);
     if (window != nullptr) driver.SetShotTaker(window->takeShot);
     session.LoadScene(StartScene(options, settings));
     DriveResult result;

@@ -52,7 +52,7 @@ MatchOutcome PlayMatch(const std::filesystem::path& resourceFolder, int32_t leve
     settings.SetString(MatchConfig::CONNECTIVITY_CHECK_KEY, ConnectivityCheckText(ConnectivityCheck::Never));
 
     MatchOutcome outcome;
-    GameDriver driver(session);
+    GameDriver driver(session, seed);
     session.LoadScene(ChaseSceneName(level));
     if (driver.LoadFailure()) {
         outcome.problem = *driver.LoadFailure();
@@ -108,12 +108,12 @@ int RunWinRates(const RunnerOptions& options) {
             if (outcome.won) row.wonChaseTime += outcome.chaseTime;
         }
         const double runs = static_cast<double>(options.seeds);
-        const std::string chaseTime =
-            row.wins > 0 ? Utils::FloatToText(static_cast<float>(row.wonChaseTime / row.wins)) + " s" : "-";
+        char chaseTime[32] = "-";
+        if (row.wins > 0) std::snprintf(chaseTime, sizeof chaseTime, "%.1f s", row.wonChaseTime / row.wins);
         std::printf("| %5d | %6d | %8d | %12s | %2d/%-2d | %7.0f%% | %9d | %23s | %15.1f / %-15.1f |\n", level,
                     Utils::GetLayoutForLevel(level).value_or(0), config.level->escapers,
                     Utils::FloatToText(config.level->chaserSpeed).c_str(), row.wins, options.seeds,
-                    100.0 * row.wins / runs, row.timeOuts, chaseTime.c_str(), row.speedUps / runs, row.slowDowns / runs);
+                    100.0 * row.wins / runs, row.timeOuts, chaseTime, row.speedUps / runs, row.slowDowns / runs);
         std::fflush(stdout);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

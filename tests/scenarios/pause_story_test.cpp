@@ -111,11 +111,11 @@ TEST(PauseStory, SpeedAidsEndFiveSecondsAfterTheyBeganEvenWhileTheMatchIsHeld) {
     EXPECT_EQ(story.Settings().GetInt(Constants::TOTAL_SPEED_UPS_USED), 1);
 
     // Boosted, the chaser covers one and a half times its distance: 32 frames up the open
-    // middle of the board at 12 units a second.
+    // middle of the board at the level's speed.
     player.Press(Names::SPLIT_UP_BUTTON);
     float fromZ = chaserObject.Position().z;
     story.Frames(32);
-    EXPECT_NEAR(chaserObject.Position().z - fromZ, 1.5f * 12.0f * 0.5f, 1e-3f);
+    EXPECT_NEAR(chaserObject.Position().z - fromZ, 1.5f * chaser.speed * 0.5f, 1e-3f);
     player.Release(Names::SPLIT_UP_BUTTON);
 
     // Held by the back dialog, the boost still ends five seconds after it began.
@@ -134,7 +134,7 @@ TEST(PauseStory, SpeedAidsEndFiveSecondsAfterTheyBeganEvenWhileTheMatchIsHeld) {
     player.Press(Names::SPLIT_UP_BUTTON);
     fromZ = chaserObject.Position().z;
     story.Frames(16);
-    EXPECT_NEAR(chaserObject.Position().z - fromZ, 12.0f * 0.25f, 1e-3f);
+    EXPECT_NEAR(chaserObject.Position().z - fromZ, chaser.speed * 0.25f, 1e-3f);
     player.Release(Names::SPLIT_UP_BUTTON);
 
     // The slow-down, held by the options panel, ends the same way and restores the drawn speed.

@@ -1,0 +1,316 @@
+// Every chase scene builds from its files, holds every object the scripts and the README
+// name, and is wired as the match controller, the chaser and the escapers expect.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "board/constants.h"
+#include "board/utils.h"
+#include "chaser/chaser_script.h"
+#include "escaper/board_layout.h"
+#include "escaper/escaper_script.h"
+#include "match/game_manager_script.h"
+#include "platform/box_collider.h"
+#include "platform/camera.h"
+#include "platform/headless/headless_session.h"
+#include "platform/scene.h"
+#include "platform/widgets/widgets.h"
+#include "scenes/chase_scene_builder.h"
+#include "scenes/chase_scene_names.h"
+#include "scenes/level_config.h"
+#include "scenes_test_support.h"
+
+namespace cornered {
+namespace {
+
+using Names = ChaseSceneNames;
+
+// The names the README lists, with whether the object is shown when the scene starts.
+struct NamedObject {
+    const char* name;
+    bool activeAtStart;
+};
+
+const std::vector<NamedObject> EVERY_LEVEL_OBJECTS = {
+    {Constants::GAME_MANAGER, true},
+    {Names::MAIN_CAMERA, true},
+    {Names::FIRST_PERSON_CAMERA, true},
+    {Names::FLOOR, true},
+    {"Exit0", true},
+    {"Obstacle0", true},
+    {Names::CHASER, true},
+    {"ChaserCharacter0", true},
+    {"ChaserCharacter3", true},
+    {Names::CHASER_RED_GLOW, true},
+    {Names::ESCAPER, true},
+    {"EscaperCharacter0", true},
+    {"EscaperCharacter3", true},
+    {"EscaperBlueGlow", true},
+    {"EscaperPathSegment", false},
+    {Names::CHASE_MUSIC, true},
+    {Names::APPLAUSE_SOUND, false},
+    {"WinEffect0", false},
+    {"WinEffect2", false},
+    {Names::CANVAS, true},
+    {Names::CONTROLS, true},
+    {Names::LEFT_BUTTON, true},
+    {Names::RIGHT_BUTTON, true},
+    {Names::UP_BUTTON, true},
+    {Names::DOWN_BUTTON, true},
+    {Names::SPLIT_CONTROLS_LEFT, true},
+    {Names::SPLIT_CONTROLS_RIGHT, true},
+    {Names::SPLIT_LEFT_BUTTON, true},
+    {Names::SPLIT_RIGHT_BUTTON, true},
+    {Names::SPLIT_UP_BUTTON, true},
+    {Names::SPLIT_DOWN_BUTTON, true},
+    {Names::NAV_BUTTON_HIGHLIGHT, false},
+    {Names::NAV_CONTROLS_EDUCATION_TEXT, false},
+    {Names::SKIP_NAV_CONTROLS_EDUCATION_BUTTON, false},
+    {Names::LOADING_BAR, true},
+    {Names::LOADING_TEXT, true},
+    {Names::GOAL_TEXT, false},
+    {Names::ONE_TEXT, false},
+    {Names::TWO_TEXT, false},
+    {Names::GO_TEXT, false},
+    {Names::CHASE_TIME_OBJ, false},
+    {Names::CHASE_TIME_TEXT, false},
+    {Names::CAUGHT_TEXT, false},
+    {Names::SPEED_UP_BUTTON, true},
+    {Names::SLOW_DOWN_BUTTON, true},
+    {Names::SPEED_CONTROLS_STATUS, true},
+    {Names::VIEW_ANGLE_SLIDER, true},
+    {Names::VIEW_ANGLE_LABEL, true},
+    {Names::FPS_CAMERA_BUTTON, true},
+    {Names::FPS_CAMERA_TEXT, true},
+    {Names::COLLAPSED_BUTTON, true},
+    {Names::COLLAPSABLE_PANEL, false},
+    {Names::PATH_HIGHLIGHTING_CHECK_BOX, false},
+    {Names::YOU_WON_TEXT, false},
+    {Names::YOU_LOST_TEXT, false},
+    {Names::PLAY_AGAIN_BUTTON, false},
+    {Names::MAIN_MENU_BUTTON, false},
+    {Names::NO_INTERNET_CONNECTION_DIALOG, false},
+    {Names::BACK_BUTTON_DIALOG, false},
+    {Names::YES_BUTTON, false},
+    {Names::NO_BUTTON, false},
+};
+const std::vector<NamedObject> SECOND_ESCAPER_OBJECTS = {
+    {Names::SECOND_ESCAPER, true},
+    {"SecondEscaperCharacter0", true},
+    {"SecondEscaperCharacter3", true},
+    {"SecondEscaperBlueGlow", true},
+    {"SecondEscaperPathSegment", false},
+};
+const std::vector<NamedObject> HINT_OBJECTS = {
+    {Names::SPEED_UP_EDUCATION, false},
+    {Names::SLOW_DOWN_EDUCATION, false},
+    {Names::VIEW_ANGLE_EDUCATION, false},
+};
+
+class ChaseSceneBuild : public ::testing::TestWithParam<int> {
+protected:
+    ChaseSceneBuild() : session(Options()) { RegisterChaseScenes(session.GetEngine(), scenes_test::SOURCE_RESOURCES); }
+
+    static HeadlessOptions Options() {
+        HeadlessOptions options;
+        options.resourceFolder = scenes_test::SOURCE_RESOURCES;
+        return options;
+    }
+
+    int Level() const { return GetParam(); }
+    Scene& Built() {
+        session.LoadScene(ChaseSceneName(Level()));
+        return session.CurrentScene();
+    }
+    BoardLayout Layout() const {
+        return *LoadBoardLayout(LayoutFilePath(scenes_test::SOURCE_RESOURCES, *Utils::GetLayoutForLevel(Level()))).layout;
+    }
+    LevelConfig Config() const { return *LoadLevelConfig(LevelFilePath(scenes_test::SOURCE_RESOURCES, Level())).level; }
+
+    template <typename T>
+    static T& Component(const Scene& scene, const char* name) {
+        SceneObject* object = scene.FindIncludingInactive(name);
+        EXPECT_NE(object, nullptr) << name;
+        T* component = object != nullptr ? object->GetComponent<T>() : nullptr;
+        if (component == nullptr) throw std::runtime_error(std::string(name) + " lacks the component");
+        return *component;
+    }
+
+    HeadlessSession session;
+};
+
+TEST_P(ChaseSceneBuild, HoldsEveryNamedObjectInItsStartingState) {
+    const Scene& scene = Built();
+    EXPECT_EQ(scene.Name(), "ChaseScene_Level" + std::to_string(Level()));
+    std::vector<NamedObject> expected = EVERY_LEVEL_OBJECTS;
+    if (Config().escapers == 2) expected.insert(expected.end(), SECOND_ESCAPER_OBJECTS.begin(), SECOND_ESCAPER_OBJECTS.end());
+    if (Level() <= 3) expected.insert(expected.end(), HINT_OBJECTS.begin(), HINT_OBJECTS.end());
+    for (const NamedObject& object : expected) {
+        const SceneObject* found = scene.FindIncludingInactive(object.name);
+        ASSERT_NE(found, nullptr) << object.name;
+        EXPECT_EQ(found->ActiveInHierarchy(), object.activeAtStart) << object.name;
+    }
+    // Names must not be ambiguous: scripts and the tutorial find the first object of a name.
+    for (const NamedObject& object : expected) {
+        const auto count = std::count_if(scene.Objects().begin(), scene.Objects().end(),
+                                         [&](const auto& candidate) { return candidate->Name() == object.name; });
+        EXPECT_EQ(count, 1) << object.name;
+    }
+    EXPECT_EQ(scene.FindIncludingInactive(Names::SECOND_ESCAPER) != nullptr, Config().escapers == 2);
+    EXPECT_EQ(scene.FindIncludingInactive(Names::SPEED_UP_EDUCATION) != nullptr, Level() <= 3);
+}
+
+TEST_P(ChaseSceneBuild, PutsTheBoardAndTheCharactersWhereTheLayoutSays) {
+    const Scene& scene = Built();
+    const BoardLayout layout = Layout();
+    const LevelConfig config = Config();
+
+    const auto& chaser = Component<ChaserScript>(scene, Names::CHASER);
+    EXPECT_EQ(chaser.Owner().Position(), layout.chaserStart);
+    EXPECT_EQ(chaser.speed, config.chaserSpeed);
+    EXPECT_EQ(chaser.characters.size(), 4u);
+    ASSERT_EQ(chaser.obstacles.size(), layout.obstacles.size());
+    for (size_t i = 0; i < layout.obstacles.size(); ++i) {
+        const Aabb expected = Aabb::FromCenterAndSize(layout.obstacles[i].center, layout.obstacles[i].size);
+        const Aabb bounds = chaser.obstacles[i]->GetComponent<BoxCollider>()->WorldBounds();
+        EXPECT_EQ(bounds.min, expected.min) << i;
+        EXPECT_EQ(bounds.max, expected.max) << i;
+    }
+
+    const auto& primary = Component<EscaperScript>(scene, Names::ESCAPER);
+    EXPECT_TRUE(primary.isPrimaryEscaper);
+    EXPECT_EQ(primary.Owner().Position(), layout.escaperStart);
+    EXPECT_EQ(primary.Owner().LocalScale(), layout.escaperScale);
+    EXPECT_EQ(primary.closenessDistance, layout.closenessDistance);
+    EXPECT_EQ(primary.chaserSafeDistance, layout.chaserSafeDistance);
+    EXPECT_EQ(primary.destinations, layout.destinations);
+    EXPECT_EQ(primary.chaser, &chaser.Owner());
+    EXPECT_EQ(primary.characters.size(), 4u);
+    EXPECT_EQ(primary.obstacles, chaser.obstacles);
+    if (config.escapers == 2) {
+        const auto& second = Component<EscaperScript>(scene, Names::SECOND_ESCAPER);
+        EXPECT_FALSE(second.isPrimaryEscaper);
+        EXPECT_EQ(second.Owner().Position(), layout.secondEscaperStart);
+        EXPECT_EQ(second.Owner().LocalScale(), layout.escaperScale);
+        EXPECT_EQ(second.closenessDistance, config.secondEscaper->closenessDistance);
+        EXPECT_EQ(second.chaserSafeDistance, config.secondEscaper->chaserSafeDistance);
+        EXPECT_EQ(second.destinations, layout.destinations);
+        EXPECT_EQ(primary.otherEscaper, &second.Owner());
+        EXPECT_EQ(second.otherEscaper, &primary.Owner());
+    } else {
+        EXPECT_EQ(primary.otherEscaper, nullptr);
+    }
+
+    // The models stand on the floor whatever the character's collision box.
+    for (const SceneObject* model : chaser.characters) EXPECT_FLOAT_EQ(model->Position().y, -5.0f);
+    for (const SceneObject* model : primary.characters) EXPECT_FLOAT_EQ(model->Position().y, -5.0f);
+
+    const auto& camera = Component<Camera>(scene, Names::MAIN_CAMERA);
+    EXPECT_EQ(camera.Owner().Position(), Constants::CAMERA_INIT_POS);
+    // Looking down on the board: its middle is in the picture.
+    const Vec3 middle = camera.WorldToScreenPoint({-5.0f, -5.0f, 45.0f});
+    EXPECT_GT(middle.z, 0.0f);
+    EXPECT_GT(middle.x, 0.0f);
+    EXPECT_LT(middle.x, 1920.0f);
+    EXPECT_GT(middle.y, 0.0f);
+    EXPECT_LT(middle.y, 1080.0f);
+}
+
+TEST_P(ChaseSceneBuild, WiresTheMatchControllerAndBindsEveryControl) {
+    const Scene& scene = Built();
+    const auto& manager = Component<GameManagerScript>(scene, Constants::GAME_MANAGER);
+    const std::vector<const void*> wired = {
+        manager.mainCamera, manager.chaseMusic, manager.applauseSound, manager.controls, manager.splitControlsLeft,
+        manager.splitControlsRight, manager.viewAngle, manager.youWonText, manager.youLostText, manager.playAgainButton,
+        manager.mainMenuButton, manager.backButtonDialog, manager.goalText, manager.oneText, manager.twoText,
+        manager.goText, manager.chaseTimeObj, manager.chaser, manager.noInternetConnectionDialog,
+        manager.speedUpButton, manager.slowDownButton, manager.speedControlsStatus, manager.chaseTimeText,
+        manager.firstPersonCamera, manager.fpsCameraButton, manager.fpsCameraText, manager.navControlsEducationText,
+        manager.skipNavControlsEducationButton, manager.collapsedButton, manager.collapsablePanel,
+        manager.pathHighlightingCheckBox};
+    for (size_t i = 0; i < wired.size(); ++i) EXPECT_NE(wired[i], nullptr) << "member " << i;
+    EXPECT_EQ(manager.escapers.size(), static_cast<size_t>(Config().escapers));
+    EXPECT_EQ(manager.winEffects.size(), 3u);
+    ASSERT_TRUE(manager.uiObjectsToDisable.has_value());
+    EXPECT_FALSE(manager.uiObjectsToDisable->empty());
+    const bool hints = Level() <= 3;
+    EXPECT_EQ(manager.speedUpEducation != nullptr, hints);
+    EXPECT_EQ(manager.slowDownEducation != nullptr, hints);
+    EXPECT_EQ(manager.viewAngleEducation != nullptr, hints);
+
+    for (const char* name : {Names::LEFT_BUTTON, Names::RIGHT_BUTTON, Names::UP_BUTTON, Names::DOWN_BUTTON,
+                             Names::SPLIT_LEFT_BUTTON, Names::SPLIT_RIGHT_BUTTON, Names::SPLIT_UP_BUTTON,
+                             Names::SPLIT_DOWN_BUTTON}) {
+        const auto& button = Component<Button>(scene, name);
+        EXPECT_EQ(button.onPressed.size(), 1u) << name;
+        EXPECT_EQ(button.onReleased.size(), 1u) << name;
+        EXPECT_EQ(button.onClick.size(), 1u) << name;
+    }
+    for (const char* name : {Names::PLAY_AGAIN_BUTTON, Names::MAIN_MENU_BUTTON, Names::YES_BUTTON, Names::NO_BUTTON,
+                             Names::SPEED_UP_BUTTON, Names::SLOW_DOWN_BUTTON, Names::FPS_CAMERA_BUTTON,
+                             Names::COLLAPSED_BUTTON, Names::SKIP_NAV_CONTROLS_EDUCATION_BUTTON}) {
+        EXPECT_EQ(Component<Button>(scene, name).onClick.size(), 1u) << name;
+    }
+    EXPECT_EQ(Component<Slider>(scene, Names::VIEW_ANGLE_SLIDER).onValueChanged.size(), 1u);
+    EXPECT_EQ(Component<Toggle>(scene, Names::PATH_HIGHLIGHTING_CHECK_BOX).onValueChanged.size(), 1u);
+    // The loading bar shows progress; the player cannot drag it.
+    EXPECT_FALSE(Component<Slider>(scene, Names::LOADING_BAR).interactable);
+
+    const auto& chaser = Component<ChaserScript>(scene, Names::CHASER);
+    EXPECT_EQ(chaser.firstPersonCamera, manager.firstPersonCamera);
+    EXPECT_EQ(chaser.navControlsEducationText, manager.navControlsEducationText);
+    EXPECT_EQ(chaser.navButtonHighlight, scene.FindIncludingInactive(Names::NAV_BUTTON_HIGHLIGHT));
+    for (const SceneObject* escaper : manager.escapers) {
+        const auto* script = escaper->GetComponent<EscaperScript>();
+        EXPECT_EQ(script->loadingBar, scene.FindIncludingInactive(Names::LOADING_BAR));
+        EXPECT_EQ(script->caughtText, scene.FindIncludingInactive(Names::CAUGHT_TEXT));
+        EXPECT_NE(script->blueGlowDisc, nullptr);
+        ASSERT_NE(script->pathHighlightSegment, nullptr);
+        EXPECT_FALSE(script->pathHighlightSegment->ActiveSelf());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ChaseSceneBuild, ::testing::Range(1, 16));
+
+TEST(ChaseSceneFiles, ABrokenOrMissingFileFailsTheLoadNamingFileAndKey) {
+    const scenes_test::TempFolder folder("broken-levels");
+    const std::filesystem::path& resources = folder.Path();
+    std::filesystem::copy(scenes_test::SOURCE_RESOURCES / "layouts", resources / "layouts");
+    std::filesystem::copy(scenes_test::SOURCE_RESOURCES / "levels", resources / "levels");
+    folder.Write("levels/level3.json", R"({"chaserSpeed": -4, "escapers": 1})");
+    folder.Write("layouts/layout4.json", R"({"escaperStart": [5, -2.5, 85]})");
+    std::filesystem::remove(resources / "levels" / "level5.json");
+
+    struct Case {
+        int level;
+        std::vector<std::string> fragments;
+    };
+    const std::vector<Case> cases = {
+        {3, {"level3.json", "\"chaserSpeed\"", "must be 1 to 50"}},
+        {4, {"layout4.json", "\"secondEscaperStart\"", "is missing"}},
+        {9, {"layout4.json", "\"secondEscaperStart\"", "is missing"}},
+        {5, {"level5.json", "cannot be read"}},
+    };
+    HeadlessOptions options;
+    options.resourceFolder = resources;
+    HeadlessSession session(std::move(options));
+    RegisterChaseScenes(session.GetEngine(), resources);
+    std::vector<std::string> failures;
+    session.GetEngine().SetSceneLoadFailureHandler([&](const std::string& message) { failures.push_back(message); });
+    session.LoadScene(ChaseSceneName(1));
+    ASSERT_EQ(session.CurrentScene().Name(), "ChaseScene_Level1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        failures.clear();
+        session.LoadScene(ChaseSceneName(c.level));
+        ASSERT_EQ(failures.size(), 1u);
+        for (const std::string& fragment : c.fragments) EXPECT_NE(failures[0].find(fragment), std::string::npos) << failures[0];
+        // The scene that was shown stays.
+        EXPECT_EQ(session.CurrentScene().Name(), "ChaseScene_Level1");
+    }
+}
+
+}  // namespace
+}  // namespace cornered

@@ -1,0 +1,105 @@
+// Level files: what a level designer may write, and the message every mistake gets.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scenes/level_config.h"
+#include "scenes_test_support.h"
+
+namespace cornered {
+namespace {
+
+using scenes_test::TempFolder;
+
+TEST(LevelConfig, ReadsTheKeysAndGivesTheSecondEscaperItsDefaults) {
+    struct Case {
+        const char* text;
+        float chaserSpeed;
+        int escapers;
+        bool hasSecond;
+        float closeness;
+        float safeDistance;
+    };
+    const std::vector<Case> cases = {
+        {R"({"chaserSpeed": 12, "escapers": 1})", 12.0f, 1, false, 0.0f, 0.0f},
+        {R"({"chaserSpeed": 9.5, "escapers": 2})", 9.5f, 2, true, 5.0f, 30.0f},
+        {R"({"chaserSpeed": 10, "escapers": 2, "secondEscaper": {"closenessDistance": 7}})", 10.0f, 2, true, 7.0f, 30.0f},
+        {R"({"escapers": 2, "chaserSpeed": 1, "secondEscaper": {"chaserSafeDistance": 20, "closenessDistance": 10}})",
+         1.0f, 2, true, 10.0f, 20.0f},
+        {R"({"chaserSpeed": 50, "escapers": 1})", 50.0f, 1, false, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const LevelConfigResult read = ParseLevelConfig(c.text, "level.json");
+        ASSERT_TRUE(read.level) << read.error;
+        EXPECT_EQ(read.level->chaserSpeed, c.chaserSpeed);
+        EXPECT_EQ(read.level->escapers, c.escapers);
+        ASSERT_EQ(read.level->secondEscaper.has_value(), c.hasSecond);
+        if (c.hasSecond) {
+            EXPECT_EQ(read.level->secondEscaper->closenessDistance, c.closeness);
+            EXPECT_EQ(read.level->secondEscaper->chaserSafeDistance, c.safeDistance);
+        }
+    }
+}
+
+TEST(LevelConfig, NamesTheFileTheKeyAndTheProblem) {
+    struct Case {
+        const char* text;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"", "level.json: is not valid JSON"},
+        {R"({"chaserSpeed": 12, )", "level.json: is not valid JSON"},
+        {"[12, 1]", "level.json: must hold one JSON object of level keys"},
+        {R"({"chaserSpeed": 12, "escapers": 1, "speed": 3})", R"(level.json: "speed" is not a level key)"},
+        {R"({"escapers": 1})", R"(level.json: "chaserSpeed" is missing)"},
+        {R"({"chaserSpeed": "fast", "escapers": 1})", R"(level.json: "chaserSpeed" must be a number (found "fast"))"},
+        {R"({"chaserSpeed": 0.5, "escapers": 1})", R"(level.json: "chaserSpeed" must be 1 to 50 (found 0.5))"},
+        {R"({"chaserSpeed": 51, "escapers": 1})", R"(level.json: "chaserSpeed" must be 1 to 50 (found 51))"},
+        {R"({"chaserSpeed": 12})", R"(level.json: "escapers" is missing)"},
+        {R"({"chaserSpeed": 12, "escapers": 3})", R"(level.json: "escapers" must be 1 or 2 (found 3))"},
+        {R"({"chaserSpeed": 12, "escapers": 1.5})", R"(level.json: "escapers" must be 1 or 2 (found 1.5))"},
+        {R"({"chaserSpeed": 12, "escapers": "2"})", R"(level.json: "escapers" must be 1 or 2 (found "2"))"},
+        {R"({"chaserSpeed": 12, "escapers": 1, "secondEscaper": {}})",
+         R"(level.json: "secondEscaper" belongs only to a level with "escapers": 2)"},
+        {R"({"chaserSpeed": 12, "escapers": 2, "secondEscaper": 5})", R"(level.json: "secondEscaper" must be {)"},
+        {R"({"chaserSpeed": 12, "escapers": 2, "secondEscaper": {"speed": 5}})",
+         R"(level.json: "secondEscaper.speed" is not a second-escaper key)"},
+        {R"({"chaserSpeed": 12, "escapers": 2, "secondEscaper": {"closenessDistance": 0}})",
+         R"(level.json: "secondEscaper.closenessDistance" must be 1 to 10 (found 0))"},
+        {R"({"chaserSpeed": 12, "escapers": 2, "secondEscaper": {"chaserSafeDistance": 0}})",
+         R"(level.json: "secondEscaper.chaserSafeDistance" must be above 0 and at most 100 (found 0))"},
+        {R"({"chaserSpeed": 12, "escapers": 2, "secondEscaper": {"chaserSafeDistance": null}})",
+         R"(level.json: "secondEscaper.chaserSafeDistance" must be a number (found null))"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const LevelConfigResult read = ParseLevelConfig(c.text, "level.json");
+        EXPECT_FALSE(read.level);
+        EXPECT_EQ(read.error.substr(0, c.expected.size()), c.expected) << read.error;
+    }
+}
+
+TEST(LevelConfig, AFileThatCannotBeReadIsNamed) {
+    const TempFolder folder("level-files");
+    const LevelConfigResult missing = LoadLevelConfig(folder.Path() / "level4.json");
+    EXPECT_FALSE(missing.level);
+    EXPECT_EQ(missing.error, (folder.Path() / "level4.json").string() + ": cannot be read (missing or not readable)");
+    const LevelConfigResult directory = LoadLevelConfig(folder.Path());
+    EXPECT_FALSE(directory.level);
+    EXPECT_NE(directory.error.find("is a folder"), std::string::npos);
+    const auto file = folder.Write("levels/level2.json", R"({"chaserSpeed": 11, "escapers": 2})");
+    EXPECT_EQ(LevelFilePath(folder.Path(), 2), file);
+    EXPECT_TRUE(LoadLevelConfig(file).level);
+}
+
+TEST(LevelConfig, EveryShippedLevelReads) {
+    for (int level = 1; level <= 15; ++level) {
+        const LevelConfigResult read = LoadLevelConfig(LevelFilePath(scenes_test::SOURCE_RESOURCES, level));
+        EXPECT_TRUE(read.level) << read.error;
+    }
+}
+
+}  // namespace
+}  // namespace cornered

@@ -1,0 +1,161 @@
+// The headless runner as a tester meets it: `cornered --headless ...` with a script, its
+// exit status and what it prints.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "board/constants.h"
+#include "platform/settings_store.h"
+#include "scenes_test_support.h"
+
+namespace cornered {
+namespace {
+
+using scenes_test::TempFolder;
+
+struct GameRun {
+    int status = -1;
+    std::string output;  // standard output and standard error
+};
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+GameRun RunGame(const std::vector<std::string>& arguments) {
+    std::string command = Quoted(CORNERED_EXECUTABLE);
+    for (const std::string& argument : arguments) command += " " + Quoted(argument);
+    command += " 2>&1";
+    GameRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, read);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+class Runner : public ::testing::Test {
+protected:
+    Runner() : data("runner-data"), files("runner-scripts") {}
+
+    // Level 2 with the gate open and a fixed seed, playing the script.
+    GameRun Play(const std::string& script, std::vector<std::string> extra = {}) {
+        const auto file = files.Write("script.txt", script);
+        std::vector<std::string> arguments = {"--headless", "--data-dir", data.Path().string(), "--seed", "3",
+                                              "--level", "2", "--connectivity-check", "never", "--script", file.string()};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return RunGame(arguments);
+    }
+
+    std::string ScriptFile() const { return (files.Path() / "script.txt").string(); }
+
+    TempFolder data;
+    TempFolder files;
+};
+
+TEST_F(Runner, AScriptThatHoldsPrintsTheFinalSceneAndSucceeds) {
+    const GameRun run = Play(
+        "frames 2\n"
+        "expect-scene ChaseScene_Level2\n"
+        "wait 1\n"
+        "expect-active GoalText\n"
+        "expect-text GoalText Catch the escaper before it reaches an exit!\n"
+        "expect-inactive YouWonText\n"
+        "wait 5\n"
+        "expect-active ChaseTimeObj\n"
+        "key Escape down\n"
+        "frames 1\n"
+        "key Escape up\n"
+        "expect-active BackButtonDialog\n"
+        "click NoButton\n"
+        "expect-inactive BackButtonDialog\n");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("final scene: ChaseScene_Level2"), std::string::npos) << run.output;
+    // --level stores the level as the level selection would.
+    const SettingsStore settings(data.Path() / "settings.json");
+    EXPECT_EQ(settings.GetInt(Constants::SELECTED_LEVEL), 2);
+    EXPECT_EQ(settings.GetInt(Constants::MAX_UNLOCKED_LEVEL), 2);
+}
+
+TEST_F(Runner, ScriptMistakesStopTheRunWithTheLineNumber) {
+    struct Case {
+        std::string script;
+        int status;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        // Found before anything runs.
+        {"frames 1\n# comment\nfly 3\n", 2, ":3: unknown command \"fly\""},
+        {"wait soon\n", 2, ":1: wait needs SECONDS from 0 to 86400 (found \"soon\")"},
+        // Found while playing.
+        {"frames 1\nclick NoSuchButton\n", 2, ":2: click: no active object named \"NoSuchButton\""},
+        {"frames 1\nclick YesButton\n", 2, ":2: click: no active object named \"YesButton\""},
+        {"expect-inactive Nothing\n", 2, ":1: expect-inactive: no object named \"Nothing\""},
+        {"wait 1\nexpect-text GoalText Run!\n", 1,
+         ":2: expect-text: \"GoalText\" shows \"Catch the escaper before it reaches an exit!\", expected \"Run!\""},
+        {"frames 1\nexpect-active YouWonText\n", 1, ":2: expect-active: \"YouWonText\" is inactive in ChaseScene_Level2"},
+        {"frames 1\n\nexpect-scene ChaseScene_Level3\n", 1,
+         ":3: expect-scene: expected scene \"ChaseScene_Level3\", the scene is \"ChaseScene_Level2\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const GameRun run = Play(c.script);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(ScriptFile() + c.message), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(Runner, ABrokenLevelFileStopsTheRunNamingFileAndKey) {
+    const TempFolder resources("runner-resources");
+    std::filesystem::copy(scenes_test::SOURCE_RESOURCES / "layouts", resources.Path() / "layouts");
+    std::filesystem::copy(scenes_test::SOURCE_RESOURCES / "levels", resources.Path() / "levels");
+    resources.Write("levels/level7.json", R"({"chaserSpeed": 12, "escapers": 4})");
+    const GameRun run = RunGame({"--headless", "--data-dir", data.Path().string(), "--resources", resources.Path().string(),
+                             "--level", "7"});
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("level7.json: \"escapers\" must be 1 or 2 (found 4)"), std::string::npos) << run.output;
+}
+
+TEST_F(Runner, BadArgumentsAreRefused) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::string folder = data.Path().string();
+    const std::vector<Case> cases = {
+        {{"--headless", "--data-dir", folder, "--level", "16"}, "--level must be a level 1 to 15 (got \"16\")"},
+        {{"--headless", "--data-dir", folder, "--level", "2", "--scene", "ChaseScene_Level2"}, "cannot be used together"},
+        {{"--headless", "--data-dir", folder, "--connectivity-check", "sometimes"}, "must be random, always or never"},
+        {{"--headless", "--data-dir", folder, "--frame-time", "0"}, "--frame-time must be above 0"},
+        {{"--headless", "--data-dir", folder, "--fly"}, "unknown option --fly"},
+        {{"--headless", "--win-rates", "--level", "3"}, "--level cannot be used with --win-rates"},
+        {{"--headless", "--seeds", "3"}, "--seeds belongs to --win-rates"},
+        {{"--headless", "--data-dir", folder, "--script", "/nonexistent/script.txt"}, "/nonexistent/script.txt: cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const GameRun run = RunGame(c.arguments);
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(Runner, TheConnectivityCheckOptionIsNotSaved) {
+    // The view-angle slider saves the settings in the middle of the run.
+    const GameRun run = Play("frames 2\nslider ViewAngleSlider 1\nframes 2\n");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const SettingsStore settings(data.Path() / "settings.json");
+    EXPECT_EQ(settings.GetFloat(Constants::CAMERA_VIEW_ANGLE), 1.0f);
+    EXPECT_EQ(settings.GetString("connectivityCheck", "random"), "random");
+}
+
+}  // namespace
+}  // namespace cornered
