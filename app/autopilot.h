@@ -2,17 +2,19 @@
 // buttons of the control layout in use (touches on the screen through the headless session,
 // one finger at a time) and by tapping the speed-up and slow-down buttons when they help.
 //
-// Each frame it picks an escaper (the one nearest to getting away), predicts that escaper's
-// route to an exit from the best-move map with the chaser where it stands, and runs for the
-// first point of that route it can reach before the escaper does; it follows a shortest way
-// over the grid positions its collision box fits on, lining up with the grid before each
-// turn so that it never runs into a corner. In the controls tutorial it holds the one button
-// the tutorial makes interactable.
+// It runs from grid position to grid position and decides at each one: it picks an escaper
+// (the one nearest to getting away), predicts that escaper's route to an exit from the
+// best-move map with the chaser where it stands, and heads for the first point of that route
+// it can reach before the escaper does, along a shortest way over the grid positions its
+// collision box fits on. A chosen target is kept for a few positions, so the chaser does not
+// dither between plans; it lines up with the grid before each turn, allowing for the glide
+// of the frame in which a button is let go, so it never runs into a corner. In the controls
+// tutorial it holds the one button the tutorial makes interactable.
 //
-// Like a player it reacts with a delay: a change of what it does (another button, lifting
-// the finger, a tap) takes effect 0 to MAX_REACTION_FRAMES frames after it decides on it,
-// drawn from its own generator, so runs with different seeds play differently while a run
-// with a given seed repeats exactly.
+// Like a player it reacts a little late: a change of what it does (another button, lifting
+// the finger, a tap) takes effect 0 to MAX_REACTION_FRAMES frames after it first wants it.
+// Those delays and the plan lengths come from its own generator, so runs with different
+// seeds play differently while a run with a given seed repeats exactly.
 #pragma once
 
 #include <array>
