@@ -149,8 +149,10 @@ void Autopilot::Step(HeadlessSession& session) {
         session.RunFrames(1);
         return;
     }
-    if (current != scene) ForgetScene();
+    // A new scene may reuse the old one's memory; one of the same name is the same board.
+    if (current != scene || current->Name() != sceneName) ForgetScene();
     scene = current;
+    sceneName = current->Name();
     if (held && held->tap) {
         Release(session);  // completes the click of an aid
         return;

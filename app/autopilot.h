@@ -96,6 +96,7 @@ private:
     bool reacting = false;  // it wants to change what it does and has not yet
     int32_t reactionFramesLeft = 0;
     const Scene* scene = nullptr;
+    std::string sceneName;
     std::unique_ptr<ChaseGrid> grid;
     int32_t heldDirection = -1;
     // The grid node the chaser runs to; it decides again only on arrival, so it never
