@@ -169,6 +169,8 @@ void FastMaps::FillDistanceAndPathMaps(DistanceMap& distanceMap, PathMap& pathMa
     pathMap.reserve(pathMap.size() + storeCount);
     TextKeyMapFiller<int32_t> distances(distanceMap);
     PathMapFiller paths(pathMap);
+    constexpr int32_t UNNUMBERED = -1;
+    std::vector<int32_t> numberOfNode(nodes, UNNUMBERED);  // in the path map, as nodes are first met
     for (size_t first = 0; first < sources; ++first) {
         const int32_t* const depthRow = &depth[first * nodes];
         const int32_t* const parentRow = &parent[first * nodes];
@@ -185,11 +187,13 @@ void FastMaps::FillDistanceAndPathMaps(DistanceMap& distanceMap, PathMap& pathMa
                 runningDistances[from * nodes + to] = distance;
                 runningDistances[to * nodes + from] = distance;
             }
-            Vec3* const path = paths.InsertOrAssign(key.Join(indexKeyPrefixes[from], nodeIndexTexts[to]),
-                                                    static_cast<size_t>(steps) + 1);
+            PathMap::PositionNumber* const path = paths.InsertOrAssign(
+                key.Join(indexKeyPrefixes[from], nodeIndexTexts[to]), static_cast<size_t>(steps) + 1);
             int32_t node = static_cast<int32_t>(to);
             for (int32_t step = steps; step >= 0; --step) {
-                path[step] = nodePositions[static_cast<size_t>(node)];
+                int32_t& number = numberOfNode[static_cast<size_t>(node)];
+                if (number == UNNUMBERED) number = paths.NumberOf(nodePositions[static_cast<size_t>(node)]);
+                path[step] = static_cast<PathMap::PositionNumber>(number);
                 node = parentRow[node];
             }
         }

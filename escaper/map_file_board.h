@@ -40,11 +40,8 @@ inline int32_t Whole(float value) {
     return Utils::RoundToEven(value);
 }
 
-// Reads a plain decimal number below `limit` at the cursor (digits only: no sign, no blank)
-// and moves the cursor past its digits. Nothing when there is no digit, or when the number
-// is too long or too large for the board (its value then wraps unnoticed before it is
-// rejected by its length).
-inline std::optional<int32_t> ScanIndex(const char*& cursor, const char* end, int32_t limit) {
+// ScanIndex for any number of digits.
+inline std::optional<int32_t> ScanLongIndex(const char*& cursor, const char* end, int32_t limit) {
     const char* const start = cursor;
     uint32_t value = 0;
     uint32_t digit = 0;
@@ -55,6 +52,38 @@ inline std::optional<int32_t> ScanIndex(const char*& cursor, const char* end, in
     const auto digits = static_cast<size_t>(cursor - start);
     if (digits == 0 || digits > MAX_INDEX_DIGITS || value >= static_cast<uint32_t>(limit)) return std::nullopt;
     return static_cast<int32_t>(value);
+}
+
+// Reads a plain decimal number below `limit` at the cursor (digits only: no sign, no blank)
+// and moves the cursor past its digits. Nothing when there is no digit, or when the number
+// is too long or too large for the board (its value then wraps unnoticed before it is
+// rejected by its length).
+inline std::optional<int32_t> ScanIndex(const char*& cursor, const char* end, int32_t limit) {
+    const auto digitAt = [](const char* at) { return static_cast<uint32_t>(static_cast<unsigned char>(*at)) - '0'; };
+    if (end - cursor >= 4) {
+        // Numbers of up to three digits, nearly all the files hold, from one look at four bytes.
+        const uint32_t first = digitAt(cursor);
+        const uint32_t second = digitAt(cursor + 1);
+        const uint32_t third = digitAt(cursor + 2);
+        uint32_t value = 0;
+        if (first > 9) {
+            return std::nullopt;
+        } else if (second > 9) {
+            value = first;
+            cursor += 1;
+        } else if (third > 9) {
+            value = first * 10 + second;
+            cursor += 2;
+        } else if (digitAt(cursor + 3) > 9) {
+            value = first * 100 + second * 10 + third;
+            cursor += 3;
+        } else {
+            return ScanLongIndex(cursor, end, limit);
+        }
+        if (value >= static_cast<uint32_t>(limit)) return std::nullopt;
+        return static_cast<int32_t>(value);
+    }
+    return ScanLongIndex(cursor, end, limit);
 }
 
 // Moves the cursor past `separator` when it is the next character.

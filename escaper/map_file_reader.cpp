@@ -69,20 +69,28 @@ void ForEachEntry(std::string_view text, ReadEntry&& readEntry) {
     }
 }
 
-// The board indices of a path ("<index>,<index>,...", empty parts passed over); false when
-// a part is no board index or there is none.
-bool ReadPathIndices(const char* cursor, const char* end, int32_t count, std::vector<int32_t>& indices) {
-    indices.clear();
+// The board indices of a path ("<index>,<index>,...", empty parts passed over) into
+// `indices`, which it sizes as needed: how many there are, or nothing when a part is no
+// board index or there is none.
+std::optional<size_t> ReadPathIndices(const char* cursor, const char* end, int32_t count,
+                                      std::vector<int32_t>& indices) {
+    // Each index takes a digit, and all but the last a ",".
+    const size_t most = static_cast<size_t>(end - cursor) / 2 + 1;
+    if (indices.size() < most) indices.resize(most);
+    int32_t* const first = indices.data();
+    int32_t* out = first;
     while (cursor != end) {
         if (*cursor == PATH_SEPARATOR) {
             ++cursor;
             continue;
         }
         const auto index = ScanIndex(cursor, end, count);
-        if (!index || (cursor != end && *cursor != PATH_SEPARATOR)) return false;
-        indices.push_back(*index);
+        if (!index) return std::nullopt;
+        *out++ = *index;
+        if (cursor != end && !Take(cursor, end, PATH_SEPARATOR)) return std::nullopt;
     }
-    return !indices.empty();
+    if (out == first) return std::nullopt;
+    return static_cast<size_t>(out - first);
 }
 
 void LogSkipped(size_t skipped, std::string_view what, std::string_view resourceName) {
@@ -104,19 +112,25 @@ MapFileReadResult ReadBestMoveMapText(std::string_view text, std::string_view re
     const int32_t count = board.Count();
     BestMoveKeys keys(board);
     TextKeyMapFiller<Vec3> filler(map);
-    ForEachEntry(text, [&](std::string_view entry) {
-        const char* cursor = entry.data();
-        const char* const end = entry.data() + entry.size();
+    // An entry is read where it starts; none of its parts can hold a blank, so a readable
+    // entry ends at the next blank and the cursor only has to look for it after a bad one.
+    const char* cursor = text.data();
+    const char* const end = text.data() + text.size();
+    while (true) {
         const auto chaser = ScanIndex(cursor, end, count);
         const auto escaper = chaser && Take(cursor, end, KEY_SEPARATOR) ? ScanIndex(cursor, end, count) : std::nullopt;
         const auto move = escaper && Take(cursor, end, VALUE_SEPARATOR) ? ScanIndex(cursor, end, MOVE_COUNT) : std::nullopt;
-        if (!move || cursor != end) {
+        if (move && (cursor == end || *cursor == ENTRY_SEPARATOR)) {
+            filler.InsertOrAssign(keys.Key(*chaser, *escaper), moves.Vector(*move));
+            ++result.readEntries;
+        } else {
             ++result.skippedEntries;
-            return;
+            const void* found = std::memchr(cursor, ENTRY_SEPARATOR, static_cast<size_t>(end - cursor));
+            cursor = found != nullptr ? static_cast<const char*>(found) : end;
         }
-        filler.InsertOrAssign(keys.Key(*chaser, *escaper), moves.Vector(*move));
-        ++result.readEntries;
-    });
+        if (cursor == end) break;
+        ++cursor;
+    }
     filler.Flush();
     LogSkipped(result.skippedEntries, "Best-move map", resourceName);
     return result;
@@ -132,12 +146,17 @@ MapFileReadResult ReadPathMapText(std::string_view text, std::string_view resour
     std::vector<int32_t> indices;
     std::string key;
     PathMapFiller filler(map);
+    // The map's numbers of the board positions, as they are first met.
+    constexpr int32_t UNNUMBERED = -1;
+    std::vector<int32_t> numberOfIndex(static_cast<size_t>(count), UNNUMBERED);
     ForEachEntry(text, [&](std::string_view entry) {
         const char* cursor = entry.data();
         const char* const end = entry.data() + entry.size();
         const auto first = ScanIndex(cursor, end, count);
         const auto second = first && Take(cursor, end, KEY_SEPARATOR) ? ScanIndex(cursor, end, count) : std::nullopt;
-        if (!second || !Take(cursor, end, VALUE_SEPARATOR) || !ReadPathIndices(cursor, end, count, indices)) {
+        const auto length = second && Take(cursor, end, VALUE_SEPARATOR) ? ReadPathIndices(cursor, end, count, indices)
+                                                                          : std::nullopt;
+        if (!length) {
             ++result.skippedEntries;
             return;
         }
@@ -145,8 +164,12 @@ MapFileReadResult ReadPathMapText(std::string_view text, std::string_view resour
         // made; a hand-edited "007:23" still finds its path under "7:23".
         key.clear();
         key.append(board.IndexText(*first)).append(1, KEY_SEPARATOR).append(board.IndexText(*second));
-        Vec3* positions = filler.InsertOrAssign(key, indices.size());
-        for (const int32_t index : indices) *positions++ = board.Position(index);
+        PathMap::PositionNumber* const numbers = filler.InsertOrAssign(key, *length);
+        for (size_t i = 0; i < *length; ++i) {
+            int32_t& number = numberOfIndex[static_cast<size_t>(indices[i])];
+            if (number == UNNUMBERED) number = filler.NumberOf(board.Position(indices[i]));
+            numbers[i] = static_cast<PathMap::PositionNumber>(number);
+        }
         ++result.readEntries;
     });
     filler.Flush();

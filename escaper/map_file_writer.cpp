@@ -144,8 +144,13 @@ std::string FormatPathMapText(const PathMap& map, std::string_view resourceName,
     size_t leftOut = 0;
     size_t written = 0;
     size_t textSize = 0;
-    // The map keeps its entries in the order they were added, which is the order in which
-    // their paths were allocated: the paths are read front to back through memory.
+    // The board index of each position the map numbers, found once rather than per path.
+    constexpr int32_t NOT_ON_BOARD = -1;
+    std::vector<int32_t> indexOfNumber(map.PositionCount(), NOT_ON_BOARD);
+    for (size_t number = 0; number < indexOfNumber.size(); ++number) {
+        const auto index = board.IndexOfPosition(map.Position(static_cast<PathMap::PositionNumber>(number)));
+        if (index) indexOfNumber[number] = *index;
+    }
     for (const auto& [key, path] : map) {
         const auto indices = ParseKey(key, board.Count());
         // Only the plain form of a key ("7:23", not "007:23") is written, as the reader stores it.
@@ -157,13 +162,14 @@ std::string FormatPathMapText(const PathMap& map, std::string_view resourceName,
         }
         char* const start = pathOut;
         bool writable = true;
-        for (const Vec3& position : path) {
-            const auto index = board.IndexOfPosition(position);
-            if (!index) {
+        const PathMap::PositionNumber* const numbers = path.Numbers();
+        for (size_t i = 0; i < path.size(); ++i) {
+            const int32_t index = indexOfNumber[numbers[i]];
+            if (index == NOT_ON_BOARD) {
                 writable = false;
                 break;
             }
-            pathOut = digits.Write(*index, pathOut);
+            pathOut = digits.Write(index, pathOut);
             *pathOut++ = PATH_SEPARATOR;
         }
         if (!writable) {

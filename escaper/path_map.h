@@ -1,12 +1,18 @@
 // The path map: shortest paths between free positions by "<index A>:<index B>" text, about
-// a hundred thousand of them with some twenty positions each. Every path's positions are
-// kept in a few large blocks owned by the map rather than in a list of their own, which
-// spares a hundred thousand allocations when the map is built or read and as many frees
-// when it goes. A stored path is read through a PathView; its positions never change
-// and never move while the map lives, even as paths are added.
+// a hundred thousand of them with some twenty positions each, nearly all of them the few
+// hundred positions of one board. So the map numbers the distinct positions it holds and
+// keeps each path as a run of those numbers in a few large blocks of its own: a position of
+// a path costs two bytes instead of a twelve-byte Vec3, and a path no allocation of its
+// own. That spares most of the memory (and the time spent getting it from the system) when
+// the map is built or read, and a hundred thousand frees when it goes.
+//
+// A stored path is read through a PathView, which gives the positions as Vec3 references;
+// they never change and never move while the map lives, even as paths are added. A map
+// holds at most MAX_POSITIONS distinct positions (a board has at most 12 321).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string_view>
@@ -22,34 +28,68 @@ namespace cornered {
 // list with the same positions, and turns into a list (a copy) where one is wanted.
 class PathView {
 public:
+    using PositionNumber = uint16_t;
+
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = Vec3;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Vec3*;
+        using reference = const Vec3&;
+
+        const_iterator() = default;
+        const_iterator(const PositionNumber* at, const Vec3* positionTable) : number(at), table(positionTable) {}
+
+        reference operator*() const { return table[*number]; }
+        pointer operator->() const { return &table[*number]; }
+        reference operator[](difference_type offset) const { return table[number[offset]]; }
+        const_iterator& operator++() { ++number; return *this; }
+        const_iterator operator++(int) { const_iterator before = *this; ++number; return before; }
+        const_iterator& operator--() { --number; return *this; }
+        const_iterator operator--(int) { const_iterator before = *this; --number; return before; }
+        const_iterator& operator+=(difference_type offset) { number += offset; return *this; }
+        const_iterator& operator-=(difference_type offset) { number -= offset; return *this; }
+        friend const_iterator operator+(const_iterator at, difference_type offset) { return at += offset; }
+        friend const_iterator operator+(difference_type offset, const_iterator at) { return at += offset; }
+        friend const_iterator operator-(const_iterator at, difference_type offset) { return at -= offset; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b) { return a.number - b.number; }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.number == b.number; }
+        friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.number <=> b.number; }
+
+    private:
+        const PositionNumber* number = nullptr;
+        const Vec3* table = nullptr;
+    };
+    using iterator = const_iterator;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
     using value_type = Vec3;
-    using iterator = const Vec3*;
-    using const_iterator = const Vec3*;
-    using const_reverse_iterator = std::reverse_iterator<const Vec3*>;
 
     PathView() = default;
-    PathView(const Vec3* first, size_t count) : positions(first), length(count) {}
-    explicit PathView(const std::vector<Vec3>& list) : positions(list.data()), length(list.size()) {}
+    PathView(const PositionNumber* numbers, size_t count, const Vec3* positionTable)
+        : first(numbers), length(count), table(positionTable) {}
 
-    const Vec3* begin() const { return positions; }
-    const Vec3* end() const { return positions + length; }
+    const_iterator begin() const { return {first, table}; }
+    const_iterator end() const { return {first + length, table}; }
     const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
     const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
-    const Vec3* data() const { return positions; }
     size_t size() const { return length; }
     bool empty() const { return length == 0; }
-    const Vec3& operator[](size_t index) const { return positions[index]; }
-    const Vec3& front() const { return positions[0]; }
-    const Vec3& back() const { return positions[length - 1]; }
+    const Vec3& operator[](size_t index) const { return table[first[index]]; }
+    const Vec3& front() const { return table[first[0]]; }
+    const Vec3& back() const { return table[first[length - 1]]; }
+    // The numbers of the positions in the map that holds the path.
+    const PositionNumber* Numbers() const { return first; }
 
     operator std::vector<Vec3>() const { return std::vector<Vec3>(begin(), end()); }
 
     friend bool operator==(const PathView& a, const PathView& b);
-    friend bool operator==(const PathView& a, const std::vector<Vec3>& b) { return a == PathView(b); }
+    friend bool operator==(const PathView& a, const std::vector<Vec3>& b);
 
 private:
-    const Vec3* positions = nullptr;
+    const PositionNumber* first = nullptr;
     size_t length = 0;
+    const Vec3* table = nullptr;
 };
 
 class PathMapFiller;
@@ -62,12 +102,15 @@ public:
     using size_type = size_t;
     using iterator = const value_type*;
     using const_iterator = const value_type*;
+    using PositionNumber = PathView::PositionNumber;
+
+    static constexpr size_t MAX_POSITIONS = size_t{1} << 16;
 
     // What `map[key] = positions` assigns through: stores a copy of the positions.
     class Slot {
     public:
         Slot& operator=(const std::vector<Vec3>& positions) {
-            map.insert_or_assign(key, PathView(positions));
+            map.insert_or_assign(key, positions);
             return *this;
         }
 
@@ -81,21 +124,21 @@ public:
 
     PathMap() = default;
     PathMap(const PathMap& other);
-    PathMap(PathMap&& other) noexcept = default;
+    PathMap(PathMap&& other) noexcept;
     PathMap& operator=(const PathMap& other);
-    PathMap& operator=(PathMap&& other) noexcept = default;
+    PathMap& operator=(PathMap&& other) noexcept;
     ~PathMap() = default;
 
     const_iterator begin() const noexcept { return table.begin(); }
     const_iterator end() const noexcept { return table.end(); }
     size_t size() const noexcept { return table.size(); }
     bool empty() const noexcept { return table.empty(); }
-    // The bytes of the map's arrays and position blocks.
-    size_t TableBytes() const noexcept { return table.TableBytes() + pool.Bytes(); }
+    // The bytes of the map's arrays, position numbers and position table.
+    size_t TableBytes() const noexcept;
 
     // Room for `count` paths without growing the table.
     void reserve(size_t count) { table.reserve(count); }
-    // Removes every path and frees their positions.
+    // Removes every path and position.
     void clear() noexcept;
 
     const_iterator find(std::string_view key) const noexcept { return table.find(key); }
@@ -106,72 +149,64 @@ public:
 
     Slot operator[](std::string_view key) { return Slot(*this, key); }
     // Stores a copy of the positions under the key, replacing the path there.
-    void insert_or_assign(std::string_view key, PathView positions);
+    void insert_or_assign(std::string_view key, const std::vector<Vec3>& positions);
+    void insert_or_assign(std::string_view key, const PathView& positions);
+
+    // The number of a position in this map, adding it when it is new; the same for every
+    // position with the same bits. Throws std::length_error past MAX_POSITIONS.
+    PositionNumber NumberOf(const Vec3& position);
+    // The position of a number, and how many positions the map numbers.
+    const Vec3& Position(PositionNumber number) const { return positions.get()[number]; }
+    size_t PositionCount() const noexcept { return positionCount; }
 
     friend bool operator==(const PathMap& a, const PathMap& b) { return a.table == b.table; }
 
 private:
     friend class PathMapFiller;
 
-    // Blocks of positions that never move; a path lies inside one block.
-    class PositionPool {
-    public:
-        PositionPool() = default;
-        PositionPool(const PositionPool&) = delete;
-        PositionPool& operator=(const PositionPool&) = delete;
-        PositionPool(PositionPool&& other) noexcept { Swap(other); }
-        PositionPool& operator=(PositionPool&& other) noexcept {
-            PositionPool taken(std::move(other));
-            Swap(taken);
-            return *this;
-        }
-        ~PositionPool() = default;
-
-        // Room for `count` positions in the pool, for the caller to fill; an empty path takes
-        // no room.
-        Vec3* Allocate(size_t count);
-        // A copy of the positions in the pool.
-        PathView Store(PathView positions);
-        size_t Bytes() const noexcept { return blockPositions * sizeof(Vec3); }
-
-    private:
-        static constexpr size_t BLOCK_POSITIONS = size_t{1} << 16;
-        struct FreeBlock {
-            void operator()(Vec3* block) const noexcept { ::operator delete(static_cast<void*>(block)); }
-        };
-
-        void Swap(PositionPool& other) noexcept {
-            std::swap(blocks, other.blocks);
-            std::swap(next, other.next);
-            std::swap(left, other.left);
-            std::swap(blockPositions, other.blockPositions);
-        }
-
-        std::vector<std::unique_ptr<Vec3, FreeBlock>> blocks;
-        Vec3* next = nullptr;  // the free room of the last block
-        size_t left = 0;
-        size_t blockPositions = 0;
+    struct FreeMemory {
+        void operator()(void* memory) const noexcept { ::operator delete(memory); }
     };
+    template <typename T>
+    using Memory = std::unique_ptr<T, FreeMemory>;
+
+    // Room for `count` position numbers, for the caller to fill; none for an empty path.
+    PositionNumber* AllocateNumbers(size_t count);
+    Vec3* PositionTable();
+    template <typename Iterator>
+    PathView Store(Iterator first, size_t count);
+    void Swap(PathMap& other) noexcept;
+
+    static constexpr size_t BLOCK_NUMBERS = size_t{1} << 17;
 
     TextKeyMap<PathView> table;
-    PositionPool pool;
+    // Numbers of all paths in blocks that never move; a path lies inside one block.
+    std::vector<Memory<PositionNumber>> blocks;
+    PositionNumber* next = nullptr;  // the free room of the last block
+    size_t left = 0;
+    size_t blockNumbers = 0;
+    // The numbered positions, in room for MAX_POSITIONS made on first use, so that it never
+    // moves; and the number of each position by its bits.
+    Memory<Vec3> positions;
+    size_t positionCount = 0;
+    TextKeyMap<PositionNumber> numberOfPosition;
 };
 
-// Stores paths into a map in batches, as TextKeyMapFiller does; the positions are copied at
+// Stores paths into a map in batches, as TextKeyMapFiller does: the position numbers at
 // once, the entries when the batch is stored.
 class PathMapFiller {
 public:
     explicit PathMapFiller(PathMap& target) : map(target), entries(target.table) {}
 
-    void InsertOrAssign(std::string_view key, PathView positions) {
-        entries.InsertOrAssign(key, map.pool.Store(positions));
-    }
+    // The map's number of a position; a caller numbering the same positions again and again
+    // keeps the numbers it was given.
+    PathMap::PositionNumber NumberOf(const Vec3& position) { return map.NumberOf(position); }
     // Stores a path of `count` positions under the key, replacing the path there, and answers
-    // where to write its positions (before the map is read).
-    Vec3* InsertOrAssign(std::string_view key, size_t count) {
-        Vec3* const positions = map.pool.Allocate(count);
-        entries.InsertOrAssign(key, PathView(positions, count));
-        return positions;
+    // where to write the positions' numbers (before the map is read).
+    PathMap::PositionNumber* InsertOrAssign(std::string_view key, size_t count) {
+        PathMap::PositionNumber* const numbers = map.AllocateNumbers(count);
+        entries.InsertOrAssign(key, PathView(numbers, count, map.PositionTable()));
+        return numbers;
     }
     void Flush() { entries.Flush(); }
 
