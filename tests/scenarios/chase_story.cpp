@@ -17,6 +17,7 @@
 #include "platform/data_folder.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
+#include "platform/widgets/widgets.h"
 #include "scenes/chase_scene_builder.h"
 #include "scenes/chase_scene_names.h"
 #include "scenes/menu_scenes.h"
@@ -274,6 +275,19 @@ std::vector<AnalyticsParameters> ChaseStory::MatchReports() {
         if (event.name == AnalyticsConstants::CHASE_LEVEL_EVENT) reports.push_back(event.parameters);
     }
     return reports;
+}
+
+bool ChaseStory::IsInteractable(std::string_view buttonName) {
+    const Button* button = Object(buttonName).GetComponent<Button>();
+    if (button == nullptr) throw std::runtime_error("\"" + std::string(buttonName) + "\" is no button");
+    return button->interactable;
+}
+
+std::string ReportValue(const AnalyticsParameters& report, std::string_view name) {
+    for (const auto& [key, value] : report) {
+        if (key == name) return value;
+    }
+    return "(missing)";
 }
 
 }  // namespace cornered::scenarios

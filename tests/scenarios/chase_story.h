@@ -117,11 +117,16 @@ public:
 
     // The parameters of every "ChaseLevelEvent" so far, in order.
     std::vector<AnalyticsParameters> MatchReports();
+    // Whether the named button takes touches.
+    bool IsInteractable(std::string_view buttonName);
 
 private:
     TempFolder dataFolder;
     std::unique_ptr<HeadlessSession> session;
 };
+
+// The text of a report's parameter, or "(missing)".
+std::string ReportValue(const AnalyticsParameters& report, std::string_view name);
 
 // The button of the split control layout for a tutorial direction word ("left", ...).
 std::string SplitButtonFor(std::string_view direction);

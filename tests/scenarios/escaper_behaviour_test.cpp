@@ -53,7 +53,7 @@ TEST(EscaperBehaviour, SpeedIsDrawnInTenthsFromTheBandOfTheStoredLevel) {
     const std::vector<Band> bands = {
         {0, 1, 35, 40}, {5, 5, 35, 40}, {6, 6, 41, 45}, {10, 10, 41, 45}, {11, 11, 46, 50},
     };
-    constexpr int LOADS = 30;
+    constexpr int LOADS = 40;
     for (const Band& band : bands) {
         SCOPED_TRACE("stored level " + std::to_string(band.storedLevel));
         ChaseStory story;

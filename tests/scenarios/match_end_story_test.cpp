@@ -15,13 +15,6 @@ namespace {
 
 using Names = ChaseSceneNames;
 
-std::string ReportValue(const AnalyticsParameters& report, const std::string& name) {
-    for (const auto& [key, value] : report) {
-        if (key == name) return value;
-    }
-    return "(missing)";
-}
-
 TEST(MatchEndStory, AnEscapeLosesThenPlayAgainRestartsTheLevelAndMainMenuLeavesIt) {
     ChaseStory story;
     story.StoreReturningPlayer(2, 2);

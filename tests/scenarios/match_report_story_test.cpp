@@ -7,7 +7,6 @@
 #include "board/analytics_constants.h"
 #include "board/constants.h"
 #include "match/game_manager_script.h"
-#include "platform/widgets/widgets.h"
 #include "scenes/chase_scene_names.h"
 #include "tests/scenarios/chase_story.h"
 
@@ -69,7 +68,7 @@ void UseBothAidsThenLeave(ChaseStory& story) {
     player.Click(Names::SPEED_UP_BUTTON);
     player.Click(Names::SLOW_DOWN_BUTTON);
     player.Click(Names::COLLAPSED_BUTTON);
-    story.RunUntil([&] { return story.Object(Names::SLOW_DOWN_BUTTON).GetComponent<Button>()->interactable; }, 6.0);
+    story.RunUntil([&] { return story.IsInteractable(Names::SLOW_DOWN_BUTTON); }, 6.0);
     player.Click(Names::COLLAPSED_BUTTON);
     player.Click(Names::SLOW_DOWN_BUTTON);
     story.Frames(22);

@@ -23,17 +23,6 @@ using Names = ChaseSceneNames;
 constexpr const char* PATH_SEGMENT = "EscaperPathSegment";
 constexpr const char* CHASE_TIME_PREFIX = "Chase Time: ";
 
-std::string ReportValue(const AnalyticsParameters& report, const std::string& name) {
-    for (const auto& [key, value] : report) {
-        if (key == name) return value;
-    }
-    return "(missing)";
-}
-
-bool Interactable(ChaseStory& story, const char* buttonName) {
-    return story.Object(buttonName).GetComponent<Button>()->interactable;
-}
-
 // The seconds the chase time label shows.
 float ShownChaseTime(ChaseStory& story) {
     const std::string text = story.Player().LabelText(Names::CHASE_TIME_TEXT);
@@ -106,8 +95,8 @@ TEST(PauseStory, SpeedAidsEndFiveSecondsAfterTheyBeganEvenWhileTheMatchIsHeld) {
     const double boostedAt = story.Now();
     EXPECT_FLOAT_EQ(chaser.SpeedMultiplier(), 1.5f);
     EXPECT_EQ(player.LabelText(Names::SPEED_CONTROLS_STATUS), "You got a speed boost!");
-    EXPECT_FALSE(Interactable(story, Names::SPEED_UP_BUTTON));
-    EXPECT_FALSE(Interactable(story, Names::SLOW_DOWN_BUTTON));
+    EXPECT_FALSE(story.IsInteractable(Names::SPEED_UP_BUTTON));
+    EXPECT_FALSE(story.IsInteractable(Names::SLOW_DOWN_BUTTON));
     EXPECT_EQ(story.Settings().GetInt(Constants::TOTAL_SPEED_UPS_USED), 1);
 
     // Boosted, the chaser covers one and a half times its distance: 32 frames up the open
@@ -126,8 +115,8 @@ TEST(PauseStory, SpeedAidsEndFiveSecondsAfterTheyBeganEvenWhileTheMatchIsHeld) {
     EXPECT_LE(story.Now() - boostedAt, 5.0 + StoryOptions::FRAME_TIME);
     EXPECT_EQ(story.Status(), GameManagerScript::GAME_PAUSED);
     EXPECT_TRUE(player.IsActive(Names::BACK_BUTTON_DIALOG));
-    EXPECT_TRUE(Interactable(story, Names::SPEED_UP_BUTTON));
-    EXPECT_TRUE(Interactable(story, Names::SLOW_DOWN_BUTTON));
+    EXPECT_TRUE(story.IsInteractable(Names::SPEED_UP_BUTTON));
+    EXPECT_TRUE(story.IsInteractable(Names::SLOW_DOWN_BUTTON));
     EXPECT_EQ(player.LabelText(Names::SPEED_CONTROLS_STATUS), "");
 
     player.Click(Names::NO_BUTTON);
@@ -149,7 +138,7 @@ TEST(PauseStory, SpeedAidsEndFiveSecondsAfterTheyBeganEvenWhileTheMatchIsHeld) {
     EXPECT_GT(story.Now() - slowedAt, 5.0);
     EXPECT_LE(story.Now() - slowedAt, 5.0 + StoryOptions::FRAME_TIME);
     EXPECT_EQ(story.Status(), GameManagerScript::GAME_PAUSED);
-    EXPECT_TRUE(Interactable(story, Names::SLOW_DOWN_BUTTON));
+    EXPECT_TRUE(story.IsInteractable(Names::SLOW_DOWN_BUTTON));
     player.Click(Names::COLLAPSED_BUTTON);
     EXPECT_EQ(story.Status(), GameManagerScript::GAME_IN_PLAY);
     EXPECT_EQ(story.Controller().SpeedUpCount(), 1);

@@ -7,7 +7,6 @@
 #include "board/utils.h"
 #include "escaper/escaper_script.h"
 #include "match/game_manager_script.h"
-#include "platform/widgets/widgets.h"
 #include "scenes/chase_scene_names.h"
 #include "tests/scenarios/chase_story.h"
 
@@ -15,17 +14,6 @@ namespace cornered::scenarios {
 namespace {
 
 using Names = ChaseSceneNames;
-
-std::string ReportValue(const AnalyticsParameters& report, const std::string& name) {
-    for (const auto& [key, value] : report) {
-        if (key == name) return value;
-    }
-    return "(missing)";
-}
-
-bool Interactable(ChaseStory& story, const char* buttonName) {
-    return story.Object(buttonName).GetComponent<Button>()->interactable;
-}
 
 TEST(TutorialStory, ANewPlayerFollowsTheLabelWinsAndLevelOneStartsAgainAsAChase) {
     ChaseStory story;
@@ -37,8 +25,8 @@ TEST(TutorialStory, ANewPlayerFollowsTheLabelWinsAndLevelOneStartsAgainAsAChase)
     EXPECT_TRUE(player.IsActive(Names::NAV_CONTROLS_EDUCATION_TEXT));
     EXPECT_TRUE(player.IsActive(Names::SKIP_NAV_CONTROLS_EDUCATION_BUTTON));
     EXPECT_FALSE(player.IsActive(Names::GOAL_TEXT)) << "the tutorial has no countdown";
-    EXPECT_FALSE(Interactable(story, Names::SPEED_UP_BUTTON));
-    EXPECT_FALSE(Interactable(story, Names::SLOW_DOWN_BUTTON));
+    EXPECT_FALSE(story.IsInteractable(Names::SPEED_UP_BUTTON));
+    EXPECT_FALSE(story.IsInteractable(Names::SLOW_DOWN_BUTTON));
 
     // The intro lasts three seconds; then the skip button goes and play begins.
     const double introStart = story.Now();
@@ -82,7 +70,7 @@ TEST(TutorialStory, ANewPlayerFollowsTheLabelWinsAndLevelOneStartsAgainAsAChase)
     EXPECT_TRUE(player.IsActive(Names::GOAL_TEXT));
     EXPECT_FALSE(player.IsActive(Names::NAV_CONTROLS_EDUCATION_TEXT));
     EXPECT_FALSE(player.IsActive(Names::SKIP_NAV_CONTROLS_EDUCATION_BUTTON));
-    EXPECT_TRUE(Interactable(story, Names::SPEED_UP_BUTTON));
+    EXPECT_TRUE(story.IsInteractable(Names::SPEED_UP_BUTTON));
     story.WaitForPlay(6.0);
     EXPECT_TRUE(player.IsActive(Names::COLLAPSED_BUTTON));
 
