@@ -179,7 +179,7 @@ TEST(PauseStory, TheOptionsPanelHoldsTheMatchAndItsCheckBoxHidesThePathAtOnce) {
     EXPECT_NEAR(story.Controller().ChaseTime(), heldAt + 1.0f, 0.11f);
     EXPECT_TRUE(story.ActiveObjectsNamed(PATH_SEGMENT).empty());
 
-    // During a caught message the panel does not open.
+    // During a caught message (the chaser put beside an escaper) the panel does not open.
     story.PutChaserNextTo(Names::ESCAPER);
     story.Frames(1);
     ASSERT_TRUE(player.IsActive(Names::CAUGHT_TEXT));
