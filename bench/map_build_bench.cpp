@@ -71,13 +71,16 @@ void BM_BuildAllLayoutsOnTwoCores(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildAllLayoutsOnTwoCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The best moves of a bounded set of chaser positions, fast and per pair, on the same board
-// with the same distance map. Reports the milliseconds per chaser position of each and their
-// ratio.
+// The best moves per chaser position, fast and per pair, on the same board with the same
+// distance map, in milliseconds per chaser position and as their ratio. The fast engine runs
+// as a build runs it, every chaser position into one empty map, so that what a build pays
+// once (the map's table) is shared out over the positions as it is in a build; the per-pair
+// reference, far too slow for every position, runs on a bounded sample of them, each into an
+// empty map.
 void BM_BestMovesPerChaserPositionFastVsPerPair(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     constexpr size_t CHASER_SAMPLE = 3;
-    constexpr int FAST_REPEATS = 50;
+    constexpr int FAST_REPEATS = 5;
     const int number = static_cast<int>(state.range(0));
     const BoardLayout layout = ShippedLayout(number);
     const ScratchFolder folder;
@@ -86,19 +89,23 @@ void BM_BestMovesPerChaserPositionFastVsPerPair(benchmark::State& state) {
     EscaperScript& escaper = *BuildBoard(scene, layout).escaperScript;
     escaper.PrepareBoard();
     escaper.UpdateDistanceMap();
-    const std::vector<Vec3>& valid = escaper.GetValidPositions();
-    std::vector<Vec3> chasers;
-    for (size_t i = 0; i < CHASER_SAMPLE; ++i) chasers.push_back(valid[(i * 2 + 1) * valid.size() / (CHASER_SAMPLE * 2)]);
+    const std::vector<Vec3> valid = escaper.GetValidPositions();
+    std::vector<Vec3> sample;
+    for (size_t i = 0; i < CHASER_SAMPLE; ++i) sample.push_back(valid[(i * 2 + 1) * valid.size() / (CHASER_SAMPLE * 2)]);
 
-    // Seconds for one chaser position, each computed into an empty map.
-    auto secondsPerPosition = [&](EscaperScript::MapSearch search, int repeats) {
+    // Seconds per chaser position of `chasers`, computed into an empty map `repeats` times,
+    // the map made fresh for every `fresh` positions (the map is freed outside the timing).
+    auto secondsPerPosition = [&](EscaperScript::MapSearch search, const std::vector<Vec3>& chasers, size_t fresh,
+                                  int repeats) {
         escaper.SetMapSearch(search);
         double seconds = 0.0;
         for (int r = 0; r < repeats; ++r) {
-            for (const Vec3& chaser : chasers) {
+            for (size_t first = 0; first < chasers.size(); first += fresh) {
                 escaper.SetBestMoveMap(std::make_shared<BestMoveMap>());
                 const auto start = Clock::now();
-                escaper.UpdateBestMoveMapForChaserPosition(chaser);
+                for (size_t i = first; i < std::min(first + fresh, chasers.size()); ++i) {
+                    escaper.UpdateBestMoveMapForChaserPosition(chasers[i]);
+                }
                 seconds += std::chrono::duration<double>(Clock::now() - start).count();
             }
         }
@@ -107,9 +114,9 @@ void BM_BestMovesPerChaserPositionFastVsPerPair(benchmark::State& state) {
     double fast = 0.0;
     double perPair = 0.0;
     for (auto _ : state) {
-        fast = secondsPerPosition(EscaperScript::MapSearch::Fast, FAST_REPEATS);
-        perPair = secondsPerPosition(EscaperScript::MapSearch::PerPair, 1);
-        state.SetIterationTime(perPair + fast);
+        fast = secondsPerPosition(EscaperScript::MapSearch::Fast, valid, valid.size(), FAST_REPEATS);
+        perPair = secondsPerPosition(EscaperScript::MapSearch::PerPair, sample, 1, 1);
+        state.SetIterationTime(perPair * static_cast<double>(sample.size()) + fast * static_cast<double>(valid.size()));
     }
     state.counters["fast_ms"] = fast * 1e3;
     state.counters["per_pair_ms"] = perPair * 1e3;

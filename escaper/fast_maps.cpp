@@ -13,24 +13,11 @@ namespace {
 constexpr int8_t UNRESOLVED = -1;
 constexpr int8_t ZERO_MOVE = 4;
 
-// Map keys "<first part with its ':'><second part>", assembled in one reused buffer.
-class KeyBuffer {
-public:
-    std::string_view Join(std::string_view prefix, std::string_view second) {
-        const size_t size = prefix.size() + second.size();
-        if (size > sizeof(shortText)) {
-            longText.assign(prefix).append(second);
-            return longText;
-        }
-        std::memcpy(shortText, prefix.data(), prefix.size());
-        std::memcpy(shortText + prefix.size(), second.data(), second.size());
-        return {shortText, size};
-    }
-
-private:
-    char shortText[64] = {};
-    std::string longText;
-};
+// A map key from its two parts, in a reused text.
+std::string_view JoinKey(const std::string& first, const std::string& second, std::string& key) {
+    key.assign(first).append(second);
+    return key;
+}
 
 }  // namespace
 
@@ -66,7 +53,7 @@ FastMaps::FastMaps(const std::vector<Vec3>& allPositions, const std::unordered_s
             // Later steps start from the stepped-to vector; it must be the board position itself.
             if (!(nodePositions[static_cast<size_t>(found->second)] == next)) return;
             neighbours[static_cast<size_t>(node) * moves.size() + moveIndex] = found->second;
-            ++predecessorCount[static_cast<size_t>(found->second)];
+            if (nodeFree[static_cast<size_t>(node)]) ++predecessorCount[static_cast<size_t>(found->second)];
         }
     }
     predecessorStart.assign(static_cast<size_t>(nodeCount) + 1, 0);
@@ -77,6 +64,8 @@ FastMaps::FastMaps(const std::vector<Vec3>& allPositions, const std::unordered_s
     predecessors.assign(static_cast<size_t>(predecessorStart.back()), NONE);
     std::vector<int32_t> filled(predecessorStart.begin(), predecessorStart.end() - 1);
     for (int32_t node = 0; node < nodeCount; ++node) {
+        if (!nodeFree[static_cast<size_t>(node)]) continue;
+        freeNodes.push_back(node);
         for (size_t moveIndex = 0; moveIndex < moves.size(); ++moveIndex) {
             const int32_t next = neighbours[static_cast<size_t>(node) * moves.size() + moveIndex];
             if (next != NONE) predecessors[static_cast<size_t>(filled[static_cast<size_t>(next)]++)] = node;
@@ -134,7 +123,7 @@ void FastMaps::FillDistanceAndPathMaps(DistanceMap& distanceMap, PathMap& pathMa
     }
 
     const bool startedEmpty = distanceMap.empty();
-    KeyBuffer key;
+    std::string key;
     std::vector<uint8_t> stores(sources * sources, 0);
     size_t storeCount = 0;
     for (size_t first = 0; first < sources; ++first) {
@@ -148,7 +137,7 @@ void FastMaps::FillDistanceAndPathMaps(DistanceMap& distanceMap, PathMap& pathMa
                 // Stored from the other end when that end came first and reached this one.
                 held = second < first && depth[second * nodes + from] != NONE;
             } else {
-                held = distanceMap.count(key.Join(keyPrefixes[from], nodeTexts[to])) > 0;
+                held = distanceMap.count(JoinKey(keyPrefixes[from], nodeTexts[to], key)) > 0;
             }
             if (held) continue;
             stores[first * sources + second] = 1;
@@ -156,8 +145,8 @@ void FastMaps::FillDistanceAndPathMaps(DistanceMap& distanceMap, PathMap& pathMa
             if (!startedEmpty) {
                 // Later pairs look the map up, so this pair must be in it before they are tested.
                 const int32_t distance = depthRow[to] * resolutionFactor;
-                distanceMap[key.Join(keyPrefixes[from], nodeTexts[to])] = distance;
-                distanceMap[key.Join(keyPrefixes[to], nodeTexts[from])] = distance;
+                distanceMap[JoinKey(keyPrefixes[from], nodeTexts[to], key)] = distance;
+                distanceMap[JoinKey(keyPrefixes[to], nodeTexts[from], key)] = distance;
             }
         }
     }
@@ -182,13 +171,13 @@ void FastMaps::FillDistanceAndPathMaps(DistanceMap& distanceMap, PathMap& pathMa
             const int32_t steps = depthRow[to];
             if (startedEmpty) {
                 const int32_t distance = steps * resolutionFactor;
-                distances.InsertOrAssign(key.Join(keyPrefixes[from], nodeTexts[to]), distance);
-                distances.InsertOrAssign(key.Join(keyPrefixes[to], nodeTexts[from]), distance);
+                distances.InsertOrAssign(keyPrefixes[from], nodeTexts[to], distance);
+                distances.InsertOrAssign(keyPrefixes[to], nodeTexts[from], distance);
                 runningDistances[from * nodes + to] = distance;
                 runningDistances[to * nodes + from] = distance;
             }
-            PathMap::PositionNumber* const path = paths.InsertOrAssign(
-                key.Join(indexKeyPrefixes[from], nodeIndexTexts[to]), static_cast<size_t>(steps) + 1);
+            PathMap::PositionNumber* const path =
+                paths.InsertOrAssign(indexKeyPrefixes[from], nodeIndexTexts[to], static_cast<size_t>(steps) + 1);
             int32_t node = static_cast<int32_t>(to);
             for (int32_t step = steps; step >= 0; --step) {
                 int32_t& number = numberOfNode[static_cast<size_t>(node)];
@@ -207,7 +196,7 @@ void FastMaps::UpdateChaserDistances(int32_t chaserNode, const Vec3& chaserPosit
                                      const DistanceMap& distanceMap) {
     const size_t nodes = static_cast<size_t>(nodeCount);
     chaserDistance.assign(nodes, 0.0f);
-    KeyBuffer key;
+    std::string key;
     for (size_t node = 0; node < nodes; ++node) {
         if (!nodeFree[node]) continue;
         int32_t stored = NONE;
@@ -215,7 +204,7 @@ void FastMaps::UpdateChaserDistances(int32_t chaserNode, const Vec3& chaserPosit
             // The table is symmetric (both orders are stored together): read the chaser's row.
             stored = runningDistances[static_cast<size_t>(chaserNode) * nodes + node];
         } else {
-            const auto entry = distanceMap.find(key.Join(keyPrefixes[node], nodeTexts[static_cast<size_t>(chaserNode)]));
+            const auto entry = distanceMap.find(JoinKey(keyPrefixes[node], nodeTexts[static_cast<size_t>(chaserNode)], key));
             if (entry != distanceMap.end()) stored = entry->second;
         }
         chaserDistance[node] =
@@ -246,38 +235,49 @@ void FastMaps::UpdateTargetCloseness(const BestMoveQuery& query) {
     closenessKnown = true;
 }
 
+// The three steps below run a few times for every chaser position over every node, and
+// their tests go either way at random: they are written without branches on them, so that
+// the processor does not keep guessing them wrong.
 size_t FastMaps::PrepareMargin(float margin, bool withStart) {
+    // The positions that are not free stay BLOCKED from the start of the chaser position.
     size_t count = 0;
-    searchQueue.clear();
-    for (int32_t node = 0; node < nodeCount; ++node) {
-        const size_t at = static_cast<size_t>(node);
-        if (!nodeFree[at] || chaserDistance[at] < margin) {
-            remaining[at] = BLOCKED;
-            continue;
-        }
-        ++count;
-        if (nearExit[at] || (withStart && nearStart[at])) {
-            remaining[at] = 0;
-            searchQueue.push_back(node);
-        } else {
-            remaining[at] = NONE;
-        }
+    size_t queued = 0;
+    int32_t* const queue = searchQueue.data();
+    const auto startCounts = static_cast<uint8_t>(withStart ? 1 : 0);
+    for (const int32_t node : freeNodes) {
+        const auto at = static_cast<size_t>(node);
+        const auto allowed = static_cast<uint8_t>(!(chaserDistance[at] < margin));
+        const uint8_t target = allowed & (nearExit[at] | (nearStart[at] & startCounts));
+        remaining[at] = allowed == 0 ? BLOCKED : (target != 0 ? 0 : NONE);
+        queue[queued] = node;
+        queued += target;
+        count += allowed;
     }
+    queueLength = queued;
     return count;
 }
 
 void FastMaps::SearchFromTargets() {
-    for (size_t head = 0; head < searchQueue.size(); ++head) {
-        const size_t current = static_cast<size_t>(searchQueue[head]);
-        const int32_t next = remaining[current] + 1;
-        const int32_t* slot = predecessors.data() + predecessorStart[current];
-        const int32_t* const end = predecessors.data() + predecessorStart[current + 1];
-        for (; slot != end; ++slot) {
-            if (remaining[static_cast<size_t>(*slot)] != NONE) continue;
-            remaining[static_cast<size_t>(*slot)] = next;
-            searchQueue.push_back(*slot);
+    // Every node is queued at most once; the queue has room for all of them and one more,
+    // as every neighbour is written to it before it counts as queued.
+    int32_t* const queue = searchQueue.data();
+    int32_t* const left = remaining.data();
+    const int32_t* const from = predecessors.data();
+    size_t queued = queueLength;
+    for (size_t head = 0; head < queued; ++head) {
+        const auto current = static_cast<size_t>(queue[head]);
+        const int32_t next = left[current] + 1;
+        const int32_t* const end = from + predecessorStart[current + 1];
+        for (const int32_t* slot = from + predecessorStart[current]; slot != end; ++slot) {
+            const auto node = static_cast<size_t>(*slot);
+            const int32_t was = left[node];
+            const int32_t fresh = was == NONE ? 1 : 0;
+            left[node] = was + fresh * (next - was);
+            queue[queued] = *slot;
+            queued += static_cast<size_t>(fresh);
         }
     }
+    queueLength = queued;
 }
 
 void FastMaps::ResolveEscapers() {
@@ -289,19 +289,17 @@ void FastMaps::ResolveEscapers() {
         int32_t bestRemaining = std::numeric_limits<int32_t>::max();
         int8_t bestMoveIndex = UNRESOLVED;
         for (size_t moveIndex = 0; moveIndex < moveCount; ++moveIndex) {
+            const int32_t candidate = next[moveIndex];
+            const int32_t left = remaining[static_cast<size_t>(candidate >= 0 ? candidate : 0)];
             // The search from the escaper never steps back onto its own position.
-            if (next[moveIndex] == NONE || next[moveIndex] == node) continue;
-            const int32_t left = remaining[static_cast<size_t>(next[moveIndex])];
-            if (left >= 0 && left < bestRemaining) {
-                bestRemaining = left;
-                bestMoveIndex = static_cast<int8_t>(moveIndex);
-            }
+            const bool better = candidate != NONE && candidate != node && left >= 0 && left < bestRemaining;
+            bestRemaining = better ? left : bestRemaining;
+            bestMoveIndex = better ? static_cast<int8_t>(moveIndex) : bestMoveIndex;
         }
-        if (bestMoveIndex != UNRESOLVED) {
-            result[static_cast<size_t>(escaper)] = bestMoveIndex;
-        } else {
-            unresolved[kept++] = escaper;
-        }
+        int8_t& settled = result[static_cast<size_t>(escaper)];
+        settled = bestMoveIndex != UNRESOLVED ? bestMoveIndex : settled;
+        unresolved[kept] = escaper;
+        kept += bestMoveIndex == UNRESOLVED ? 1 : 0;
     }
     unresolved.resize(kept);
 }
@@ -327,7 +325,7 @@ void FastMaps::FillBestMoves(int32_t chaserNode, const Vec3& chaserPosition, con
     UpdateChaserDistances(chaserNode, chaserPosition, distanceMap);
     UpdateTargetCloseness(query);
     remaining.assign(nodes, BLOCKED);
-    searchQueue.reserve(nodes);
+    searchQueue.resize(nodes + 1);
     result.assign(validNodes.size(), UNRESOLVED);
     unresolved.resize(validNodes.size());
     for (size_t escaper = 0; escaper < validNodes.size(); ++escaper) unresolved[escaper] = static_cast<int32_t>(escaper);
@@ -368,13 +366,12 @@ void FastMaps::FillBestMoves(int32_t chaserNode, const Vec3& chaserPosition, con
         ResolveEscapers();
     }
 
-    const std::string& prefix = keyPrefixes[static_cast<size_t>(chaserNode)];
-    KeyBuffer key;
     TextKeyMapFiller<Vec3> entries(bestMoveMap);
+    const std::string& prefix = keyPrefixes[static_cast<size_t>(chaserNode)];
     for (size_t escaper = 0; escaper < validNodes.size(); ++escaper) {
         if (result[escaper] == UNRESOLVED) continue;
         const Vec3 move = result[escaper] == ZERO_MOVE ? Vec3{} : moves[static_cast<size_t>(result[escaper])];
-        entries.TryEmplace(key.Join(prefix, nodeTexts[static_cast<size_t>(validNodes[escaper])]), move);
+        entries.TryEmplace(prefix, nodeTexts[static_cast<size_t>(validNodes[escaper])], move);
     }
     entries.Flush();
 }

@@ -87,14 +87,19 @@ private:
     int32_t resolutionFactor = 0;
     int32_t nodeCount = 0;
     std::vector<Vec3> nodePositions;
-    std::vector<std::string> nodeTexts;
+    // The two parts of the keys "<position text>:<position text>" and
+    // "<position index>:<position index>" of two nodes.
     std::vector<std::string> keyPrefixes;       // position text and ":"
-    std::vector<std::string> nodeIndexTexts;    // position index in decimal, for path keys
+    std::vector<std::string> nodeTexts;
     std::vector<std::string> indexKeyPrefixes;  // position index and ":"
+    std::vector<std::string> nodeIndexTexts;
     std::vector<uint8_t> nodeFree;
     std::vector<int32_t> neighbours;  // nodeCount x 4, NONE off the board
-    std::vector<int32_t> predecessorStart;  // nodes with an edge into a node, as offsets
+    // The free nodes with an edge into a node, as offsets into one list: the searches only
+    // ever step between free nodes.
+    std::vector<int32_t> predecessorStart;
     std::vector<int32_t> predecessors;
+    std::vector<int32_t> freeNodes;
     std::vector<int32_t> validNodes;  // validPositions as nodes, in order
     std::unordered_map<std::string, int32_t> textToNode;
     // Running distance from node a to node b at a * nodeCount + b, NONE without an entry.
@@ -112,7 +117,8 @@ private:
     // Scratch of one chaser position, kept to avoid allocations per call.
     std::vector<float> chaserDistance;
     std::vector<int32_t> remaining;  // steps to the nearest target, NONE or BLOCKED
-    std::vector<int32_t> searchQueue;
+    std::vector<int32_t> searchQueue;  // room for every node
+    size_t queueLength = 0;
     std::vector<int8_t> result;     // per valid position: move index, ZERO_MOVE or UNRESOLVED
     std::vector<int32_t> unresolved;  // valid-position numbers still without a result
 };

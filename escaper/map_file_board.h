@@ -2,11 +2,9 @@
 // with their texts, the five moves, and hand-written scanning of the numbers in the files.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +12,7 @@
 
 #include "board/constants.h"
 #include "board/utils.h"
+#include "escaper/text_cells.h"
 #include "platform/vec3.h"
 
 namespace cornered::map_file {
@@ -181,35 +180,6 @@ private:
     std::vector<std::string> indexTexts;
     std::vector<int32_t> rowOfX;
     std::vector<int32_t> columnOfZ;
-};
-
-// Short texts in cells of CELL bytes, so that writing one is a single fixed-size copy and a
-// move of the cursor by its length. The copy writes a whole cell: a buffer written this way
-// needs CELL bytes to spare beyond its text. Only for texts shorter than a cell (AllFit()),
-// as board position and index texts are.
-class TextCells {
-public:
-    static constexpr size_t CELL = 16;
-
-    explicit TextCells(const std::vector<std::string>& texts) : cells(texts.size()), sizes(texts.size()) {
-        for (size_t i = 0; i < texts.size(); ++i) {
-            allFit = allFit && texts[i].size() < CELL;
-            std::memcpy(cells[i].data(), texts[i].data(), std::min(texts[i].size(), CELL));
-            sizes[i] = static_cast<uint8_t>(std::min(texts[i].size(), CELL));
-        }
-    }
-
-    bool AllFit() const { return allFit; }
-    size_t Size(int32_t index) const { return sizes[static_cast<size_t>(index)]; }
-    char* Write(int32_t index, char* out) const {
-        std::memcpy(out, cells[static_cast<size_t>(index)].data(), CELL);
-        return out + sizes[static_cast<size_t>(index)];
-    }
-
-private:
-    std::vector<std::array<char, CELL>> cells;
-    std::vector<uint8_t> sizes;
-    bool allFit = true;
 };
 
 static_assert(MAX_INDEX_DIGITS < TextCells::CELL);

@@ -31,29 +31,13 @@ size_t ReservationFor(std::string_view text) {
     return entries;
 }
 
-// Best-move keys "<chaser position text>:<escaper position text>" from two board indices,
-// assembled from fixed-size copies of the position texts.
-class BestMoveKeys {
-public:
-    explicit BestMoveKeys(const BoardIndexTable& table) : board(table), cells(table.PositionTexts()) {}
-
-    std::string_view Key(int32_t chaser, int32_t escaper) {
-        if (!cells.AllFit()) {
-            slowKey.assign(board.PositionText(chaser)).append(1, KEY_SEPARATOR).append(board.PositionText(escaper));
-            return slowKey;
-        }
-        char* out = cells.Write(chaser, key);
-        *out++ = KEY_SEPARATOR;
-        out = cells.Write(escaper, out);
-        return {key, static_cast<size_t>(out - key)};
-    }
-
-private:
-    const BoardIndexTable& board;
-    const TextCells cells;
-    char key[3 * TextCells::CELL] = {};
-    std::string slowKey;
-};
+// The texts with the key separator after each, the first parts of keys.
+std::vector<std::string> WithKeySeparator(const std::vector<std::string>& texts) {
+    std::vector<std::string> joined;
+    joined.reserve(texts.size());
+    for (const std::string& text : texts) joined.push_back(text + KEY_SEPARATOR);
+    return joined;
+}
 
 // Calls `readEntry` for every blank-separated entry, empty ones included.
 template <typename ReadEntry>
@@ -110,7 +94,7 @@ MapFileReadResult ReadBestMoveMapText(std::string_view text, std::string_view re
     const MoveTable moves;
     map.reserve(map.size() + ReservationFor(text));
     const int32_t count = board.Count();
-    BestMoveKeys keys(board);
+    const std::vector<std::string> chaserParts = WithKeySeparator(board.PositionTexts());
     TextKeyMapFiller<Vec3> filler(map);
     // An entry is read where it starts; none of its parts can hold a blank, so a readable
     // entry ends at the next blank and the cursor only has to look for it after a bad one.
@@ -121,7 +105,8 @@ MapFileReadResult ReadBestMoveMapText(std::string_view text, std::string_view re
         const auto escaper = chaser && Take(cursor, end, KEY_SEPARATOR) ? ScanIndex(cursor, end, count) : std::nullopt;
         const auto move = escaper && Take(cursor, end, VALUE_SEPARATOR) ? ScanIndex(cursor, end, MOVE_COUNT) : std::nullopt;
         if (move && (cursor == end || *cursor == ENTRY_SEPARATOR)) {
-            filler.InsertOrAssign(keys.Key(*chaser, *escaper), moves.Vector(*move));
+            filler.InsertOrAssign(chaserParts[static_cast<size_t>(*chaser)], board.PositionText(*escaper),
+                                  moves.Vector(*move));
             ++result.readEntries;
         } else {
             ++result.skippedEntries;
@@ -144,7 +129,7 @@ MapFileReadResult ReadPathMapText(std::string_view text, std::string_view resour
     map.reserve(map.size() + ReservationFor(text));
     const int32_t count = board.Count();
     std::vector<int32_t> indices;
-    std::string key;
+    const std::vector<std::string> firstParts = WithKeySeparator(board.IndexTexts());
     PathMapFiller filler(map);
     // The map's numbers of the board positions, as they are first met.
     constexpr int32_t UNNUMBERED = -1;
@@ -162,9 +147,8 @@ MapFileReadResult ReadPathMapText(std::string_view text, std::string_view resour
         }
         // The key is stored in its plain form, which is the text read for any file the writer
         // made; a hand-edited "007:23" still finds its path under "7:23".
-        key.clear();
-        key.append(board.IndexText(*first)).append(1, KEY_SEPARATOR).append(board.IndexText(*second));
-        PathMap::PositionNumber* const numbers = filler.InsertOrAssign(key, *length);
+        PathMap::PositionNumber* const numbers =
+            filler.InsertOrAssign(firstParts[static_cast<size_t>(*first)], board.IndexText(*second), *length);
         for (size_t i = 0; i < *length; ++i) {
             int32_t& number = numberOfIndex[static_cast<size_t>(indices[i])];
             if (number == UNNUMBERED) number = filler.NumberOf(board.Position(indices[i]));

@@ -98,7 +98,8 @@ std::string FormatBestMoveMapText(const BestMoveMap& map, std::string_view resou
         int8_t& cell = moveOfPair[static_cast<size_t>(*chaser) * count + static_cast<size_t>(*escaper)];
         if (cell == NO_ENTRY) {
             ++written;
-            textSize += digits.Size(*chaser) + digits.Size(*escaper) + 4;  // ":", "=", the move, " "
+            // ":", "=", the move and " " besides the indices
+            textSize += digits.Size(static_cast<size_t>(*chaser)) + digits.Size(static_cast<size_t>(*escaper)) + 4;
         }
         cell = static_cast<int8_t>(*moveIndex);
     }
@@ -110,9 +111,9 @@ std::string FormatBestMoveMapText(const BestMoveMap& map, std::string_view resou
         for (const int32_t escaper : order.Second()) {
             const int8_t moveIndex = row[escaper];
             if (moveIndex == NO_ENTRY) continue;
-            out = digits.Write(chaser, out);
+            out = digits.Write(static_cast<size_t>(chaser), out);
             *out++ = KEY_SEPARATOR;
-            out = digits.Write(escaper, out);
+            out = digits.Write(static_cast<size_t>(escaper), out);
             *out++ = VALUE_SEPARATOR;
             *out++ = static_cast<char>('0' + moveIndex);
             *out++ = ENTRY_SEPARATOR;
@@ -154,8 +155,8 @@ std::string FormatPathMapText(const PathMap& map, std::string_view resourceName,
     for (const auto& [key, path] : map) {
         const auto indices = ParseKey(key, board.Count());
         // Only the plain form of a key ("7:23", not "007:23") is written, as the reader stores it.
-        const bool plain =
-            indices && key.size() == digits.Size(indices->first) + 1 + digits.Size(indices->second);
+        const bool plain = indices && key.size() == digits.Size(static_cast<size_t>(indices->first)) + 1 +
+                                                        digits.Size(static_cast<size_t>(indices->second));
         if (!plain || path.empty()) {
             ++leftOut;
             continue;
@@ -169,7 +170,7 @@ std::string FormatPathMapText(const PathMap& map, std::string_view resourceName,
                 writable = false;
                 break;
             }
-            pathOut = digits.Write(index, pathOut);
+            pathOut = digits.Write(static_cast<size_t>(index), pathOut);
             *pathOut++ = PATH_SEPARATOR;
         }
         if (!writable) {
@@ -192,9 +193,9 @@ std::string FormatPathMapText(const PathMap& map, std::string_view resourceName,
         for (const int32_t second : order.Second()) {
             const Span span = row[second];
             if (span.length == 0) continue;
-            out = digits.Write(first, out);
+            out = digits.Write(static_cast<size_t>(first), out);
             *out++ = KEY_SEPARATOR;
-            out = digits.Write(second, out);
+            out = digits.Write(static_cast<size_t>(second), out);
             *out++ = VALUE_SEPARATOR;
             std::memcpy(out, pathTexts.get() + span.offset, span.length);
             out += span.length;

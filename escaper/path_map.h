@@ -201,11 +201,15 @@ public:
     // The map's number of a position; a caller numbering the same positions again and again
     // keeps the numbers it was given.
     PathMap::PositionNumber NumberOf(const Vec3& position) { return map.NumberOf(position); }
-    // Stores a path of `count` positions under the key, replacing the path there, and answers
-    // where to write the positions' numbers (before the map is read).
+    // Stores a path of `count` positions under the key (given whole or in two parts),
+    // replacing the path there, and answers where to write the positions' numbers (before
+    // the map is read).
     PathMap::PositionNumber* InsertOrAssign(std::string_view key, size_t count) {
+        return InsertOrAssign(key, std::string_view(), count);
+    }
+    PathMap::PositionNumber* InsertOrAssign(std::string_view first, std::string_view second, size_t count) {
         PathMap::PositionNumber* const numbers = map.AllocateNumbers(count);
-        entries.InsertOrAssign(key, PathView(numbers, count, map.PositionTable()));
+        entries.InsertOrAssign(first, second, PathView(numbers, count, map.PositionTable()));
         return numbers;
     }
     void Flush() { entries.Flush(); }

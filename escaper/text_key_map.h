@@ -32,19 +32,25 @@
 
 namespace cornered {
 
-// An immutable text that behaves like a std::string for reading. Texts longer than
-// INLINE_CAPACITY are shared between copies on the heap, so copies never allocate or throw.
+// An immutable text that behaves like a std::string for reading. Texts of up to
+// INLINE_CAPACITY bytes, which every key of the game's maps is ("-600,-25,-100:-550,-25,1000"
+// is the longest), are kept inside; longer ones are shared between copies on the heap, so
+// copies never allocate or throw.
 class TextKey {
 public:
-    static constexpr size_t INLINE_CAPACITY = 31;
+    static constexpr size_t INLINE_CAPACITY = 27;
 
     TextKey() noexcept = default;
-    explicit TextKey(std::string_view text) {
-        if (text.size() <= INLINE_CAPACITY) {
-            CopyShort(text.data(), text.size());
-            bytes[TAG] = static_cast<char>(text.size());
+    explicit TextKey(std::string_view text) : TextKey(text, std::string_view()) {}
+    // The text `first` followed by `second`.
+    TextKey(std::string_view first, std::string_view second) {
+        const size_t size = first.size() + second.size();
+        if (size <= INLINE_CAPACITY) {
+            CopyShort(0, first);
+            CopyShort(first.size(), second);
+            bytes[TAG] = static_cast<char>(size);
         } else {
-            SetLong(LongText::Make(text));
+            SetLong(LongText::Make(first, second));
         }
     }
     TextKey(const TextKey& other) noexcept {
@@ -91,11 +97,13 @@ private:
         std::atomic<size_t> references{1};
         size_t size = 0;
 
-        static LongText* Make(std::string_view text) {
-            void* memory = ::operator new(sizeof(LongText) + text.size());
+        static LongText* Make(std::string_view first, std::string_view second) {
+            void* memory = ::operator new(sizeof(LongText) + first.size() + second.size());
             auto* made = new (memory) LongText;
-            made->size = text.size();
-            std::memcpy(reinterpret_cast<char*>(made + 1), text.data(), text.size());
+            made->size = first.size() + second.size();
+            char* const text = reinterpret_cast<char*>(made + 1);
+            if (!first.empty()) std::memcpy(text, first.data(), first.size());
+            if (!second.empty()) std::memcpy(text + first.size(), second.data(), second.size());
             return made;
         }
         static void Release(LongText* text) noexcept {
@@ -106,21 +114,25 @@ private:
         std::string_view View() const noexcept { return {reinterpret_cast<const char*>(this + 1), size}; }
     };
 
-    // Two fixed-size copies that may overlap, which are much cheaper than one of any size.
-    void CopyShort(const char* text, size_t size) noexcept {
+    // The text at `at`, in two fixed-size copies that may overlap, which are much cheaper
+    // than one copy of any size.
+    void CopyShort(size_t at, std::string_view text) noexcept {
+        char* const out = bytes + at;
+        const char* const in = text.data();
+        const size_t size = text.size();
         if (size >= 16) {
-            std::memcpy(bytes, text, 16);
-            std::memcpy(bytes + size - 16, text + size - 16, 16);
+            std::memcpy(out, in, 16);
+            std::memcpy(out + size - 16, in + size - 16, 16);
         } else if (size >= 8) {
-            std::memcpy(bytes, text, 8);
-            std::memcpy(bytes + size - 8, text + size - 8, 8);
+            std::memcpy(out, in, 8);
+            std::memcpy(out + size - 8, in + size - 8, 8);
         } else if (size >= 4) {
-            std::memcpy(bytes, text, 4);
-            std::memcpy(bytes + size - 4, text + size - 4, 4);
+            std::memcpy(out, in, 4);
+            std::memcpy(out + size - 4, in + size - 4, 4);
         } else if (size > 0) {
-            bytes[0] = text[0];
-            bytes[size / 2] = text[size / 2];
-            bytes[size - 1] = text[size - 1];
+            out[0] = in[0];
+            out[size / 2] = in[size / 2];
+            out[size - 1] = in[size - 1];
         }
     }
     bool IsLong() const noexcept { return bytes[TAG] == LONG_TAG; }
@@ -376,8 +388,8 @@ private:
     std::vector<uint64_t> slots;
 };
 
-// Stores entries into a map in batches: each key's table slot is fetched when the entry is
-// noted, and the entry is stored once BATCH entries are waiting, or at Flush(). Entries are
+// Stores entries into a map in batches: once BATCH entries are waiting, or at Flush(), the
+// table slots of all their keys are fetched, then the entries stored. Entries are
 // stored in the order they were noted. The map must not be read or changed by other means
 // until the filler is flushed (its destruction flushes it too).
 template <typename Value>
@@ -390,11 +402,21 @@ public:
     TextKeyMapFiller& operator=(const TextKeyMapFiller&) = delete;
     ~TextKeyMapFiller() { Flush(); }
 
-    // As insert_or_assign and try_emplace of the map, once stored.
-    void InsertOrAssign(std::string_view key, Value value) { Note(key, std::move(value), true); }
-    void TryEmplace(std::string_view key, Value value) { Note(key, std::move(value), false); }
+    // As insert_or_assign and try_emplace of the map, once stored. A key may be given in two
+    // parts, which is cheaper than joining them first.
+    void InsertOrAssign(std::string_view key, Value value) { Note(key, {}, std::move(value), true); }
+    void InsertOrAssign(std::string_view first, std::string_view second, Value value) {
+        Note(first, second, std::move(value), true);
+    }
+    void TryEmplace(std::string_view key, Value value) { Note(key, {}, std::move(value), false); }
+    void TryEmplace(std::string_view first, std::string_view second, Value value) {
+        Note(first, second, std::move(value), false);
+    }
 
+    // The keys are hashed (and their slots fetched) only here, well after they were written,
+    // as reading a text right after writing it in pieces stalls the processor.
     void Flush() {
+        for (Pending& entry : pending) entry.hash = map.Prefetch(entry.key);
         for (Pending& entry : pending) {
             if (entry.replaces) {
                 map.InsertOrAssignHashed(entry.hash, entry.key, std::move(entry.value));
@@ -407,14 +429,18 @@ public:
 
 private:
     struct Pending {
+        Pending(std::string_view first, std::string_view second, Value&& noted, bool replacing)
+            : key(first, second), value(std::move(noted)), replaces(replacing) {}
+
         TextKey key;
         uint64_t hash = 0;
         Value value{};
         bool replaces = false;
     };
 
-    void Note(std::string_view key, Value&& value, bool replaces) {
-        pending.push_back(Pending{TextKey(key), map.Prefetch(key), std::move(value), replaces});
+    // The key is made in its place in the batch: copying it right away would read it back.
+    void Note(std::string_view first, std::string_view second, Value&& value, bool replaces) {
+        pending.emplace_back(first, second, std::move(value), replaces);
         if (pending.size() == BATCH) Flush();
     }
 
