@@ -204,7 +204,8 @@ void FastMaps::UpdateChaserDistances(int32_t chaserNode, const Vec3& chaserPosit
             // The table is symmetric (both orders are stored together): read the chaser's row.
             stored = runningDistances[static_cast<size_t>(chaserNode) * nodes + node];
         } else {
-            const auto entry = distanceMap.find(JoinKey(keyPrefixes[node], nodeTexts[static_cast<size_t>(chaserNode)], key));
+            const std::string& chaserText = nodeTexts[static_cast<size_t>(chaserNode)];
+            const auto entry = distanceMap.find(JoinKey(keyPrefixes[node], chaserText, key));
             if (entry != distanceMap.end()) stored = entry->second;
         }
         chaserDistance[node] =
@@ -280,6 +281,79 @@ void FastMaps::SearchFromTargets() {
     queueLength = queued;
 }
 
+bool FastMaps::WidenSearch(float margin, bool withStart) {
+    // Positions the lower margin allows, and starting points that become targets, get their
+    // first guess: 0 for a target, else one more than their nearest allowed neighbour.
+    seeds.clear();
+    size_t added = 0;
+    for (const int32_t node : freeNodes) {
+        const auto at = static_cast<size_t>(node);
+        const bool target = nearExit[at] != 0 || (withStart && nearStart[at] != 0);
+        if (remaining[at] == BLOCKED) {
+            if (chaserDistance[at] < margin) continue;
+            remaining[at] = target ? 0 : NONE;
+            searchQueue[added++] = node;
+        } else if (target && remaining[at] != 0) {
+            remaining[at] = 0;
+            seeds.push_back({node, 0});
+        }
+    }
+    if (added == 0 && seeds.empty()) return false;
+    const size_t moveCount = moves.size();
+    for (size_t i = 0; i < added; ++i) {
+        const int32_t node = searchQueue[i];
+        const auto at = static_cast<size_t>(node);
+        if (remaining[at] == 0) {
+            seeds.push_back({node, 0});
+            continue;
+        }
+        int32_t nearest = NONE;
+        for (size_t moveIndex = 0; moveIndex < moveCount; ++moveIndex) {
+            const int32_t next = neighbours[at * moveCount + moveIndex];
+            if (next == NONE || next == node) continue;
+            const int32_t left = remaining[static_cast<size_t>(next)];
+            if (left >= 0 && (nearest == NONE || left < nearest)) nearest = left;
+        }
+        if (nearest == NONE) continue;
+        remaining[at] = nearest + 1;
+        seeds.push_back({node, nearest + 1});
+    }
+    std::sort(seeds.begin(), seeds.end(), [](const Seed& a, const Seed& b) { return a.steps < b.steps; });
+
+    // Then the lowered steps spread to the positions from which they can be reached, nearest
+    // first, merging the guesses into the search queue in order of their steps. A position is
+    // queued at most once, as nothing met later can lower it again; a guess that was lowered
+    // meanwhile is passed over.
+    const int32_t* const from = predecessors.data();
+    int32_t* const queue = searchQueue.data();
+    size_t head = 0;
+    size_t queued = 0;
+    size_t nextSeed = 0;
+    while (true) {
+        int32_t current = NONE;
+        if (nextSeed < seeds.size() &&
+            (head == queued || seeds[nextSeed].steps <= remaining[static_cast<size_t>(queue[head])])) {
+            const Seed seed = seeds[nextSeed++];
+            if (remaining[static_cast<size_t>(seed.node)] != seed.steps) continue;
+            current = seed.node;
+        } else if (head < queued) {
+            current = queue[head++];
+        } else {
+            break;
+        }
+        const auto at = static_cast<size_t>(current);
+        const int32_t next = remaining[at] + 1;
+        const int32_t* const end = from + predecessorStart[at + 1];
+        for (const int32_t* slot = from + predecessorStart[at]; slot != end; ++slot) {
+            int32_t& left = remaining[static_cast<size_t>(*slot)];
+            if (left == BLOCKED || (left != NONE && left <= next)) continue;
+            left = next;
+            queue[queued++] = *slot;
+        }
+    }
+    return true;
+}
+
 void FastMaps::ResolveEscapers() {
     const size_t moveCount = moves.size();
     size_t kept = 0;
@@ -341,28 +415,36 @@ void FastMaps::FillBestMoves(int32_t chaserNode, const Vec3& chaserPosition, con
         }
         std::sort(sortedDistances.begin(), sortedDistances.end());
     }
+    // The first margin's search runs from scratch; each later one only follows what the
+    // positions it adds (and, at the last margin, the starting point as a target) change.
     if (!margins.loopMargins.empty()) SettleArrived(chaserPosition, query.closenessDistance, false);
+    bool searched = false;
     size_t lastCount = std::numeric_limits<size_t>::max();
     for (const float margin : margins.loopMargins) {
         if (unresolved.empty()) break;
-        size_t count = 0;
         if (!sortedDistances.empty()) {
-            count = static_cast<size_t>(sortedDistances.end() -
-                                        std::lower_bound(sortedDistances.begin(), sortedDistances.end(), margin));
+            const auto count = static_cast<size_t>(
+                sortedDistances.end() - std::lower_bound(sortedDistances.begin(), sortedDistances.end(), margin));
             if (count == lastCount) continue;
-            PrepareMargin(margin, false);
-        } else {
-            count = PrepareMargin(margin, false);
-            if (count == lastCount) continue;
+            lastCount = count;
         }
-        lastCount = count;
-        SearchFromTargets();
+        if (!searched) {
+            PrepareMargin(margin, false);
+            SearchFromTargets();
+            searched = true;
+        } else if (!WidenSearch(margin, false)) {
+            continue;
+        }
         ResolveEscapers();
     }
     if (!unresolved.empty()) {
         SettleArrived(chaserPosition, query.closenessDistance, true);
-        PrepareMargin(margins.lastMargin, true);
-        SearchFromTargets();
+        if (searched) {
+            WidenSearch(margins.lastMargin, true);
+        } else {
+            PrepareMargin(margins.lastMargin, true);
+            SearchFromTargets();
+        }
         ResolveEscapers();
     }
 

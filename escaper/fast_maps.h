@@ -78,6 +78,9 @@ private:
     // others), queues the targets and answers how many positions are allowed.
     size_t PrepareMargin(float margin, bool withStart);
     void SearchFromTargets();
+    // Lowers the margin (and adds the starting point's targets) on the last search's results:
+    // the positions the margin adds, and what they shorten. False when nothing changes.
+    bool WidenSearch(float margin, bool withStart);
     // Gives each unresolved escaper position the move towards the nearest target, if any.
     void ResolveEscapers();
     void SettleArrived(const Vec3& chaserPosition, float closenessDistance, bool withStart);
@@ -117,6 +120,11 @@ private:
     // Scratch of one chaser position, kept to avoid allocations per call.
     std::vector<float> chaserDistance;
     std::vector<int32_t> remaining;  // steps to the nearest target, NONE or BLOCKED
+    struct Seed {
+        int32_t node = 0;
+        int32_t steps = 0;
+    };
+    std::vector<Seed> seeds;           // positions whose steps a lower margin changed
     std::vector<int32_t> searchQueue;  // room for every node
     size_t queueLength = 0;
     std::vector<int8_t> result;     // per valid position: move index, ZERO_MOVE or UNRESOLVED
