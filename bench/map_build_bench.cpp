@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -76,11 +77,12 @@ BENCHMARK(BM_BuildAllLayoutsOnTwoCores)->Unit(benchmark::kMillisecond)->UseRealT
 // as a build runs it, every chaser position into one empty map, so that what a build pays
 // once (the map's table) is shared out over the positions as it is in a build; the per-pair
 // reference, far too slow for every position, runs on a bounded sample of them, each into an
-// empty map.
+// empty map. The two take turns for a few rounds and each keeps its best round, so that a
+// moment when the shared machine is slow does not weigh on one side only.
 void BM_BestMovesPerChaserPositionFastVsPerPair(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     constexpr size_t CHASER_SAMPLE = 3;
-    constexpr int FAST_REPEATS = 5;
+    constexpr int ROUNDS = 3;
     const int number = static_cast<int>(state.range(0));
     const BoardLayout layout = ShippedLayout(number);
     const ScratchFolder folder;
@@ -93,30 +95,35 @@ void BM_BestMovesPerChaserPositionFastVsPerPair(benchmark::State& state) {
     std::vector<Vec3> sample;
     for (size_t i = 0; i < CHASER_SAMPLE; ++i) sample.push_back(valid[(i * 2 + 1) * valid.size() / (CHASER_SAMPLE * 2)]);
 
-    // Seconds per chaser position of `chasers`, computed into an empty map `repeats` times,
-    // the map made fresh for every `fresh` positions (the map is freed outside the timing).
-    auto secondsPerPosition = [&](EscaperScript::MapSearch search, const std::vector<Vec3>& chasers, size_t fresh,
-                                  int repeats) {
+    // Seconds per chaser position of `chasers`, the map made fresh (and freed outside the
+    // timing) for every `fresh` positions.
+    auto secondsPerPosition = [&](EscaperScript::MapSearch search, const std::vector<Vec3>& chasers, size_t fresh) {
         escaper.SetMapSearch(search);
         double seconds = 0.0;
-        for (int r = 0; r < repeats; ++r) {
-            for (size_t first = 0; first < chasers.size(); first += fresh) {
-                escaper.SetBestMoveMap(std::make_shared<BestMoveMap>());
-                const auto start = Clock::now();
-                for (size_t i = first; i < std::min(first + fresh, chasers.size()); ++i) {
-                    escaper.UpdateBestMoveMapForChaserPosition(chasers[i]);
-                }
-                seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        for (size_t first = 0; first < chasers.size(); first += fresh) {
+            escaper.SetBestMoveMap(std::make_shared<BestMoveMap>());
+            const auto start = Clock::now();
+            for (size_t i = first; i < std::min(first + fresh, chasers.size()); ++i) {
+                escaper.UpdateBestMoveMapForChaserPosition(chasers[i]);
             }
+            seconds += std::chrono::duration<double>(Clock::now() - start).count();
         }
-        return seconds / static_cast<double>(repeats * static_cast<int>(chasers.size()));
+        return seconds / static_cast<double>(chasers.size());
     };
     double fast = 0.0;
     double perPair = 0.0;
     for (auto _ : state) {
-        fast = secondsPerPosition(EscaperScript::MapSearch::Fast, valid, valid.size(), FAST_REPEATS);
-        perPair = secondsPerPosition(EscaperScript::MapSearch::PerPair, sample, 1, 1);
-        state.SetIterationTime(perPair * static_cast<double>(sample.size()) + fast * static_cast<double>(valid.size()));
+        fast = std::numeric_limits<double>::infinity();
+        perPair = std::numeric_limits<double>::infinity();
+        double spent = 0.0;
+        for (int round = 0; round < ROUNDS; ++round) {
+            const double fastRound = secondsPerPosition(EscaperScript::MapSearch::Fast, valid, valid.size());
+            const double perPairRound = secondsPerPosition(EscaperScript::MapSearch::PerPair, sample, 1);
+            fast = std::min(fast, fastRound);
+            perPair = std::min(perPair, perPairRound);
+            spent += fastRound * static_cast<double>(valid.size()) + perPairRound * static_cast<double>(sample.size());
+        }
+        state.SetIterationTime(spent);
     }
     state.counters["fast_ms"] = fast * 1e3;
     state.counters["per_pair_ms"] = perPair * 1e3;

@@ -197,8 +197,8 @@ void FastMaps::UpdateChaserDistances(int32_t chaserNode, const Vec3& chaserPosit
     const size_t nodes = static_cast<size_t>(nodeCount);
     chaserDistance.assign(nodes, 0.0f);
     std::string key;
-    for (size_t node = 0; node < nodes; ++node) {
-        if (!nodeFree[node]) continue;
+    for (const int32_t freeNode : freeNodes) {
+        const auto node = static_cast<size_t>(freeNode);
         int32_t stored = NONE;
         if (distancesMirrored) {
             // The table is symmetric (both orders are stored together): read the chaser's row.
@@ -230,6 +230,10 @@ void FastMaps::UpdateTargetCloseness(const BestMoveQuery& query) {
         }
         nearStart[node] = Utils::GetDistance(nodePositions[node], query.initialPosition) < query.closenessDistance;
     }
+    startNodes.clear();
+    for (const int32_t node : freeNodes) {
+        if (nearStart[static_cast<size_t>(node)]) startNodes.push_back(node);
+    }
     closenessDestinations = *query.destinations;
     closenessStart = query.initialPosition;
     closenessLimit = query.closenessDistance;
@@ -245,6 +249,8 @@ size_t FastMaps::PrepareMargin(float margin, bool withStart) {
     size_t queued = 0;
     int32_t* const queue = searchQueue.data();
     const auto startCounts = static_cast<uint8_t>(withStart ? 1 : 0);
+    blockedNodes.resize(freeNodes.size());
+    size_t blocked = 0;
     for (const int32_t node : freeNodes) {
         const auto at = static_cast<size_t>(node);
         const auto allowed = static_cast<uint8_t>(!(chaserDistance[at] < margin));
@@ -252,8 +258,11 @@ size_t FastMaps::PrepareMargin(float margin, bool withStart) {
         remaining[at] = allowed == 0 ? BLOCKED : (target != 0 ? 0 : NONE);
         queue[queued] = node;
         queued += target;
+        blockedNodes[blocked] = node;
+        blocked += 1u - allowed;
         count += allowed;
     }
+    blockedNodes.resize(blocked);
     queueLength = queued;
     return count;
 }
@@ -286,15 +295,22 @@ bool FastMaps::WidenSearch(float margin, bool withStart) {
     // first guess: 0 for a target, else one more than their nearest allowed neighbour.
     seeds.clear();
     size_t added = 0;
-    for (const int32_t node : freeNodes) {
+    size_t stillBlocked = 0;
+    for (const int32_t node : blockedNodes) {
         const auto at = static_cast<size_t>(node);
-        const bool target = nearExit[at] != 0 || (withStart && nearStart[at] != 0);
-        if (remaining[at] == BLOCKED) {
-            if (chaserDistance[at] < margin) continue;
-            remaining[at] = target ? 0 : NONE;
-            searchQueue[added++] = node;
-        } else if (target && remaining[at] != 0) {
-            remaining[at] = 0;
+        if (chaserDistance[at] < margin) {
+            blockedNodes[stillBlocked++] = node;
+            continue;
+        }
+        remaining[at] = nearExit[at] != 0 || (withStart && nearStart[at] != 0) ? 0 : NONE;
+        searchQueue[added++] = node;
+    }
+    blockedNodes.resize(stillBlocked);
+    if (withStart) {
+        for (const int32_t node : startNodes) {
+            int32_t& left = remaining[static_cast<size_t>(node)];
+            if (left == BLOCKED || left == 0) continue;
+            left = 0;
             seeds.push_back({node, 0});
         }
     }

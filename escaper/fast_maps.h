@@ -116,6 +116,7 @@ private:
     bool closenessKnown = false;
     std::vector<uint8_t> nearExit;
     std::vector<uint8_t> nearStart;
+    std::vector<int32_t> startNodes;  // the free nodes near the starting point
 
     // Scratch of one chaser position, kept to avoid allocations per call.
     std::vector<float> chaserDistance;
@@ -125,6 +126,7 @@ private:
         int32_t steps = 0;
     };
     std::vector<Seed> seeds;           // positions whose steps a lower margin changed
+    std::vector<int32_t> blockedNodes;  // free nodes the current margin does not allow
     std::vector<int32_t> searchQueue;  // room for every node
     size_t queueLength = 0;
     std::vector<int8_t> result;     // per valid position: move index, ZERO_MOVE or UNRESOLVED

@@ -294,25 +294,22 @@ private:
     template <typename>
     friend class TextKeyMapFiller;
 
-    // The key's hash, for the *Hashed calls; starts fetching the key's slot into the cache.
-    // A hash stays valid while the map grows.
-    uint64_t Prefetch(std::string_view key) const noexcept {
-        const uint64_t hash = HashText(key);
+    // Starts fetching the slot of a key with this hash into the cache.
+    void PrefetchSlot(uint64_t hash) const noexcept {
         if (!slots.empty()) __builtin_prefetch(&slots[static_cast<size_t>(hash) & (slots.size() - 1)]);
-        return hash;
     }
     // try_emplace and insert_or_assign for a key whose hash is known: `hash` must be
-    // HashText(key), as Prefetch() answers it. The key is a text or a TextKey.
+    // HashText(key). The key is a text or a TextKey.
     template <typename Key, typename... Args>
     std::pair<iterator, bool> TryEmplaceHashed(uint64_t hash, const Key& key, Args&&... args) {
-        assert(hash == HashText(key) && "pass the hash Prefetch() gave for this key");
+        assert(hash == HashText(key) && "pass the key's own HashText()");
         const Lookup lookup = Find(key, hash);
         if (lookup.entry != NOT_FOUND) return {begin() + lookup.entry, false};
         return {Add(lookup.slot, hash, key, std::forward<Args>(args)...), true};
     }
     template <typename Key, typename V>
     std::pair<iterator, bool> InsertOrAssignHashed(uint64_t hash, const Key& key, V&& value) {
-        assert(hash == HashText(key) && "pass the hash Prefetch() gave for this key");
+        assert(hash == HashText(key) && "pass the key's own HashText()");
         const Lookup lookup = Find(key, hash);
         if (lookup.entry != NOT_FOUND) {
             entries[lookup.entry].second = std::forward<V>(value);
@@ -357,16 +354,17 @@ private:
 
     template <typename Key, typename... Args>
     iterator Add(size_t slot, uint64_t hash, const Key& key, Args&&... args) {
+        const size_t count = entries.size();
         // Slots number entries in 32 bits; no map of the game comes near that.
-        if (entries.size() >= UINT32_MAX) throw std::length_error("TextKeyMap: too many entries");
-        if (!FitsSlots(entries.size() + 1, slots.size())) {
-            Rehash(SlotCountFor(entries.size() + 1));
+        if (count >= UINT32_MAX) throw std::length_error("TextKeyMap: too many entries");
+        if (!FitsSlots(count + 1, slots.size())) {
+            Rehash(SlotCountFor(count + 1));
             slot = FreeSlot(hash);
         }
-        entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
-                             std::forward_as_tuple(std::forward<Args>(args)...));
-        slots[slot] = Tag(hash) | static_cast<uint64_t>(entries.size());
-        return begin() + (entries.size() - 1);
+        value_type& added = entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
+                                                 std::forward_as_tuple(std::forward<Args>(args)...));
+        slots[slot] = Tag(hash) | static_cast<uint64_t>(count + 1);
+        return &added;
     }
 
     size_t FreeSlot(uint64_t hash) const noexcept {
@@ -388,8 +386,8 @@ private:
     std::vector<uint64_t> slots;
 };
 
-// Stores entries into a map in batches: once BATCH entries are waiting, or at Flush(), the
-// table slots of all their keys are fetched, then the entries stored. Entries are
+// Stores entries into a map in batches: once BATCH entries are waiting, or at Flush(), their
+// keys are hashed and the entries stored, each entry's table slot fetched a little ahead. Entries are
 // stored in the order they were noted. The map must not be read or changed by other means
 // until the filler is flushed (its destruction flushes it too).
 template <typename Value>
@@ -413,11 +411,17 @@ public:
         Note(first, second, std::move(value), false);
     }
 
-    // The keys are hashed (and their slots fetched) only here, well after they were written,
-    // as reading a text right after writing it in pieces stalls the processor.
+    // The keys are hashed only here, well after they were written, as reading a text right
+    // after writing it in pieces stalls the processor. The slot of an entry a few places
+    // ahead is fetched while one is stored: enough for the fetches to arrive in time, few
+    // enough for the processor to keep them all going.
     void Flush() {
-        for (Pending& entry : pending) entry.hash = map.Prefetch(entry.key);
-        for (Pending& entry : pending) {
+        constexpr size_t AHEAD = 8;
+        for (Pending& entry : pending) entry.hash = HashText(entry.key);
+        for (size_t i = 0; i < std::min(AHEAD, pending.size()); ++i) map.PrefetchSlot(pending[i].hash);
+        for (size_t i = 0; i < pending.size(); ++i) {
+            if (i + AHEAD < pending.size()) map.PrefetchSlot(pending[i + AHEAD].hash);
+            Pending& entry = pending[i];
             if (entry.replaces) {
                 map.InsertOrAssignHashed(entry.hash, entry.key, std::move(entry.value));
             } else {
