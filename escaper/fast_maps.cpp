@@ -1,8 +1,8 @@
 #include "escaper/fast_maps.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "board/constants.h"
@@ -240,12 +240,11 @@ void FastMaps::UpdateTargetCloseness(const BestMoveQuery& query) {
     closenessKnown = true;
 }
 
-// The three steps below run a few times for every chaser position over every node, and
-// their tests go either way at random: they are written without branches on them, so that
-// the processor does not keep guessing them wrong.
-size_t FastMaps::PrepareMargin(float margin, bool withStart) {
+// PrepareMargin, SearchFromTargets and ResolveEscapers run for every chaser position over
+// nearly every node, and their tests go either way at random: they are written without
+// branches on them, so that the processor does not keep guessing them wrong.
+void FastMaps::PrepareMargin(float margin, bool withStart) {
     // The positions that are not free stay BLOCKED from the start of the chaser position.
-    size_t count = 0;
     size_t queued = 0;
     int32_t* const queue = searchQueue.data();
     const auto startCounts = static_cast<uint8_t>(withStart ? 1 : 0);
@@ -260,11 +259,9 @@ size_t FastMaps::PrepareMargin(float margin, bool withStart) {
         queued += target;
         blockedNodes[blocked] = node;
         blocked += 1u - allowed;
-        count += allowed;
     }
     blockedNodes.resize(blocked);
     queueLength = queued;
-    return count;
 }
 
 void FastMaps::SearchFromTargets() {

@@ -6,8 +6,10 @@
 //   first-discovery parents as the per-pair search, which stops at the first discovery of its
 //   target and therefore sees the same parents; only valid while closenessDistance lets no
 //   position but the target itself pass the target test (0 < closenessDistance <= grid step);
-// - best moves of one chaser position: per margin, one reverse multi-source search from the
-//   target positions over the positions the margin allows; an escaper position then takes
+// - best moves of one chaser position: per margin, the steps from every position the margin
+//   allows to the nearest target over allowed positions (a reverse multi-source search for
+//   the first margin; each lower margin only allows more positions, so steps only shrink,
+//   and it follows just what its added positions change); an escaper position then takes
 //   the move to its allowed neighbour nearest to a target, the lowest move index winning
 //   ties, which is the subtree in which the per-pair search from that position meets its
 //   first target.
@@ -75,8 +77,8 @@ private:
     void UpdateChaserDistances(int32_t chaserNode, const Vec3& chaserPosition, const DistanceMap& distanceMap);
     void UpdateTargetCloseness(const BestMoveQuery& query);
     // Marks the positions a margin allows (remaining NONE, 0 for targets, BLOCKED for the
-    // others), queues the targets and answers how many positions are allowed.
-    size_t PrepareMargin(float margin, bool withStart);
+    // others, which it lists), and queues the targets.
+    void PrepareMargin(float margin, bool withStart);
     void SearchFromTargets();
     // Lowers the margin (and adds the starting point's targets) on the last search's results:
     // the positions the margin adds, and what they shorten. False when nothing changes.

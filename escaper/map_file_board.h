@@ -2,9 +2,11 @@
 // with their texts, the five moves, and hand-written scanning of the numbers in the files.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +14,6 @@
 
 #include "board/constants.h"
 #include "board/utils.h"
-#include "escaper/text_cells.h"
 #include "platform/vec3.h"
 
 namespace cornered::map_file {
@@ -180,6 +181,32 @@ private:
     std::vector<std::string> indexTexts;
     std::vector<int32_t> rowOfX;
     std::vector<int32_t> columnOfZ;
+};
+
+// Short texts (board index texts) in cells of a fixed size, so that writing one is a single
+// fixed-size copy and a move of the cursor by its length, far cheaper than a copy of any
+// size. The copy writes a whole cell: a buffer written through Write() needs CELL bytes to
+// spare beyond its text. Only for texts shorter than a cell, as index texts are.
+class TextCells {
+public:
+    static constexpr size_t CELL = 16;
+
+    explicit TextCells(const std::vector<std::string>& texts) : cells(texts.size()), sizes(texts.size()) {
+        for (size_t i = 0; i < texts.size(); ++i) {
+            sizes[i] = static_cast<uint8_t>(std::min(texts[i].size(), CELL - 1));
+            std::memcpy(cells[i].data(), texts[i].data(), sizes[i]);
+        }
+    }
+
+    size_t Size(size_t index) const { return sizes[index]; }
+    char* Write(size_t index, char* out) const {
+        std::memcpy(out, cells[index].data(), CELL);
+        return out + sizes[index];
+    }
+
+private:
+    std::vector<std::array<char, CELL>> cells;
+    std::vector<uint8_t> sizes;
 };
 
 static_assert(MAX_INDEX_DIGITS < TextCells::CELL);

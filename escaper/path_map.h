@@ -11,6 +11,7 @@
 // holds at most MAX_POSITIONS distinct positions (a board has at most 12 321).
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -53,7 +54,9 @@ public:
         friend const_iterator operator+(const_iterator at, difference_type offset) { return at += offset; }
         friend const_iterator operator+(difference_type offset, const_iterator at) { return at += offset; }
         friend const_iterator operator-(const_iterator at, difference_type offset) { return at -= offset; }
-        friend difference_type operator-(const const_iterator& a, const const_iterator& b) { return a.number - b.number; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b) {
+            return a.number - b.number;
+        }
         friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.number == b.number; }
         friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.number <=> b.number; }
 

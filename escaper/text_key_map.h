@@ -1,7 +1,8 @@
 // A hash map keyed by text, made for the escaper's big maps (hundreds of thousands of short
 // keys such as "-600,-25,-100:-550,-25,-100"). It offers the part of std::unordered_map the
 // game uses, so code written against that reads the same, but:
-// - a key is a TextKey, which keeps texts of up to 31 bytes inside itself: no key allocates;
+// - a key is a TextKey, which keeps texts of up to 27 bytes (all the game's keys) inside
+//   itself: no key allocates;
 // - the entries lie in one array in insertion order, found through an open-addressing table
 //   of entry numbers with linear probing, so an entry costs no allocation of its own and a
 //   walk over the map reads memory front to back;
@@ -11,8 +12,7 @@
 //
 // A big map's slot table does not fit in the processor's caches, so a lookup mostly waits
 // for memory. Code that fills a map in bulk therefore goes through a TextKeyMapFiller, which
-// starts fetching the slots of a batch of keys before it stores them, so that the waits of
-// the batch overlap.
+// fetches the slots of the entries it stores a few entries ahead, so that the waits overlap.
 #pragma once
 
 #include <algorithm>
@@ -55,7 +55,7 @@ public:
     }
     TextKey(const TextKey& other) noexcept {
         std::memcpy(bytes, other.bytes, sizeof(bytes));
-        if (IsLong()) Long()->references.fetch_add(1, std::memory_order_relaxed);
+        if (other.IsLong()) other.Long()->references.fetch_add(1, std::memory_order_relaxed);
     }
     TextKey& operator=(const TextKey& other) noexcept {
         if (this != &other) {
@@ -264,9 +264,10 @@ public:
     std::pair<iterator, bool> try_emplace(std::string_view key, Args&&... args) {
         return TryEmplaceHashed(HashText(key), key, std::forward<Args>(args)...);
     }
+    // As try_emplace: the map's entries are made from a key and the arguments of the value.
     template <typename... Args>
     std::pair<iterator, bool> emplace(std::string_view key, Args&&... args) {
-        return TryEmplaceHashed(HashText(key), key, std::forward<Args>(args)...);
+        return try_emplace(key, std::forward<Args>(args)...);
     }
 
     // Adds the entry, or replaces the value of the key that is there.
@@ -387,9 +388,9 @@ private:
 };
 
 // Stores entries into a map in batches: once BATCH entries are waiting, or at Flush(), their
-// keys are hashed and the entries stored, each entry's table slot fetched a little ahead. Entries are
-// stored in the order they were noted. The map must not be read or changed by other means
-// until the filler is flushed (its destruction flushes it too).
+// keys are hashed and the entries stored, each entry's table slot fetched a little ahead.
+// Entries are stored in the order they were noted. The map must not be read or changed by
+// other means until the filler is flushed (its destruction flushes it too).
 template <typename Value>
 class TextKeyMapFiller {
 public:

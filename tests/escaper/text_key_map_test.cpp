@@ -21,7 +21,9 @@ namespace {
 // A key of one of several kinds, chosen by the random draw.
 std::string RandomKey(std::mt19937& random, size_t variety) {
     const auto pick = [&](size_t count) { return static_cast<size_t>(random() % count); };
-    const auto number = [&](int32_t range) { return std::to_string(static_cast<int32_t>(random() % range) - range / 2); };
+    const auto number = [&](uint32_t range) {
+        return std::to_string(static_cast<int32_t>(random() % range) - static_cast<int32_t>(range / 2));
+    };
     switch (pick(6)) {
         case 0:  // position-text pairs as the best-move and distance maps hold
             return number(120) + "0,-25," + number(120) + "0:" + number(120) + "0,-25," + number(120) + "0";
