@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -59,27 +60,26 @@ inline std::optional<int32_t> ScanLongIndex(const char*& cursor, const char* end
 // is too long or too large for the board (its value then wraps unnoticed before it is
 // rejected by its length).
 inline std::optional<int32_t> ScanIndex(const char*& cursor, const char* end, int32_t limit) {
-    const auto digitAt = [](const char* at) { return static_cast<uint32_t>(static_cast<unsigned char>(*at)) - '0'; };
     if (end - cursor >= 4) {
-        // Numbers of up to three digits, nearly all the files hold, from one look at four bytes.
-        const uint32_t first = digitAt(cursor);
-        const uint32_t second = digitAt(cursor + 1);
-        const uint32_t third = digitAt(cursor + 2);
-        uint32_t value = 0;
-        if (first > 9) {
-            return std::nullopt;
-        } else if (second > 9) {
-            value = first;
-            cursor += 1;
-        } else if (third > 9) {
-            value = first * 10 + second;
-            cursor += 2;
-        } else if (digitAt(cursor + 3) > 9) {
-            value = first * 100 + second * 10 + third;
-            cursor += 3;
-        } else {
-            return ScanLongIndex(cursor, end, limit);
-        }
+        // Numbers of up to three digits, nearly all the files hold, from one look at four bytes
+        // as the bytes of a word, the first lowest: less '0' each, a byte is a digit while it
+        // stays below 10. A byte below '0' borrows from the bytes after it, which are past the
+        // number already.
+        uint32_t word = 0;
+        std::memcpy(&word, cursor, 4);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap32(word);
+        const uint32_t digits = word - 0x30303030u;
+        const uint32_t notDigits = (digits | (digits + 0x76767676u)) & 0x80808080u;
+        if (notDigits == 0) return ScanLongIndex(cursor, end, limit);
+        const auto length = static_cast<uint32_t>(__builtin_ctz(notDigits)) / 8;
+        const uint32_t first = digits & 0xFFu;
+        const uint32_t second = (digits >> 8) & 0xFFu;
+        const uint32_t third = (digits >> 16) & 0xFFu;
+        uint32_t value = first;
+        if (length == 0) return std::nullopt;
+        if (length == 2) value = first * 10 + second;
+        if (length == 3) value = first * 100 + second * 10 + third;
+        cursor += length;
         if (value >= static_cast<uint32_t>(limit)) return std::nullopt;
         return static_cast<int32_t>(value);
     }
