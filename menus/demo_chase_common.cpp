@@ -1,5 +1,8 @@
 #include "menus/demo_chase_common.h"
 
+#include <deque>
+#include <unordered_map>
+
 #include "board/constants.h"
 #include "menus/stored_choices.h"
 #include "platform/box_collider.h"
@@ -82,12 +85,74 @@ SceneObject* DemoChase::ShowStoredCharacter(const SettingsStore& settings, std::
     return characters[static_cast<size_t>(index)];
 }
 
+std::optional<DemoChase::Path> DemoChase::FindPath(const Vec3& start, const MoveArray& moves,
+                                                   const std::unordered_set<std::string>& allPositionStrings,
+                                                   const std::unordered_set<std::string>& forbiddenPositions,
+                                                   const std::function<bool(const Vec3&)>& mayEnter,
+                                                   const std::function<bool(const Vec3&)>& isGoal) {
+    std::deque<Vec3> queue{start};
+    std::unordered_set<std::string> visited;
+    std::unordered_map<std::string, Vec3> parent;
+    std::unordered_map<std::string, Vec3> moveTo;
+    const std::string startText = Utils::GetString(start);
+    while (!queue.empty()) {
+        const Vec3 position = queue.front();
+        queue.pop_front();
+        // A position can stand in the queue more than once; it is expanded once.
+        if (!visited.insert(Utils::GetString(position)).second) continue;
+        for (const Vec3& move : moves) {
+            const Vec3 next = position + move;
+            const std::string text = Utils::GetString(next);
+            if (!IsFree(text, allPositionStrings, forbiddenPositions) || visited.count(text) != 0 || !mayEnter(next)) {
+                continue;
+            }
+            parent.emplace(text, position);
+            moveTo.emplace(text, move);
+            if (!isGoal(next)) {
+                queue.push_back(next);
+                continue;
+            }
+            Path path{{next}, Vec3{}};
+            std::string current = text;
+            while (true) {
+                const Vec3& previous = parent.at(current);
+                path.positions.push_back(previous);
+                const std::string previousText = Utils::GetString(previous);
+                if (previousText == startText) break;
+                current = previousText;
+            }
+            path.firstMove = moveTo.at(current);
+            return path;
+        }
+    }
+    return std::nullopt;
+}
+
+Vec3 DemoChase::WalkOneFrame(const Vec3& position, float step, const MoveArray& moves, Vec3& bestMove,
+                             Vec3& nextPositionToReach, const std::function<Vec3()>& planMove) {
+    if (IsZeroMove(bestMove)) {
+        bestMove = planMove();
+        nextPositionToReach = position + bestMove;
+    }
+    return AdvanceAlongMove(position, step, moves, bestMove, nextPositionToReach);
+}
+
 Vec3 DemoChase::AdvanceAlongMove(const Vec3& position, float step, const MoveArray& moves, Vec3& bestMove,
                                  const Vec3& nextPositionToReach) {
     const Vec3 candidate = position + bestMove * step;
     const Vec3 newPosition = Utils::TruncatePositionIfNeeded(moves, bestMove, candidate, nextPositionToReach);
     if (Utils::GetString(newPosition) == Utils::GetString(nextPositionToReach)) bestMove = Vec3{};
     return newPosition;
+}
+
+void DemoChase::PlaceGlowDisc(SceneObject* disc, const Vec3& position) {
+    if (disc != nullptr) disc->SetPosition({position.x, GLOW_DISC_Y, position.z});
+}
+
+void DemoChase::ShowRunning(SceneObject* character, const Vec3& bestMove, const MoveArray& moves) {
+    if (character == nullptr) return;
+    Utils::UpdateAnimator(*character, false, true, false, false);
+    Utils::UpdateCharacterOrientation(*character, bestMove, moves);
 }
 
 }  // namespace cornered

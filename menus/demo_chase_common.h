@@ -1,10 +1,12 @@
 // What the two characters of the demo chase behind the main menu share: their board (every
 // position and the ones an obstacle blocks, built like an escaper's), the choice of the model
-// to show, and one frame of walking along a grid move.
+// to show, the breadth-first search each plans its moves with, one frame of walking along a
+// grid move, and how they show where they are and that they run.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -50,11 +52,37 @@ public:
                                             const std::vector<SceneObject*>& characters, Random& random,
                                             std::string_view ownerName);
 
+    // A shortest way over free positions found by a breadth-first search.
+    struct Path {
+        std::vector<Vec3> positions;  // from the goal back to the start, both included
+        Vec3 firstMove;               // the move from the start onto the way
+    };
+    // Searches from `start` for the first position `isGoal` holds for, entering only free
+    // positions that `mayEnter` allows (`start` itself is never tested). Moves are tried in
+    // `moves` order; a position found again keeps its first parent. Nothing when no goal is
+    // reached.
+    static std::optional<Path> FindPath(const Vec3& start, const MoveArray& moves,
+                                        const std::unordered_set<std::string>& allPositionStrings,
+                                        const std::unordered_set<std::string>& forbiddenPositions,
+                                        const std::function<bool(const Vec3&)>& mayEnter,
+                                        const std::function<bool(const Vec3&)>& isGoal);
+
+    // One frame of a character at `position` moving `step` grid moves' worth: with no move
+    // under way (`bestMove` zero) `planMove` gives the next one, whose target is `position`
+    // plus the move (not snapped to the grid); then AdvanceAlongMove.
+    static Vec3 WalkOneFrame(const Vec3& position, float step, const MoveArray& moves, Vec3& bestMove,
+                             Vec3& nextPositionToReach, const std::function<Vec3()>& planMove);
     // One frame along `bestMove` from `position`, covering `step` grid moves' worth of the
     // move vector and stopping on `nextPositionToReach`; on arrival `bestMove` becomes zero
     // so that the next frame plans again.
     static Vec3 AdvanceAlongMove(const Vec3& position, float step, const MoveArray& moves, Vec3& bestMove,
                                  const Vec3& nextPositionToReach);
+
+    // Puts a glow disc (when the scene gives one) on the floor under `position`.
+    static void PlaceGlowDisc(SceneObject* disc, const Vec3& position);
+    // The running pose, turned along `bestMove` (no turn while it is zero); nothing without
+    // a model.
+    static void ShowRunning(SceneObject* character, const Vec3& bestMove, const MoveArray& moves);
 
     // The exit both demo characters run for (the escaper) and watch (the chaser).
     static constexpr Vec3 EXIT{-40.0f, -2.5f, -10.0f};

@@ -1,9 +1,7 @@
 #include "menus/main_menu_chaser_script.h"
 
 #include <cstdlib>
-#include <deque>
 #include <string_view>
-#include <unordered_map>
 
 #include "board/constants.h"
 #include "menus/demo_chase_common.h"
@@ -92,9 +90,7 @@ bool MainMenuChaserScript::EndChaseIfOver(const Vec3& chaserPosition, const Vec3
 void MainMenuChaserScript::Run(const Vec3& chaserPosition, const Vec3& escaperPosition) {
     Owner().SetPosition(GetNewPosition(chaserPosition, escaperPosition));
     UpdateRedGlow();
-    if (character == nullptr) return;
-    Utils::UpdateAnimator(*character, false, true, false, false);
-    Utils::UpdateCharacterOrientation(*character, bestMove, moves);
+    DemoChase::ShowRunning(character, bestMove, moves);
 }
 
 void MainMenuChaserScript::Reset(const Vec3& position, float newSpeed) {
@@ -111,19 +107,11 @@ void MainMenuChaserScript::Stop() {
     stopTime = GetEngine().GetClock().RealTime();
 }
 
-void MainMenuChaserScript::UpdateRedGlow() {
-    if (redGlowDisc == nullptr) return;
-    const Vec3 position = Owner().Position();
-    redGlowDisc->SetPosition({position.x, DemoChase::GLOW_DISC_Y, position.z});
-}
+void MainMenuChaserScript::UpdateRedGlow() { DemoChase::PlaceGlowDisc(redGlowDisc, Owner().Position()); }
 
 Vec3 MainMenuChaserScript::GetNewPosition(const Vec3& chaserPosition, const Vec3& escaperPosition) {
-    if (DemoChase::IsZeroMove(bestMove)) {
-        bestMove = GetBestMove(chaserPosition, escaperPosition);
-        nextPositionToReach = chaserPosition + bestMove;
-    }
-    const float step = speed * GetEngine().GetClock().FrameTime();
-    return DemoChase::AdvanceAlongMove(chaserPosition, step, moves, bestMove, nextPositionToReach);
+    return DemoChase::WalkOneFrame(chaserPosition, speed * GetEngine().GetClock().FrameTime(), moves, bestMove,
+                                   nextPositionToReach, [&] { return GetBestMove(chaserPosition, escaperPosition); });
 }
 
 Vec3 MainMenuChaserScript::GetBestMove(const Vec3& chaserPosition, const Vec3& escaperPosition) {
@@ -145,40 +133,12 @@ void MainMenuChaserScript::UpdateBestMove(const Vec3& chaserPosition, const Vec3
         bestMove = Vec3{};
         return;
     }
-    std::deque<Vec3> queue{chaserPosition};
-    std::unordered_set<std::string> visited;
-    std::unordered_map<std::string, Vec3> parent;
-    std::unordered_map<std::string, Vec3> moveTo;
-    const std::string chaserText = Utils::GetString(chaserPosition);
-    while (!queue.empty()) {
-        const Vec3 position = queue.front();
-        queue.pop_front();
-        if (!visited.insert(Utils::GetString(position)).second) continue;
-        for (const Vec3& move : moves) {
-            const Vec3 next = position + move;
-            const std::string text = Utils::GetString(next);
-            if (!DemoChase::IsFree(text, allPositionStrings, forbiddenPositions) || visited.count(text) != 0) continue;
-            // A position found again keeps its first parent.
-            parent.emplace(text, position);
-            moveTo.emplace(text, move);
-            if (Utils::GetDistance(next, escaperPosition) < closenessDistance) {
-                // The path runs from the goal back to the chaser's own position, both included.
-                std::vector<Vec3> path{next};
-                std::string current = text;
-                while (true) {
-                    const Vec3& previous = parent.at(current);
-                    path.push_back(previous);
-                    const std::string previousText = Utils::GetString(previous);
-                    if (previousText == chaserText) break;
-                    current = previousText;
-                }
-                HighlightPath(path);
-                bestMove = moveTo.at(current);
-                return;
-            }
-            queue.push_back(next);
-        }
-    }
+    const std::optional<DemoChase::Path> path = DemoChase::FindPath(
+        chaserPosition, moves, allPositionStrings, forbiddenPositions, [](const Vec3&) { return true; },
+        [&](const Vec3& position) { return Utils::GetDistance(position, escaperPosition) < closenessDistance; });
+    if (!path) return;
+    HighlightPath(path->positions);
+    bestMove = path->firstMove;
 }
 
 void MainMenuChaserScript::HighlightPath(const std::vector<Vec3>& path) {

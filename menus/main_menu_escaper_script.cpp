@@ -1,8 +1,5 @@
 #include "menus/main_menu_escaper_script.h"
 
-#include <deque>
-#include <unordered_map>
-
 #include "board/constants.h"
 #include "menus/demo_chase_common.h"
 #include "platform/engine.h"
@@ -26,9 +23,7 @@ void MainMenuEscaperScript::Update() {
     if (stop || chaser == nullptr) return;
     Owner().SetPosition(GetNewPosition(chaser->Position(), Owner().Position()));
     UpdateBlueGlow();
-    if (character == nullptr) return;
-    Utils::UpdateAnimator(*character, false, true, false, false);
-    Utils::UpdateCharacterOrientation(*character, bestMove, moves);
+    DemoChase::ShowRunning(character, bestMove, moves);
 }
 
 void MainMenuEscaperScript::Reset(const Vec3& position, float newSpeed) {
@@ -45,19 +40,11 @@ void MainMenuEscaperScript::Stop(bool win) {
     if (character != nullptr) Utils::UpdateAnimator(*character, false, false, win, !win);
 }
 
-void MainMenuEscaperScript::UpdateBlueGlow() {
-    if (blueGlowDisc == nullptr) return;
-    const Vec3 position = Owner().Position();
-    blueGlowDisc->SetPosition({position.x, DemoChase::GLOW_DISC_Y, position.z});
-}
+void MainMenuEscaperScript::UpdateBlueGlow() { DemoChase::PlaceGlowDisc(blueGlowDisc, Owner().Position()); }
 
 Vec3 MainMenuEscaperScript::GetNewPosition(const Vec3& chaserPosition, const Vec3& escaperPosition) {
-    if (DemoChase::IsZeroMove(bestMove)) {
-        bestMove = GetBestMove(chaserPosition, escaperPosition);
-        nextPositionToReach = escaperPosition + bestMove;
-    }
-    const float step = speed * GetEngine().GetClock().FrameTime();
-    return DemoChase::AdvanceAlongMove(escaperPosition, step, moves, bestMove, nextPositionToReach);
+    return DemoChase::WalkOneFrame(escaperPosition, speed * GetEngine().GetClock().FrameTime(), moves, bestMove,
+                                   nextPositionToReach, [&] { return GetBestMove(chaserPosition, escaperPosition); });
 }
 
 Vec3 MainMenuEscaperScript::GetBestMove(const Vec3& chaserPosition, const Vec3& escaperPosition) {
@@ -84,38 +71,12 @@ void MainMenuEscaperScript::UpdateBestMove(const Vec3& chaserPosition, const Vec
         bestMove = Vec3{};
         return;
     }
-    std::deque<Vec3> queue{escaperPosition};
-    std::unordered_set<std::string> visited;
-    std::unordered_map<std::string, Vec3> parent;
-    std::unordered_map<std::string, Vec3> moveTo;
-    const std::string escaperText = Utils::GetString(escaperPosition);
-    while (!queue.empty()) {
-        const Vec3 position = queue.front();
-        queue.pop_front();
-        if (!visited.insert(Utils::GetString(position)).second) continue;
-        for (const Vec3& move : moves) {
-            const Vec3 next = position + move;
-            const std::string text = Utils::GetString(next);
-            // Positions near the chaser are not entered; the escaper's own is never tested.
-            if (!DemoChase::IsFree(text, allPositionStrings, forbiddenPositions) || visited.count(text) != 0 ||
-                Utils::GetDistance(next, chaserPosition) < chaserSafeDistance) {
-                continue;
-            }
-            parent.emplace(text, position);
-            moveTo.emplace(text, move);
-            if (Utils::GetDistance(next, destination) < closenessDistance) {
-                std::string current = text;
-                std::string parentText = Utils::GetString(parent.at(current));
-                while (parentText != escaperText) {
-                    current = parentText;
-                    parentText = Utils::GetString(parent.at(current));
-                }
-                bestMove = moveTo.at(current);
-                return;
-            }
-            queue.push_back(next);
-        }
-    }
+    // Positions near the chaser are not entered; the escaper's own is never tested. No path is shown.
+    const std::optional<DemoChase::Path> path = DemoChase::FindPath(
+        escaperPosition, moves, allPositionStrings, forbiddenPositions,
+        [&](const Vec3& position) { return Utils::GetDistance(position, chaserPosition) >= chaserSafeDistance; },
+        [&](const Vec3& position) { return Utils::GetDistance(position, destination) < closenessDistance; });
+    if (path) bestMove = path->firstMove;
 }
 
 void MainMenuEscaperScript::PopulateAllPositions() {
