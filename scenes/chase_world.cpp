@@ -12,35 +12,17 @@
 #include "platform/camera.h"
 #include "platform/scene.h"
 #include "platform/shape.h"
+#include "scenes/board_dressing.h"
 #include "scenes/chase_scene_names.h"
-#include "scenes/character_models.h"
 #include "scenes/chase_widgets.h"
 
 namespace cornered {
 namespace {
 
 using Names = ChaseSceneNames;
+using Look = BoardDressing;
 
-// Heights the characters' scripts put things at: glow discs at -4.98, path segments at -5.
-constexpr float GLOW_DISC_Y = -4.98f;
-constexpr float PATH_SEGMENT_Y = -5.0f;
-constexpr float EXIT_MARKER_Y = -4.99f;
-// The floor lies just below the discs so they never fight with it.
-constexpr float FLOOR_Y = -5.05f;
-constexpr float GRID_MARGIN = 2.5f;  // half a grid step round the outermost positions
-
-constexpr float CHASER_GLOW_SIZE = 5.0f;
-constexpr float ESCAPER_GLOW_SIZE = 4.0f;
-constexpr float PATH_SEGMENT_SIZE = 2.5f;
-constexpr float EXIT_MARKER_SIZE = 5.0f;
-
-constexpr Color OBSTACLE_COLOR{0.55f, 0.57f, 0.62f, 1.0f};
 constexpr Color FLOOR_COLOR{0.30f, 0.42f, 0.30f, 1.0f};
-constexpr Color EXIT_COLOR{0.20f, 0.95f, 0.40f, 0.9f};
-constexpr Color CHASER_OUTFIT{0.85f, 0.15f, 0.15f, 1.0f};
-constexpr Color ESCAPER_OUTFIT{0.15f, 0.35f, 0.90f, 1.0f};
-constexpr Color RED_GLOW{1.0f, 0.15f, 0.1f, 0.55f};
-constexpr Color BLUE_GLOW{0.2f, 0.5f, 1.0f, 0.55f};
 constexpr Color PATH_GLOW{0.4f, 0.8f, 1.0f, 0.6f};
 
 // The first person view's camera looks from behind the chaser; its starting pose is the one
@@ -57,54 +39,20 @@ constexpr std::array<Color, ChaseWorld::WIN_EFFECT_COUNT> WIN_EFFECT_COLORS = {{
     {1.0f, 0.4f, 0.8f, 1.0f},
 }};
 
-Vec3 OnFloor(const Vec3& position, float y) { return {position.x, y, position.z}; }
-
-Shape& AddShape(SceneObject& object, ShapeKind kind, const Color& color, bool glows = false) {
-    auto& shape = object.AddComponent<Shape>();
-    shape.kind = kind;
-    shape.color = color;
-    shape.glows = glows;
-    return shape;
-}
-
-SceneObject& CreateDisc(Scene& scene, const std::string& name, const Vec3& position, float size, const Color& color) {
-    SceneObject& disc = scene.CreateObject(name);
-    disc.SetPosition(position);
-    disc.SetLocalScale({size, 1.0f, size});
-    AddShape(disc, ShapeKind::Disc, color, true);
-    return disc;
-}
-
-void BuildFloor(Scene& scene) {
-    const float minX = static_cast<float>(Constants::MIN_X) - GRID_MARGIN;
-    const float maxX = static_cast<float>(Constants::MAX_X) + GRID_MARGIN;
-    const float minZ = static_cast<float>(Constants::MIN_Z) - GRID_MARGIN;
-    const float maxZ = static_cast<float>(Constants::MAX_Z) + GRID_MARGIN;
-    SceneObject& floor = scene.CreateObject(Names::FLOOR);
-    floor.SetPosition({(minX + maxX) * 0.5f, FLOOR_Y, (minZ + maxZ) * 0.5f});
-    floor.SetLocalScale({maxX - minX, 1.0f, maxZ - minZ});
-    AddShape(floor, ShapeKind::Floor, FLOOR_COLOR);
-}
-
 void BuildExitMarkers(Scene& scene, const BoardLayout& layout) {
     for (size_t i = 0; i < layout.destinations.size(); ++i) {
-        SceneObject& exit = scene.CreateObject(Names::EXIT_PREFIX + std::to_string(i));
-        exit.SetPosition(OnFloor(layout.destinations[i], EXIT_MARKER_Y));
-        exit.SetLocalScale({EXIT_MARKER_SIZE, 1.0f, EXIT_MARKER_SIZE});
-        AddShape(exit, ShapeKind::ExitMarker, EXIT_COLOR, true);
+        BuildExitMarker(scene, Names::EXIT_PREFIX + std::to_string(i), layout.destinations[i]);
     }
 }
 
 // The models, glow disc and path-segment template of an escaper object whose script is set.
 void DressEscaper(Scene& scene, SceneObject& escaper, EscaperScript& script) {
     const std::string& name = escaper.Name();
-    script.characters = BuildCharacterModels(scene, escaper, {name + Names::CHARACTER_SUFFIX, ESCAPER_OUTFIT});
-    script.blueGlowDisc = &CreateDisc(scene, name + Names::BLUE_GLOW_SUFFIX, OnFloor(escaper.Position(), GLOW_DISC_Y),
-                                      ESCAPER_GLOW_SIZE, BLUE_GLOW);
-    SceneObject& segment = CreateDisc(scene, name + Names::PATH_SEGMENT_SUFFIX, OnFloor(escaper.Position(), PATH_SEGMENT_Y),
-                                      PATH_SEGMENT_SIZE, PATH_GLOW);
-    segment.SetActive(false);
-    script.pathHighlightSegment = &segment;
+    script.characters = BuildCharacterModels(scene, escaper, {name + Names::CHARACTER_SUFFIX, Look::ESCAPER_OUTFIT});
+    script.blueGlowDisc =
+        &BuildGlowDisc(scene, name + Names::BLUE_GLOW_SUFFIX, escaper.Position(), Look::ESCAPER_GLOW_SIZE, Look::BLUE_GLOW);
+    script.pathHighlightSegment =
+        &BuildPathSegmentTemplate(scene, name + Names::PATH_SEGMENT_SUFFIX, escaper.Position(), PATH_GLOW);
 }
 
 EscaperScript& BuildSecondEscaper(Scene& scene, const BoardLayout& layout, const SecondEscaperConfig& config,
@@ -124,16 +72,12 @@ EscaperScript& BuildSecondEscaper(Scene& scene, const BoardLayout& layout, const
 }
 
 void BuildChaser(Scene& scene, const BoardLayout& layout, const LevelConfig& level, ChaseWorld& world) {
-    SceneObject& chaser = scene.CreateObject(Names::CHASER);
-    chaser.SetPosition(layout.chaserStart);
-    chaser.SetLocalScale(ChaseWorld::CHASER_SCALE);
-    auto& script = chaser.AddComponent<ChaserScript>();
-    script.obstacles = world.obstacles;
-    script.characters = BuildCharacterModels(scene, chaser, {Names::CHASER_CHARACTER_PREFIX, CHASER_OUTFIT});
+    auto& script = BuildCharacter<ChaserScript>(scene, Names::CHASER, layout.chaserStart, ChaseWorld::CHASER_SCALE,
+                                                world.obstacles, {Names::CHASER_CHARACTER_PREFIX, Look::CHASER_OUTFIT});
     script.redGlowDisc =
-        &CreateDisc(scene, Names::CHASER_RED_GLOW, OnFloor(layout.chaserStart, GLOW_DISC_Y), CHASER_GLOW_SIZE, RED_GLOW);
+        &BuildGlowDisc(scene, Names::CHASER_RED_GLOW, layout.chaserStart, Look::CHASER_GLOW_SIZE, Look::RED_GLOW);
     script.speed = level.chaserSpeed;
-    world.chaser = &chaser;
+    world.chaser = &script.Owner();
     world.chaserScript = &script;
 }
 
@@ -185,10 +129,10 @@ ChaseWorld BuildChaseWorld(Scene& scene, const BoardLayout& layout, const LevelC
     ChaseWorld world;
     world.gameManager = &scene.CreateObject(Constants::GAME_MANAGER).AddComponent<GameManagerScript>();
 
-    BuildFloor(scene);
+    BuildFloor(scene, Names::FLOOR, FLOOR_COLOR);
     // The primary escaper stands where the layout's maps were computed for, with its tuning.
     const BoardObjects board = BuildBoard(scene, layout);
-    for (SceneObject* obstacle : board.obstacles) AddShape(*obstacle, ShapeKind::Box, OBSTACLE_COLOR);
+    for (SceneObject* obstacle : board.obstacles) AddShape(*obstacle, ShapeKind::Box, Look::OBSTACLE_COLOR);
     world.obstacles = board.obstacles;
     BuildExitMarkers(scene, layout);
 
