@@ -1,20 +1,16 @@
 #include "escaper/board_layout.h"
 
 #include <array>
-#include <cmath>
 #include <deque>
-#include <limits>
-
-#include <nlohmann/json.hpp>
 
 #include "board/utils.h"
 #include "platform/box_collider.h"
-#include "platform/text_file.h"
+#include "platform/json_fields.h"
 
 namespace cornered {
 namespace {
 
-using Json = nlohmann::json;
+using Json = JsonFieldReader::Json;
 
 constexpr int32_t STEP = Constants::RESOLUTION_FACTOR;
 constexpr int32_t ROWS = (Constants::MAX_X - Constants::MIN_X) / STEP + 1;
@@ -24,21 +20,7 @@ constexpr int32_t POSITION_COUNT = ROWS * COLUMNS;
 constexpr std::array<const char*, 10> KNOWN_KEYS = {
     "name",         "resolutionFactor", "closenessDistance", "chaserSafeDistance", "escaperScale",
     "obstacles",    "destinations",     "escaperStart",      "secondEscaperStart", "chaserStart"};
-
-std::string Quoted(std::string_view key) {
-    std::string quoted;
-    quoted.reserve(key.size() + 2);
-    quoted.append(1, '"').append(key).append(1, '"');
-    return quoted;
-}
-
-// A value as the message shows it, cut short so that a huge value keeps the message readable.
-std::string Shown(const Json& value) {
-    constexpr size_t MAX_SHOWN = 60;
-    std::string text = value.dump();
-    if (text.size() > MAX_SHOWN) text = text.substr(0, MAX_SHOWN) + "...";
-    return text;
-}
+constexpr std::array<const char*, 2> OBSTACLE_KEYS = {"center", "size"};
 
 std::string PositionText(const Vec3& position) {
     return "[" + Utils::FloatToText(position.x) + ", " + Utils::FloatToText(position.y) + ", " +
@@ -88,25 +70,14 @@ std::vector<bool> ReachableFrom(int32_t start, const std::vector<bool>& blocked)
 }
 
 // Reads one layout object; the first problem found is kept as the error.
-class LayoutReader {
+class LayoutReader : public JsonFieldReader {
 public:
-    explicit LayoutReader(std::string_view fileName) : file(fileName) {}
-
-    const std::string& Error() const { return error; }
-
-    bool Fail(std::string_view key, const std::string& problem) {
-        if (error.empty()) error = file + ": " + Quoted(key) + " " + problem;
-        return false;
-    }
+    using JsonFieldReader::JsonFieldReader;
 
     bool Read(const Json& root, BoardLayout& layout) {
         if (!root.is_object()) return FailFile("must hold one JSON object of layout keys");
-        for (const auto& item : root.items()) {
-            bool known = false;
-            for (const char* key : KNOWN_KEYS) known = known || item.key() == key;
-            if (!known) return Fail(item.key(), "is not a layout key");
-        }
-        return ReadName(root, layout) && ReadResolutionFactor(root, layout) &&
+        return CheckKeys(root, KNOWN_KEYS, "", "is not a layout key") && ReadName(root, layout) &&
+               ReadResolutionFactor(root, layout) &&
                ReadPositive(root, "closenessDistance", layout.closenessDistance) &&
                ReadPositive(root, "chaserSafeDistance", layout.chaserSafeDistance) &&
                ReadScale(root, layout) && ReadObstacles(root, layout) && ReadDestinations(root, layout) &&
@@ -115,17 +86,9 @@ public:
                ReadRequiredPosition(root, "chaserStart", layout.chaserStart) && CheckBoard(layout);
     }
 
-    bool FailFile(const std::string& problem) {
-        if (error.empty()) error = file + ": " + problem;
-        return false;
-    }
-
 private:
     bool ReadName(const Json& root, BoardLayout& layout) {
-        if (!root.contains("name")) return true;
-        if (!root["name"].is_string()) return Fail("name", "must be a text");
-        layout.name = root["name"].get<std::string>();
-        return true;
+        return !root.contains("name") || ReadText(root["name"], "name", layout.name);
     }
 
     bool ReadResolutionFactor(const Json& root, BoardLayout& layout) {
@@ -140,19 +103,9 @@ private:
         return true;
     }
 
-    bool ReadNumber(const Json& value, std::string_view key, float& out) {
-        if (!value.is_number()) return Fail(key, "must be a number (found " + Shown(value) + ")");
-        const double number = value.get<double>();
-        if (!std::isfinite(number) || std::fabs(number) > std::numeric_limits<float>::max()) {
-            return Fail(key, "is out of range (found " + Shown(value) + ")");
-        }
-        out = static_cast<float>(number);
-        return true;
-    }
-
     bool ReadPositive(const Json& root, const char* key, float& out) {
         if (!root.contains(key)) return true;
-        if (!ReadNumber(root[key], key, out)) return false;
+        if (!ReadFloat(root[key], key, out)) return false;
         if (!(out > 0.0f)) return Fail(key, "must be above 0 (found " + Shown(root[key]) + ")");
         return true;
     }
@@ -161,7 +114,7 @@ private:
         if (!value.is_array() || value.size() != 3) {
             return Fail(key, "must be a list of three numbers [x, y, z] (found " + Shown(value) + ")");
         }
-        return ReadNumber(value[0], key, out.x) && ReadNumber(value[1], key, out.y) && ReadNumber(value[2], key, out.z);
+        return ReadFloat(value[0], key, out.x) && ReadFloat(value[1], key, out.y) && ReadFloat(value[2], key, out.z);
     }
 
     bool ReadBoardPosition(const Json& value, std::string_view key, Vec3& out) {
@@ -174,8 +127,7 @@ private:
     }
 
     bool ReadRequiredPosition(const Json& root, const char* key, Vec3& out) {
-        if (!root.contains(key)) return Fail(key, "is missing");
-        return ReadBoardPosition(root[key], key, out);
+        return Require(root, key, key) && ReadBoardPosition(root[key], key, out);
     }
 
     bool ReadScale(const Json& root, BoardLayout& layout) {
@@ -194,11 +146,10 @@ private:
             const std::string key = "obstacles[" + std::to_string(i) + "]";
             const Json& item = list[i];
             if (!item.is_object()) return Fail(key, "must be {\"center\": [x, y, z], \"size\": [x, y, z]}");
-            for (const auto& field : item.items()) {
-                if (field.key() != "center" && field.key() != "size") return Fail(key + "." + field.key(), "is not an obstacle key");
+            if (!CheckKeys(item, OBSTACLE_KEYS, key + ".", "is not an obstacle key") ||
+                !Require(item, "center", key + ".center") || !Require(item, "size", key + ".size")) {
+                return false;
             }
-            if (!item.contains("center")) return Fail(key + ".center", "is missing");
-            if (!item.contains("size")) return Fail(key + ".size", "is missing");
             BoxObstacle obstacle;
             if (!ReadVec3(item["center"], key + ".center", obstacle.center)) return false;
             if (!ReadVec3(item["size"], key + ".size", obstacle.size)) return false;
@@ -276,8 +227,6 @@ private:
         return true;
     }
 
-    std::string file;
-    std::string error;
 };
 
 }  // namespace
@@ -301,24 +250,16 @@ std::vector<Vec3> FreeBoardPositions(const BoardLayout& layout) {
 
 BoardLayoutResult ParseBoardLayout(std::string_view text, std::string_view fileName) {
     LayoutReader reader(fileName);
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& parseError) {
-        reader.FailFile(std::string("is not valid JSON: ") + parseError.what());
-        return {std::nullopt, reader.Error()};
-    }
+    const std::optional<Json> root = reader.Parse(text);
     BoardLayout layout;
-    if (!reader.Read(root, layout)) return {std::nullopt, reader.Error()};
+    if (!root || !reader.Read(*root, layout)) return {std::nullopt, reader.Error()};
     return {std::move(layout), ""};
 }
 
 BoardLayoutResult LoadBoardLayout(const std::filesystem::path& file) {
-    std::error_code ignored;
-    if (std::filesystem::is_directory(file, ignored)) return {std::nullopt, file.string() + ": is a folder, not a layout file"};
-    const std::optional<std::string> text = ReadTextFile(file);
-    if (!text) return {std::nullopt, file.string() + ": cannot be read (missing or not readable)"};
-    return ParseBoardLayout(*text, file.string());
+    const DataFileText data = ReadDataFile(file, "layout file");
+    if (!data.text) return {std::nullopt, data.error};
+    return ParseBoardLayout(*data.text, file.string());
 }
 
 }  // namespace cornered
