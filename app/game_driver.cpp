@@ -1,5 +1,6 @@
 #include "app/game_driver.h"
 
+#include <cstdio>
 #include <exception>
 
 #include "platform/headless/headless_session.h"
@@ -12,6 +13,8 @@ namespace {
 const char* CommandWord(ScriptCommandKind kind) {
     switch (kind) {
         case ScriptCommandKind::Wait: return "wait";
+        case ScriptCommandKind::WaitScene: return "wait-scene";
+        case ScriptCommandKind::WaitWidget: return "wait-widget";
         case ScriptCommandKind::Frames: return "frames";
         case ScriptCommandKind::FrameTime: return "frame-time";
         case ScriptCommandKind::Click: return "click";
@@ -36,6 +39,12 @@ const char* CommandWord(ScriptCommandKind kind) {
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 DriveResult Failed(int exitCode, std::string message) { return {exitCode, std::move(message)}; }
+
+std::string SecondsText(double seconds) {
+    char text[32] = {};
+    std::snprintf(text, sizeof text, "%g s", seconds);
+    return text;
+}
 
 }  // namespace
 
@@ -86,6 +95,26 @@ bool GameDriver::RunUntil(const std::function<bool()>& done, double seconds) {
 
 void GameDriver::TakeFinger() { autopilot.LiftFinger(session); }
 
+DriveResult GameDriver::WaitForScene(const std::string& name, double timeout) {
+    const auto arrived = [&] { return session.CurrentScene().Name() == name; };
+    // A scene that failed to load is reported as such by RunScript.
+    if (arrived() || RunUntil(arrived, timeout) || loadFailure) return {};
+    return Failed(DriveResult::EXPECTATION_FAILED, "scene " + Quoted(name) + " did not come within " +
+                                                       SecondsText(timeout) + " of game time; the scene is " +
+                                                       Quoted(session.CurrentScene().Name()));
+}
+
+DriveResult GameDriver::WaitForWidget(const std::string& name, double timeout) {
+    // The name is looked up afresh every frame: the widget may belong to a scene still to come.
+    const auto shown = [&] { return session.CurrentScene().Find(name) != nullptr; };
+    if (shown() || RunUntil(shown, timeout) || loadFailure) return {};
+    const Scene& scene = session.CurrentScene();
+    const std::string seen = scene.FindIncludingInactive(name) != nullptr ? "it is inactive in " + scene.Name()
+                                                                          : "there is no object of that name in " + scene.Name();
+    return Failed(DriveResult::EXPECTATION_FAILED,
+                  Quoted(name) + " was not shown within " + SecondsText(timeout) + " of game time; " + seen);
+}
+
 DriveResult GameDriver::RunFor(double seconds) {
     if (!Stopped()) Wait(seconds);
     if (loadFailure) return Failed(DriveResult::BAD_INPUT, *loadFailure);
@@ -118,6 +147,10 @@ DriveResult GameDriver::Run(const ScriptCommand& command) {
         case ScriptCommandKind::Wait:
             Wait(command.number);
             return {};
+        case ScriptCommandKind::WaitScene:
+            return WaitForScene(command.name, command.number);
+        case ScriptCommandKind::WaitWidget:
+            return WaitForWidget(command.name, command.number);
         case ScriptCommandKind::Frames:
             Frames(command.count);
             return {};

@@ -61,6 +61,10 @@ private:
     void Frame();
     void Frames(int64_t count);
     void Wait(double seconds);
+    // Frames until the scene of that name is the current one, or the widget of that name is
+    // shown; a failed expectation after `timeout` seconds of game time.
+    DriveResult WaitForScene(const std::string& name, double timeout);
+    DriveResult WaitForWidget(const std::string& name, double timeout);
     // Before the script touches the screen itself.
     void TakeFinger();
 

@@ -86,6 +86,8 @@ std::optional<TouchPhase> ParsePhase(std::string_view word) {
 const std::map<std::string_view, ScriptCommandKind>& CommandWords() {
     static const std::map<std::string_view, ScriptCommandKind> WORDS = {
         {"wait", ScriptCommandKind::Wait},
+        {"wait-scene", ScriptCommandKind::WaitScene},
+        {"wait-widget", ScriptCommandKind::WaitWidget},
         {"frames", ScriptCommandKind::Frames},
         {"frame-time", ScriptCommandKind::FrameTime},
         {"click", ScriptCommandKind::Click},
@@ -118,6 +120,10 @@ public:
         switch (command.kind) {
             case ScriptCommandKind::Wait:
                 return Seconds(command.number, 0.0, ScriptCommand::MAX_WAIT_SECONDS, false) && End();
+            case ScriptCommandKind::WaitScene:
+            case ScriptCommandKind::WaitWidget:
+                return Name(command.name) &&
+                       Seconds(command.number, 0.0, ScriptCommand::MAX_WAIT_SECONDS, false, "TIMEOUT seconds") && End();
             case ScriptCommandKind::Frames:
                 return Count(command.count, 0, ScriptCommand::MAX_FRAMES, "N (a whole number of frames)") && End();
             case ScriptCommandKind::FrameTime:
@@ -181,13 +187,14 @@ private:
         return true;
     }
 
-    bool Seconds(double& out, double min, double max, bool aboveMin) {
+    bool Seconds(double& out, double min, double max, bool aboveMin, const char* what = "SECONDS") {
         const std::string_view text = line.NextWord();
         const std::optional<double> value = ParseNumber(text);
         const bool inRange = value && (aboveMin ? *value > min : *value >= min) && *value <= max;
         if (!inRange) {
             const std::string range = (aboveMin ? "above " : "from ") + ShortNumber(min) + " to " + ShortNumber(max);
-            return Fail("needs SECONDS " + range + (text.empty() ? "" : " (found \"" + std::string(text) + "\")"));
+            return Fail("needs " + std::string(what) + " " + range +
+                        (text.empty() ? "" : " (found \"" + std::string(text) + "\")"));
         }
         out = *value;
         return true;

@@ -2,6 +2,7 @@
 // with '#' ignored, trailing blanks dropped. The commands (README, "Headless runner"):
 //
 //   wait SECONDS           frames N               frame-time SECONDS
+//   wait-scene NAME TIMEOUT                       wait-widget NAME TIMEOUT
 //   click NAME             press NAME             release NAME
 //   key Left|Right|Up|Down|Escape down|up
 //   touch began|moved|stationary|ended|cancelled X Y
@@ -26,6 +27,8 @@ namespace cornered {
 
 enum class ScriptCommandKind {
     Wait,
+    WaitScene,
+    WaitWidget,
     Frames,
     FrameTime,
     Click,
@@ -54,7 +57,7 @@ struct ScriptCommand {
     ScriptCommandKind kind = ScriptCommandKind::Wait;
     std::string name;   // widget or scene name
     std::string text;   // expect-text: the expected text; shot: the file
-    double number = 0;  // seconds, slider value, scroll delta
+    double number = 0;  // seconds (wait-scene, wait-widget: the time-out), slider value, scroll delta
     int64_t count = 0;  // frames, option index
     bool on = false;    // key down, toggle on, autopilot on
     Key key = Key::Left;

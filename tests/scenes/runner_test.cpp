@@ -113,6 +113,41 @@ TEST_F(Runner, ScriptMistakesStopTheRunWithTheLineNumber) {
     }
 }
 
+TEST_F(Runner, WaitsLastUntilTheSceneOrWidgetComesAndFailNamingItAfterTheTimeOut) {
+    struct Case {
+        std::string script;
+        int status;
+        std::string output;  // a line the run prints
+    };
+    const std::string file = ScriptFile();
+    const std::vector<Case> cases = {
+        // The chase timer shows once the countdown is over, seconds after the first frame.
+        {"frames 2\nexpect-inactive ChaseTimeObj\nwait-widget ChaseTimeObj 30\nexpect-active ChaseTimeObj\n"
+         "wait-scene ChaseScene_Level2 0\n",
+         0, "final scene: ChaseScene_Level2"},
+        // The back dialog's Yes loads the main menu after the frame of the click.
+        {"wait 6\nkey Escape down\nframes 1\nkey Escape up\nwait-widget YesButton 1\nclick YesButton\n"
+         "wait-scene MainMenuScene 1\nexpect-scene MainMenuScene\n",
+         0, "final scene: MainMenuScene"},
+        // A scene that never comes: the run stops once the time-out has passed.
+        {"frames 1\nwait-scene LevelsScene 2\nexpect-scene ChaseScene_Level3\n", 1,
+         file + ":2: wait-scene: scene \"LevelsScene\" did not come within 2 s of game time; the scene is "
+                "\"ChaseScene_Level2\""},
+        {"wait-widget YouWonText 1.5\n", 1,
+         file + ":1: wait-widget: \"YouWonText\" was not shown within 1.5 s of game time; it is inactive in "
+                "ChaseScene_Level2"},
+        {"wait-widget NoSuchLabel 0.5\n", 1,
+         file + ":1: wait-widget: \"NoSuchLabel\" was not shown within 0.5 s of game time; there is no object of "
+                "that name in ChaseScene_Level2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const GameRun run = Play(c.script);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.output), std::string::npos) << run.output;
+    }
+}
+
 TEST_F(Runner, ABrokenLevelFileStopsTheRunNamingFileAndKey) {
     const TempFolder resources("runner-resources");
     std::filesystem::copy(scenes_test::SOURCE_RESOURCES / "layouts", resources.Path() / "layouts");

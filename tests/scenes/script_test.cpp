@@ -30,10 +30,12 @@ TEST(Script, ReadsEveryCommandWithItsArguments) {
         "expect-active GoalText\n"
         "expect-inactive YouWonText\n"
         "expect-text NavControlsEducationText   Great! Press and hold up button  \r\n"
-        "   expect-text SpeedControlsStatus\n";
+        "   expect-text SpeedControlsStatus\n"
+        "wait-scene LevelsScene 300\n"
+        "wait-widget YouWonText 0.5\n";
     const ParsedScript script = ParseScript(text, "s.txt");
     ASSERT_EQ(script.error, "");
-    ASSERT_EQ(script.commands.size(), 18u);
+    ASSERT_EQ(script.commands.size(), 20u);
     const auto& c = script.commands;
     EXPECT_EQ(c[0].kind, ScriptCommandKind::Wait);
     EXPECT_EQ(c[0].line, 3);
@@ -60,6 +62,12 @@ TEST(Script, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(c[16].line, 19);
     EXPECT_EQ(c[17].name, "SpeedControlsStatus");
     EXPECT_EQ(c[17].text, "");
+    EXPECT_EQ(c[18].kind, ScriptCommandKind::WaitScene);
+    EXPECT_EQ(c[18].name, "LevelsScene");
+    EXPECT_EQ(c[18].number, 300.0);
+    EXPECT_EQ(c[19].kind, ScriptCommandKind::WaitWidget);
+    EXPECT_EQ(c[19].name, "YouWonText");
+    EXPECT_EQ(c[19].number, 0.5);
 }
 
 TEST(Script, ABadLineIsNamedWithItsNumberAndNothingRuns) {
@@ -90,6 +98,11 @@ TEST(Script, ABadLineIsNamedWithItsNumberAndNothingRuns) {
         {"expect-scene\n", "s.txt:1: expect-scene needs a NAME"},
         {"expect-text\n", "s.txt:1: expect-text needs a NAME"},
         {"expect-active A B\n", "s.txt:1: expect-active takes no more arguments (found \"B\")"},
+        {"wait-scene\n", "s.txt:1: wait-scene needs a NAME"},
+        {"wait-scene LevelsScene\n", "s.txt:1: wait-scene needs TIMEOUT seconds from 0 to 86400"},
+        {"wait-widget YouWonText soon\n", "s.txt:1: wait-widget needs TIMEOUT seconds from 0 to 86400 (found \"soon\")"},
+        {"wait-scene LevelsScene -2\n", "s.txt:1: wait-scene needs TIMEOUT seconds from 0 to 86400 (found \"-2\")"},
+        {"wait-scene LevelsScene 5 more\n", "s.txt:1: wait-scene takes no more arguments (found \"more\")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
