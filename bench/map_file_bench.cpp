@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bench/map_bench_support.h"
@@ -85,6 +86,42 @@ void BM_ReadLayoutMapTexts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadLayoutMapTexts)->DenseRange(1, LAYOUT_COUNT)->Unit(benchmark::kMillisecond);
+
+// The two files from the (warm) file cache into texts, without reading them into maps.
+void BM_ReadLayoutFileTexts(benchmark::State& state) {
+    const LayoutFiles& files = FilesOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const std::optional<std::string> bestMoves = ReadTextFile(files.bestMoveFile);
+        const std::optional<std::string> paths = ReadTextFile(files.pathFile);
+        benchmark::DoNotOptimize(bestMoves->size() + paths->size());
+    }
+}
+BENCHMARK(BM_ReadLayoutFileTexts)->DenseRange(1, LAYOUT_COUNT)->Unit(benchmark::kMillisecond);
+
+// Each of the two texts alone, to see which of them a change of the readers moves.
+void BM_ReadBestMoveMapText(benchmark::State& state) {
+    const std::string text = ReadTextFile(FilesOf(static_cast<int>(state.range(0))).bestMoveFile).value_or("");
+    for (auto _ : state) {
+        auto map = std::make_unique<BestMoveMap>();
+        ReadBestMoveMapText(text, "best moves", Constants::RESOLUTION_FACTOR, *map);
+        state.PauseTiming();
+        map.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReadBestMoveMapText)->DenseRange(1, LAYOUT_COUNT)->Unit(benchmark::kMillisecond);
+
+void BM_ReadPathMapText(benchmark::State& state) {
+    const std::string text = ReadTextFile(FilesOf(static_cast<int>(state.range(0))).pathFile).value_or("");
+    for (auto _ : state) {
+        auto map = std::make_unique<PathMap>();
+        ReadPathMapText(text, "paths", *map);
+        state.PauseTiming();
+        map.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReadPathMapText)->DenseRange(1, LAYOUT_COUNT)->Unit(benchmark::kMillisecond);
 
 // What an allocation of `bytes` takes from a glibc-style allocator: a size word, 16-byte
 // granules, 32 bytes at least.

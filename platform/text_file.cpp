@@ -48,13 +48,18 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& file) {
     // half-way) is seen rather than read as a short text.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
+    // Room for a regular file's whole size and one byte more, so that one read takes it all
+    // and the next sees its end without growing the text (growing a text of megabytes
+    // copies it); the chunks only serve files whose size is not known or that grow.
+    struct stat status {};
+    const size_t expected = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? static_cast<size_t>(status.st_size) : 0;
     constexpr size_t CHUNK = 64 * 1024;
-    std::string content;
+    std::string content(expected + 1, '\0');
     size_t size = 0;
     bool failed = false;
     while (true) {
-        content.resize(size + CHUNK);
-        const ssize_t n = ::read(fd, content.data() + size, CHUNK);
+        if (size == content.size()) content.resize(size + CHUNK);
+        const ssize_t n = ::read(fd, content.data() + size, content.size() - size);
         if (n < 0) {
             if (errno == EINTR) continue;
             failed = true;
