@@ -17,11 +17,11 @@ constexpr const char* UI_VERTEX = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
-layout(location = 3) in vec4 a_params;
+layout(location = 3) in vec3 a_params;
 uniform mat4 u_matrix;
 out vec2 v_uv;
 out vec4 v_color;
-out vec4 v_params;
+out vec3 v_params;
 void main() {
     v_uv = a_uv;
     v_color = vec4(a_color.rgb * a_color.a, a_color.a);
@@ -30,47 +30,74 @@ void main() {
 }
 )";
 
-// Modes: 0 flat colour, 1 image (premultiplied), 2 text from the distance field with an
-// optional dark rim, 3 rounded rectangle (uv: pixels from the centre; p1 radius, p2/p3 half size).
-constexpr const char* UI_FRAGMENT = R"(
+constexpr const char* SOLID_FRAGMENT = R"(
+in vec4 v_color;
+out vec4 fragColor;
+void main() {
+    fragColor = v_color;
+}
+)";
+
+// Premultiplied images from the atlas, tinted.
+constexpr const char* IMAGE_FRAGMENT = R"(
 in vec2 v_uv;
 in vec4 v_color;
-in vec4 v_params;
 uniform sampler2D u_images;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(u_images, v_uv) * v_color;
+}
+)";
+
+// Glyphs from the distance field, with a dark rim of the share p1 of the edge (none at 0).
+constexpr const char* TEXT_FRAGMENT = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_params;
 uniform sampler2D u_font;
 out vec4 fragColor;
 void main() {
-    int mode = int(v_params.x + 0.5);
-    if (mode == 1) {
-        fragColor = texture(u_images, v_uv) * v_color;
-    } else if (mode == 2) {
-        // The mode is the same over a whole quad, so the derivative is well defined here.
-        float field = texture(u_font, v_uv).r;
-        float edge = max(fwidth(field) * 0.75, 0.004);
-        float fill = smoothstep(0.5 - edge, 0.5 + edge, field);
-        float rimEdge = 0.5 - v_params.y;
-        float rim = v_params.y > 0.0 ? smoothstep(rimEdge - edge, rimEdge + edge, field) : 0.0;
-        fragColor = v_color * fill + vec4(0.0, 0.0, 0.0, 0.7 * v_color.a) * (rim - rim * fill);
-    } else if (mode == 3) {
-        vec2 q = abs(v_uv) - vec2(v_params.z, v_params.w) + v_params.y;
-        float distance = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_params.y;
-        fragColor = v_color * clamp(0.5 - distance, 0.0, 1.0);
-    } else {
-        fragColor = v_color;
-    }
+    float field = texture(u_font, v_uv).r;
+    float edge = max(fwidth(field) * 0.75, 0.004);
+    float fill = smoothstep(0.5 - edge, 0.5 + edge, field);
+    float rimEdge = 0.5 - v_params.x;
+    float rim = v_params.x > 0.0 ? smoothstep(rimEdge - edge, rimEdge + edge, field) : 0.0;
+    fragColor = v_color * fill + vec4(0.0, 0.0, 0.0, 0.7 * v_color.a) * (rim - rim * fill);
 }
 )";
+
+// A rounded rectangle: uv are pixels from its centre, p1 the corner radius, p2/p3 the half size.
+constexpr const char* ROUNDED_FRAGMENT = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec3 v_params;
+out vec4 fragColor;
+void main() {
+    vec2 q = abs(v_uv) - v_params.yz + v_params.x;
+    float distance = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_params.x;
+    fragColor = v_color * clamp(0.5 - distance, 0.0, 1.0);
+}
+)";
+
+struct ModeProgram {
+    const char* name;
+    const char* fragment;
+};
+
+// In the order of UiBatch::Mode.
+constexpr ModeProgram MODE_PROGRAMS[UiBatch::MODE_COUNT] = {
+    {"ui-solid", SOLID_FRAGMENT}, {"ui-image", IMAGE_FRAGMENT}, {"ui-text", TEXT_FRAGMENT}, {"ui-rounded", ROUNDED_FRAGMENT}};
 
 }  // namespace
 
 void UiBatch::Clear() {
     vertices.clear();
     indices.clear();
+    runs.clear();
     current = Mat4();
 }
 
-UiVertex UiBatch::Vertex(float x, float y, float u, float v, const Color& color, Mode mode, float p1, float p2,
-                         float p3) const {
+UiVertex UiBatch::Vertex(float x, float y, float u, float v, const Color& color, float p1, float p2, float p3) const {
     const Vec3 position = current.TransformPoint({x, y, 0.0f});
     UiVertex vertex;
     vertex.x = position.x;
@@ -82,14 +109,15 @@ UiVertex UiBatch::Vertex(float x, float y, float u, float v, const Color& color,
     vertex.g = Byte(color.g);
     vertex.b = Byte(color.b);
     vertex.a = Byte(color.a);
-    vertex.mode = static_cast<float>(mode);
     vertex.p1 = p1;
     vertex.p2 = p2;
     vertex.p3 = p3;
     return vertex;
 }
 
-void UiBatch::Quad(const std::array<UiVertex, 4>& corners) {
+void UiBatch::Quad(Mode mode, const std::array<UiVertex, 4>& corners) {
+    if (runs.empty() || runs.back().mode != mode) runs.push_back({mode, indices.size(), 0});
+    runs.back().indexCount += 6;
     const auto base = static_cast<uint32_t>(vertices.size());
     vertices.insert(vertices.end(), corners.begin(), corners.end());
     for (uint32_t offset : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + offset);
@@ -99,8 +127,8 @@ void UiBatch::Solid(const PixelRect& r, const Color& color) { VerticalGradient(r
 
 void UiBatch::VerticalGradient(const PixelRect& r, const Color& top, const Color& bottom) {
     if (top.a <= 0.0f && bottom.a <= 0.0f) return;
-    Quad({Vertex(r.x, r.y, 0, 0, bottom, SOLID), Vertex(r.x + r.width, r.y, 0, 0, bottom, SOLID),
-          Vertex(r.x + r.width, r.y + r.height, 0, 0, top, SOLID), Vertex(r.x, r.y + r.height, 0, 0, top, SOLID)});
+    Quad(SOLID, {Vertex(r.x, r.y, 0, 0, bottom), Vertex(r.x + r.width, r.y, 0, 0, bottom),
+                 Vertex(r.x + r.width, r.y + r.height, 0, 0, top), Vertex(r.x, r.y + r.height, 0, 0, top)});
 }
 
 void UiBatch::Rounded(const PixelRect& r, float radius, const Color& color) {
@@ -109,12 +137,11 @@ void UiBatch::Rounded(const PixelRect& r, float radius, const Color& color) {
     const float clamped = std::min({radius, halfWidth, halfHeight});
     // One pixel of margin so the smoothed edge is not cut.
     const float m = 1.0f;
-    Quad({Vertex(r.x - m, r.y - m, -halfWidth - m, -halfHeight - m, color, ROUNDED, clamped, halfWidth, halfHeight),
-          Vertex(r.x + r.width + m, r.y - m, halfWidth + m, -halfHeight - m, color, ROUNDED, clamped, halfWidth, halfHeight),
-          Vertex(r.x + r.width + m, r.y + r.height + m, halfWidth + m, halfHeight + m, color, ROUNDED, clamped, halfWidth,
-                 halfHeight),
-          Vertex(r.x - m, r.y + r.height + m, -halfWidth - m, halfHeight + m, color, ROUNDED, clamped, halfWidth,
-                 halfHeight)});
+    Quad(ROUNDED,
+         {Vertex(r.x - m, r.y - m, -halfWidth - m, -halfHeight - m, color, clamped, halfWidth, halfHeight),
+          Vertex(r.x + r.width + m, r.y - m, halfWidth + m, -halfHeight - m, color, clamped, halfWidth, halfHeight),
+          Vertex(r.x + r.width + m, r.y + r.height + m, halfWidth + m, halfHeight + m, color, clamped, halfWidth, halfHeight),
+          Vertex(r.x - m, r.y + r.height + m, -halfWidth - m, halfHeight + m, color, clamped, halfWidth, halfHeight)});
 }
 
 void UiBatch::Image(const PixelRect& r, const ImageRegion& image, const Color& tint) {
@@ -133,10 +160,10 @@ void UiBatch::Image(const PixelRect& r, const ImageRegion& image, const Color& t
     for (size_t row = 0; row < 3; ++row) {
         for (size_t column = 0; column < 3; ++column) {
             if (xs[column + 1] <= xs[column] || ys[row + 1] <= ys[row]) continue;
-            Quad({Vertex(xs[column], ys[row], us[column], vs[row], tint, IMAGE),
-                  Vertex(xs[column + 1], ys[row], us[column + 1], vs[row], tint, IMAGE),
-                  Vertex(xs[column + 1], ys[row + 1], us[column + 1], vs[row + 1], tint, IMAGE),
-                  Vertex(xs[column], ys[row + 1], us[column], vs[row + 1], tint, IMAGE)});
+            Quad(IMAGE, {Vertex(xs[column], ys[row], us[column], vs[row], tint),
+                         Vertex(xs[column + 1], ys[row], us[column + 1], vs[row], tint),
+                         Vertex(xs[column + 1], ys[row + 1], us[column + 1], vs[row + 1], tint),
+                         Vertex(xs[column], ys[row + 1], us[column], vs[row + 1], tint)});
         }
     }
 }
@@ -146,19 +173,20 @@ void UiBatch::Text(const TextLayout& layout, const Color& top, const Color& bott
     auto colorAt = [&](float y) { return Mix(bottom, top, std::clamp((y - layout.inkBottom) / span, 0.0f, 1.0f)); };
     for (const PlacedGlyph& g : layout.glyphs) {
         const Color low = colorAt(g.bottom), high = colorAt(g.top);
-        Quad({Vertex(g.left, g.bottom, g.u0, g.v1, low, TEXT, outline),
-              Vertex(g.right, g.bottom, g.u1, g.v1, low, TEXT, outline),
-              Vertex(g.right, g.top, g.u1, g.v0, high, TEXT, outline),
-              Vertex(g.left, g.top, g.u0, g.v0, high, TEXT, outline)});
+        Quad(TEXT, {Vertex(g.left, g.bottom, g.u0, g.v1, low, outline), Vertex(g.right, g.bottom, g.u1, g.v1, low, outline),
+                    Vertex(g.right, g.top, g.u1, g.v0, high, outline), Vertex(g.left, g.top, g.u0, g.v0, high, outline)});
     }
 }
 
 bool UiPainter::Create(bool openGlEs) {
-    if (!program.Build("ui", openGlEs, UI_VERTEX, UI_FRAGMENT)) return false;
-    program.Use();
-    glUniform1i(program.Uniform("u_images"), 0);
-    glUniform1i(program.Uniform("u_font"), 1);
-    matrixLocation = program.Uniform("u_matrix");
+    for (int mode = 0; mode < UiBatch::MODE_COUNT; ++mode) {
+        GlProgram& program = programs[mode];
+        if (!program.Build(MODE_PROGRAMS[mode].name, openGlEs, UI_VERTEX, MODE_PROGRAMS[mode].fragment)) return false;
+        program.Use();
+        glUniform1i(program.Uniform("u_images"), 0);
+        glUniform1i(program.Uniform("u_font"), 1);
+        matrixLocations[mode] = program.Uniform("u_matrix");
+    }
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
     vertexBuffer.Create();
@@ -173,15 +201,13 @@ bool UiPainter::Create(bool openGlEs) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UiVertex, r)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, mode)));
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, p1)));
     glBindVertexArray(0);
     return true;
 }
 
 void UiPainter::Draw(const UiBatch& batch, const Mat4& viewProjection, DrawStats& stats) {
     if (batch.Empty()) return;
-    program.Use();
-    glUniformMatrix4fv(matrixLocation, 1, GL_FALSE, viewProjection.m.data());
     glBindVertexArray(vertexArray);
     vertexBuffer.Upload(batch.Vertices().data(), batch.Vertices().size() * sizeof(UiVertex));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
@@ -189,8 +215,17 @@ void UiPainter::Draw(const UiBatch& batch, const Mat4& viewProjection, DrawStats
     if (indexBytes > indexCapacity) indexCapacity = indexBytes * 2;
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexCapacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), batch.Indices().data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.Indices().size()), GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
+    bool matrixSet[UiBatch::MODE_COUNT] = {};
+    for (const UiBatch::Run& run : batch.Runs()) {
+        programs[run.mode].Use();
+        if (!matrixSet[run.mode]) {
+            glUniformMatrix4fv(matrixLocations[run.mode], 1, GL_FALSE, viewProjection.m.data());
+            matrixSet[run.mode] = true;
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(run.firstIndex * sizeof(uint32_t)));
+        ++stats.drawCalls;
+    }
     glBindVertexArray(0);
 }
 

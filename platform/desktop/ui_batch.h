@@ -1,6 +1,8 @@
 // Everything flat the renderer draws — widgets, images, text on the canvas and 3D text
-// labels in the world — as quads of one vertex format, collected in painter's order and
-// drawn with one program in a single draw call per batch.
+// labels in the world — as quads of one vertex format, collected in painter's order. Each
+// kind of quad has its own small program, so a flat panel never pays for a text or image
+// lookup (a software renderer runs every branch of a shared one); a batch is drawn as one
+// call per run of quads of the same kind.
 #pragma once
 
 #include <array>
@@ -19,8 +21,7 @@ struct UiVertex {
     float x = 0.0f, y = 0.0f, z = 0.0f;
     float u = 0.0f, v = 0.0f;
     uint8_t r = 255, g = 255, b = 255, a = 255;
-    float mode = 0.0f;  // UiBatch::Mode
-    float p1 = 0.0f, p2 = 0.0f, p3 = 0.0f;
+    float p1 = 0.0f, p2 = 0.0f, p3 = 0.0f;  // what the kind of quad needs (rim, corner radius, half size)
 };
 
 struct PixelRect {
@@ -32,7 +33,14 @@ struct PixelRect {
 
 class UiBatch {
 public:
-    enum Mode { SOLID = 0, IMAGE = 1, TEXT = 2, ROUNDED = 3 };
+    enum Mode { SOLID = 0, IMAGE = 1, TEXT = 2, ROUNDED = 3, MODE_COUNT = 4 };
+
+    // Quads of one kind that follow each other, as a range of indices.
+    struct Run {
+        Mode mode = SOLID;
+        size_t firstIndex = 0;
+        size_t indexCount = 0;
+    };
 
     void Clear();
     bool Empty() const { return indices.empty(); }
@@ -51,14 +59,17 @@ public:
     size_t QuadCount() const { return indices.size() / 6; }
     const std::vector<UiVertex>& Vertices() const { return vertices; }
     const std::vector<uint32_t>& Indices() const { return indices; }
+    const std::vector<Run>& Runs() const { return runs; }
 
 private:
-    void Quad(const std::array<UiVertex, 4>& corners);  // bottom left, bottom right, top right, top left
-    UiVertex Vertex(float x, float y, float u, float v, const Color& color, Mode mode, float p1 = 0.0f,
-                    float p2 = 0.0f, float p3 = 0.0f) const;
+    // Corners: bottom left, bottom right, top right, top left.
+    void Quad(Mode mode, const std::array<UiVertex, 4>& corners);
+    UiVertex Vertex(float x, float y, float u, float v, const Color& color, float p1 = 0.0f, float p2 = 0.0f,
+                    float p3 = 0.0f) const;
 
     std::vector<UiVertex> vertices;
     std::vector<uint32_t> indices;
+    std::vector<Run> runs;
     Mat4 current;
 };
 
@@ -70,12 +81,12 @@ public:
     void Draw(const UiBatch& batch, const Mat4& viewProjection, DrawStats& stats);
 
 private:
-    GlProgram program;
+    GlProgram programs[UiBatch::MODE_COUNT];
+    GLint matrixLocations[UiBatch::MODE_COUNT] = {-1, -1, -1, -1};
     GLuint vertexArray = 0;
     StreamBuffer vertexBuffer;
     GLuint indexBuffer = 0;
     size_t indexCapacity = 0;
-    GLint matrixLocation = -1;
 };
 
 }  // namespace cornered
