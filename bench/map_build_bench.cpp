@@ -135,6 +135,33 @@ BENCHMARK(BM_BestMovesPerChaserPositionFastVsPerPair)
     ->UseManualTime()
     ->Iterations(1);
 
+// The fast best moves alone, every chaser position of a layout into one fresh map, as a
+// build computes them: the figure to profile when the ratio above drops.
+void BM_FastBestMovesOfAllChaserPositions(benchmark::State& state) {
+    const int number = static_cast<int>(state.range(0));
+    const BoardLayout layout = ShippedLayout(number);
+    const ScratchFolder folder;
+    const std::unique_ptr<Engine> engine = MakeEngine(folder.Path(), number);
+    Scene scene(*engine, "Bench");
+    EscaperScript& escaper = *BuildBoard(scene, layout).escaperScript;
+    escaper.PrepareBoard();
+    escaper.UpdateDistanceMap();
+    const std::vector<Vec3> valid = escaper.GetValidPositions();
+    double seconds = 0.0;
+    size_t positions = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        escaper.SetBestMoveMap(std::make_shared<BestMoveMap>());
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        for (const Vec3& chaser : valid) escaper.UpdateBestMoveMapForChaserPosition(chaser);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        positions += valid.size();
+    }
+    state.counters["us_per_chaser_position"] = seconds * 1e6 / static_cast<double>(std::max<size_t>(positions, 1));
+}
+BENCHMARK(BM_FastBestMovesOfAllChaserPositions)->DenseRange(1, LAYOUT_COUNT)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace cornered::bench
 
