@@ -46,8 +46,8 @@ private:
 };
 
 // A texture of 8-bit texels (1 or 4 channels) with its mipmaps, which are averaged on the CPU:
-// a software driver makes them far more slowly. `repeat` tiles it, else edges clamp.
-GLuint CreateMipmappedTexture(int channels, int width, int height, const uint8_t* texels, bool repeat);
+// a software driver makes them far more slowly. Its edges clamp.
+GLuint CreateMipmappedTexture(int channels, int width, int height, const uint8_t* texels);
 
 // Draw calls issued in the current frame, for the frame benchmark.
 struct DrawStats {

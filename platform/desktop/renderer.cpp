@@ -43,7 +43,7 @@ bool Renderer::Create(bool openGlEs, const std::filesystem::path& resourceFolder
 }
 
 void Renderer::UploadTextures() {
-    imageTexture = CreateMipmappedTexture(4, ImageAtlas::SIZE, ImageAtlas::SIZE, images.Pixels().data(), false);
+    imageTexture = CreateMipmappedTexture(4, ImageAtlas::SIZE, ImageAtlas::SIZE, images.Pixels().data());
     fontTexture = MakeFontTexture(font.Width(), font.Height(), font.Pixels().data());
 }
 
@@ -57,7 +57,9 @@ void Renderer::DrawFrame(Engine& engine, int width, int height, float seconds) {
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
     glClearColor(SKY_BOTTOM.r, SKY_BOTTOM.g, SKY_BOTTOM.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Stencil is cleared with depth, though unused: a depth-only clear of a packed depth and
+    // stencil buffer has to keep the stencil bits, which costs a software renderer a pass.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     Scene* scene = engine.CurrentScene();
     if (scene == nullptr) return;
@@ -76,7 +78,9 @@ void Renderer::DrawFrame(Engine& engine, int width, int height, float seconds) {
         glViewport(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);
-        glClear(GL_DEPTH_BUFFER_BIT);
+        // The frame's clear has just emptied the depth of a first view over the whole frame.
+        const bool wholeFrame = x == 0 && y == 0 && w == width && h == height;
+        if (i > 0 || !wholeFrame) glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         // Each view has its own sky, drawn after the solid world at the far plane so only the
         // pixels the world left free are painted; a view over another (the first-person
         // inset) hides what lies beneath it.

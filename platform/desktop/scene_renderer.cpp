@@ -106,29 +106,7 @@ constexpr float DECAL_SHADOW = 3.0f;
 
 SceneRenderer::SceneRenderer() = default;
 
-void SceneRenderer::CreateTileTexture() {
-    // Two tiles by two: a faint checker, with a thin darker line round every tile.
-    constexpr int TILE = 64;
-    constexpr int SIZE = 2 * TILE;
-    constexpr float LINE = 0.045f * TILE;
-    std::vector<uint8_t> texels(static_cast<size_t>(SIZE * SIZE));
-    for (int y = 0; y < SIZE; ++y) {
-        for (int x = 0; x < SIZE; ++x) {
-            const float fx = static_cast<float>(x % TILE) + 0.5f, fy = static_cast<float>(y % TILE) + 0.5f;
-            const float fromEdge = std::min({fx, fy, TILE - fx, TILE - fy});
-            const float line = std::clamp(fromEdge - LINE + 0.5f, 0.0f, 1.0f);
-            const bool odd = ((x / TILE) + (y / TILE)) % 2 == 1;
-            const float shade = (odd ? 0.965f : 1.0f) * (0.84f + 0.16f * line);
-            texels[static_cast<size_t>(y * SIZE + x)] = static_cast<uint8_t>(std::lround(shade * 255.0f));
-        }
-    }
-    glActiveTexture(GL_TEXTURE2);
-    tileTexture = CreateMipmappedTexture(1, SIZE, SIZE, texels.data(), true);
-    glActiveTexture(GL_TEXTURE0);
-}
-
 SceneRenderer::~SceneRenderer() {
-    if (tileTexture != 0) glDeleteTextures(1, &tileTexture);
     if (decalArray != 0) glDeleteVertexArrays(1, &decalArray);
     if (cornerBuffer != 0) glDeleteBuffers(1, &cornerBuffer);
 }
@@ -143,9 +121,6 @@ bool SceneRenderer::Create(bool openGlEs) {
     meshes[SPHERE] = std::make_unique<GpuMesh>(MakeSphereMesh(12, 7));
     meshes[CAPSULE] = std::make_unique<GpuMesh>(MakeCapsuleMesh(10, 3));
     floorMesh = std::make_unique<GpuMesh>(MakeFloorQuadMesh());
-    CreateTileTexture();
-    floorProgram.Use();
-    glUniform1i(floorProgram.Uniform("u_tiles"), 2);
 
     glGenVertexArrays(1, &decalArray);
     glBindVertexArray(decalArray);
@@ -346,9 +321,6 @@ void SceneRenderer::DrawView(const Camera& camera, int viewportWidth, int viewpo
     meshProgram.Use();
     for (int kind = 0; kind < MESH_KIND_COUNT; ++kind) DrawMeshes(solid[kind], *meshes[kind], stats);
     floorProgram.Use();
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, tileTexture);
-    glActiveTexture(GL_TEXTURE0);
     DrawMeshes(floors, *floorMesh, stats);
     drawSky();
     meshProgram.Use();

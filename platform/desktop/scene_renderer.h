@@ -62,7 +62,6 @@ private:
     void AddFigure(const class CharacterModel& model, float time, float seconds);
     void AddParticles(const ParticleEffect& effect, float time);
     void AddLabel(const class TextLabel3D& label, const TextLayouter& text);
-    void CreateTileTexture();
     void DrawMeshes(const std::vector<MeshInstance>& instances, GpuMesh& mesh, DrawStats& stats);
 
     std::unique_ptr<GpuMesh> meshes[MESH_KIND_COUNT];
@@ -70,7 +69,6 @@ private:
     GlProgram meshProgram;
     GlProgram floorProgram;
     GlProgram decalProgram;
-    GLuint tileTexture = 0;
     GLuint decalArray = 0;
     GLuint cornerBuffer = 0;
     StreamBuffer decalBuffer;

@@ -53,15 +53,24 @@ void main() {
 }
 )";
 
-// The board: tiles of one grid step centred on the grid positions, from a small tiled texture
-// (a faint checker of two tiles with thin darker lines between them).
+// The board: tiles of one grid step centred on the grid positions, a faint checker with thin
+// darker lines between them, worked out from the position (no texture lookup: that is the
+// dearest thing a software renderer does per pixel, and the floor covers most of the view).
+// Lines thinner than about a pixel fade to their average shade instead of shimmering.
 inline constexpr const char* FLOOR_FRAGMENT = R"(
 in vec4 v_color;
 in vec2 v_grid;
-uniform sampler2D u_tiles;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(v_color.rgb * texture(u_tiles, v_grid * 0.5).r, 1.0);
+    vec2 cell = fract(v_grid);
+    vec2 fromEdge = min(cell, 1.0 - cell);
+    vec2 pixel = max(fwidth(v_grid), vec2(1e-4));
+    vec2 off = clamp((fromEdge - 0.045) / pixel + 0.5, 0.0, 1.0);
+    float line = 0.84 + 0.16 * min(off.x, off.y);
+    float fade = clamp(max(pixel.x, pixel.y) * 6.0 - 0.3, 0.0, 1.0);
+    vec2 tile = floor(v_grid);
+    float odd = mod(tile.x + tile.y, 2.0);
+    fragColor = vec4(v_color.rgb * (1.0 - 0.035 * odd) * mix(line, 0.9712, fade), 1.0);
 }
 )";
 
