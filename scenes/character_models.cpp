@@ -12,6 +12,10 @@ namespace {
 // The floor lies this far below a character's position (the board height).
 constexpr float FEET = -2.5f;
 
+// Figures are drawn larger than life against the board (a grid step is 5 units, walls are 6
+// high), so that on a phone the chaser and the escapers can be told apart at a glance.
+constexpr float FIGURE_SCALE = 1.35f;
+
 // In character-index order.
 constexpr std::array<CharacterLook, CharacterModelStyle::MODEL_COUNT> LOOKS = {
     CharacterLook::LightSkinnedMan, CharacterLook::DarkSkinnedMan, CharacterLook::LightSkinnedWoman,
@@ -20,14 +24,14 @@ constexpr std::array<CharacterLook, CharacterModelStyle::MODEL_COUNT> LOOKS = {
 }  // namespace
 
 std::vector<SceneObject*> BuildCharacterModels(Scene& scene, SceneObject& character, const CharacterModelStyle& style) {
-    // Undo the character's scale (its collision box) so every figure has its natural size.
+    // Undo the character's scale (its collision box) so every figure has the same size.
     const Vec3 scale = character.LocalScale();
-    const Vec3 unscaled{1.0f / scale.x, 1.0f / scale.y, 1.0f / scale.z};
+    const Vec3 figureScale{FIGURE_SCALE / scale.x, FIGURE_SCALE / scale.y, FIGURE_SCALE / scale.z};
     std::vector<SceneObject*> models;
     for (size_t i = 0; i < LOOKS.size(); ++i) {
         SceneObject& model = scene.CreateObject(style.namePrefix + std::to_string(i), &character);
-        model.SetLocalScale(unscaled);
-        model.SetLocalPosition({0.0f, FEET * unscaled.y, 0.0f});
+        model.SetLocalScale(figureScale);
+        model.SetLocalPosition({0.0f, FEET / scale.y, 0.0f});
         model.AddComponent<Animator>();
         auto& figure = model.AddComponent<CharacterModel>();
         figure.look = LOOKS[i];

@@ -23,9 +23,9 @@ struct CharacterModelStyle {
     Color outfit;
 };
 
-// Builds the models under `character`. They have their natural size whatever the character's
-// own scale (which is its collision box), and stand on the floor 2.5 units below the
-// character's position, the board height of every character.
+// Builds the models under `character`. They have the same size whatever the character's own
+// scale (which is its collision box), and stand on the floor 2.5 units below the character's
+// position, the board height of every character.
 std::vector<SceneObject*> BuildCharacterModels(Scene& scene, SceneObject& character, const CharacterModelStyle& style);
 
 }  // namespace cornered
