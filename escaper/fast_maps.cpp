@@ -1,7 +1,9 @@
 #include "escaper/fast_maps.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -80,6 +82,7 @@ FastMaps::FastMaps(const std::vector<Vec3>& allPositions, const std::unordered_s
         listed[static_cast<size_t>(node)] = 1;
         validNodes.push_back(node);
     }
+    gridSteps = BitGridSteps::FromNeighbours(neighbours, nodeCount);
     usable = true;
 }
 
@@ -405,12 +408,9 @@ void FastMaps::SettleArrived(const Vec3& chaserPosition, float closenessDistance
     unresolved.resize(kept);
 }
 
-void FastMaps::FillBestMoves(int32_t chaserNode, const Vec3& chaserPosition, const BestMoveQuery& query,
-                             const DistanceMap& distanceMap, BestMoveMap& bestMoveMap) {
+void FastMaps::SearchMargins(const Vec3& chaserPosition, const BestMoveQuery& query) {
     constexpr size_t COUNTED_MARGINS = 16;
     const size_t nodes = static_cast<size_t>(nodeCount);
-    UpdateChaserDistances(chaserNode, chaserPosition, distanceMap);
-    UpdateTargetCloseness(query);
     remaining.assign(nodes, BLOCKED);
     searchQueue.resize(nodes + 1);
     result.assign(validNodes.size(), UNRESOLVED);
@@ -442,24 +442,133 @@ void FastMaps::FillBestMoves(int32_t chaserNode, const Vec3& chaserPosition, con
             lastCount = count;
         }
         if (!searched) {
-            PrepareMargin(margin, false);
-            SearchFromTargets();
+            FirstSearch(margin, false);
             searched = true;
-        } else if (!WidenSearch(margin, false)) {
-            continue;
+        } else if (WidenSearch(margin, false)) {
+            ResolveEscapers();
         }
-        ResolveEscapers();
     }
     if (!unresolved.empty()) {
         SettleArrived(chaserPosition, query.closenessDistance, true);
-        if (searched) {
-            WidenSearch(margins.lastMargin, true);
-        } else {
-            PrepareMargin(margins.lastMargin, true);
-            SearchFromTargets();
+        if (!searched) {
+            FirstSearch(margins.lastMargin, true);
+        } else if (WidenSearch(margins.lastMargin, true)) {
+            ResolveEscapers();
         }
-        ResolveEscapers();
     }
+}
+
+void FastMaps::SearchOnBits(const PositionBitSet& allowed, const PositionBitSet& targets, PositionBitSet& open,
+                            size_t openCount) {
+    constexpr size_t WORDS = PositionBitSet::WORDS;
+    const BitGridSteps& steps = *gridSteps;
+    // Level by level: the frontier holds the positions first reached at this level, so an
+    // open escaper position next to it has its nearest allowed neighbour there; among those
+    // the lowest move index wins. Only the words around the frontier can change, and the
+    // frontier is usually a few words of a long front.
+    std::array<PositionBitSet, 2> frontiers{targets, PositionBitSet()};
+    PositionBitSet reached = targets;
+    size_t low = WORDS;  // the frontier's first and last words that are not empty
+    size_t high = 0;
+    for (size_t word = 0; word < WORDS; ++word) {
+        if (targets.Word(word) == 0) continue;
+        low = std::min(low, word);
+        high = word;
+        for (uint64_t bits = targets.Word(word); bits != 0; bits &= bits - 1) {
+            remaining[word * 64 + static_cast<size_t>(__builtin_ctzll(bits))] = 0;
+        }
+    }
+    int32_t level = 0;
+    size_t current = 0;
+    while (low <= high && openCount > 0) {
+        PositionBitSet& frontier = frontiers[current];
+        PositionBitSet& next = frontiers[1 - current];
+        const size_t first = low > 0 ? low - 1 : 0;
+        const size_t last = std::min(high + 1, WORDS - 1);
+        ++level;
+        size_t nextLow = WORDS;
+        size_t nextHigh = 0;
+        for (size_t word = first; word <= last; ++word) {
+            std::array<uint64_t, BitGridSteps::MOVES> from{};
+            uint64_t any = 0;
+            for (size_t move = 0; move < BitGridSteps::MOVES; ++move) {
+                from[move] = steps.StepBackWord(frontier, move, word);
+                any |= from[move];
+            }
+            const uint64_t fresh = any & allowed.Word(word) & ~reached.Word(word);
+            next.Word(word) = fresh;
+            if (fresh != 0) {
+                nextLow = std::min(nextLow, word);
+                nextHigh = word;
+                reached.Word(word) |= fresh;
+                for (uint64_t bits = fresh; bits != 0; bits &= bits - 1) {
+                    remaining[word * 64 + static_cast<size_t>(__builtin_ctzll(bits))] = level;
+                }
+            }
+            uint64_t waiting = open.Word(word);
+            if ((waiting & any) == 0) continue;
+            for (size_t move = 0; move < BitGridSteps::MOVES; ++move) {
+                uint64_t taking = from[move] & waiting;
+                waiting &= ~taking;
+                for (; taking != 0; taking &= taking - 1) {
+                    nodeResult[word * 64 + static_cast<size_t>(__builtin_ctzll(taking))] = static_cast<int8_t>(move);
+                    --openCount;
+                }
+            }
+            open.Word(word) = waiting;
+        }
+        // The frontier's buffer becomes the next level's, which expects it empty.
+        for (size_t word = low; word <= high; ++word) frontier.Word(word) = 0;
+        current = 1 - current;
+        low = nextLow;
+        high = nextHigh;
+    }
+}
+
+void FastMaps::FirstSearch(float margin, bool withStart) {
+    if (!gridSteps) {
+        PrepareMargin(margin, withStart);
+        SearchFromTargets();
+        ResolveEscapers();
+        return;
+    }
+    // As PrepareMargin, with the allowed positions and the targets as bits.
+    PositionBitSet allowed;
+    PositionBitSet targets;
+    PositionBitSet open;
+    const auto startCounts = static_cast<uint8_t>(withStart ? 1 : 0);
+    blockedNodes.resize(freeNodes.size());
+    size_t blocked = 0;
+    for (const int32_t node : freeNodes) {
+        const auto at = static_cast<size_t>(node);
+        const auto allowedHere = static_cast<uint8_t>(!(chaserDistance[at] < margin));
+        const uint8_t target = allowedHere & (nearExit[at] | (nearStart[at] & startCounts));
+        remaining[at] = allowedHere == 0 ? BLOCKED : NONE;
+        const uint64_t bit = uint64_t{1} << (at % 64);
+        allowed.Word(at / 64) |= allowedHere != 0 ? bit : 0;
+        targets.Word(at / 64) |= target != 0 ? bit : 0;
+        blockedNodes[blocked] = node;
+        blocked += 1u - allowedHere;
+    }
+    blockedNodes.resize(blocked);
+    for (const int32_t escaper : unresolved) open.Add(validNodes[static_cast<size_t>(escaper)]);
+    nodeResult.assign(static_cast<size_t>(nodeCount), UNRESOLVED);
+    SearchOnBits(allowed, targets, open, unresolved.size());
+    size_t kept = 0;
+    for (const int32_t escaper : unresolved) {
+        const int8_t found = nodeResult[static_cast<size_t>(validNodes[static_cast<size_t>(escaper)])];
+        result[static_cast<size_t>(escaper)] = found != UNRESOLVED ? found : result[static_cast<size_t>(escaper)];
+        unresolved[kept] = escaper;
+        kept += found == UNRESOLVED ? 1 : 0;
+    }
+    unresolved.resize(kept);
+}
+
+void FastMaps::FillBestMoves(int32_t chaserNode, const Vec3& chaserPosition, const BestMoveQuery& query,
+                             const DistanceMap& distanceMap, BestMoveMap& bestMoveMap) {
+    UpdateChaserDistances(chaserNode, chaserPosition, distanceMap);
+    UpdateTargetCloseness(query);
+    SearchMargins(chaserPosition, query);
 
     TextKeyMapFiller<Vec3> entries(bestMoveMap);
     const std::string& prefix = keyPrefixes[static_cast<size_t>(chaserNode)];

@@ -12,11 +12,14 @@
 //   and it follows just what its added positions change); an escaper position then takes
 //   the move to its allowed neighbour nearest to a target, the lowest move index winning
 //   ties, which is the subtree in which the per-pair search from that position meets its
-//   first target.
+//   first target. On a board whose moves step by a fixed number of nodes (the game's grid),
+//   the first margin's search runs on bit sets, a level at a time, and settles each escaper
+//   position at the level its first neighbour is reached.
 // Internal to the escaper; EscaperScript decides when it applies.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,6 +27,7 @@
 
 #include "board/utils.h"
 #include "escaper/map_types.h"
+#include "escaper/position_bit_set.h"
 #include "platform/vec3.h"
 
 namespace cornered {
@@ -76,6 +80,8 @@ private:
 
     void UpdateChaserDistances(int32_t chaserNode, const Vec3& chaserPosition, const DistanceMap& distanceMap);
     void UpdateTargetCloseness(const BestMoveQuery& query);
+    // The margins of one chaser position on the node graph; results go to result.
+    void SearchMargins(const Vec3& chaserPosition, const BestMoveQuery& query);
     // Marks the positions a margin allows (remaining NONE, 0 for targets, BLOCKED for the
     // others, which it lists), and queues the targets.
     void PrepareMargin(float margin, bool withStart);
@@ -86,6 +92,16 @@ private:
     // Gives each unresolved escaper position the move towards the nearest target, if any.
     void ResolveEscapers();
     void SettleArrived(const Vec3& chaserPosition, float closenessDistance, bool withStart);
+
+    // The first search of a chaser position: PrepareMargin, SearchFromTargets and
+    // ResolveEscapers, on bit sets, level by level, when the board's moves are fixed node steps.
+    void FirstSearch(float margin, bool withStart);
+    // A search from `targets` over `allowed`: the escaper positions of `open` next to a
+    // position it reaches take the move towards the nearest one (in nodeResult) and leave
+    // `open`; the steps of what it reaches go to remaining. It stops once `open` (of
+    // `openCount` positions) is empty.
+    void SearchOnBits(const PositionBitSet& allowed, const PositionBitSet& targets, PositionBitSet& open,
+                      size_t openCount);
 
     bool usable = false;
     MoveArray moves{};
@@ -107,6 +123,7 @@ private:
     std::vector<int32_t> freeNodes;
     std::vector<int32_t> validNodes;  // validPositions as nodes, in order
     std::unordered_map<std::string, int32_t> textToNode;
+    std::optional<BitGridSteps> gridSteps;  // none when the moves are not fixed node steps
     // Running distance from node a to node b at a * nodeCount + b, NONE without an entry.
     std::vector<int32_t> runningDistances;
     bool distancesMirrored = false;
@@ -133,6 +150,7 @@ private:
     size_t queueLength = 0;
     std::vector<int8_t> result;     // per valid position: move index, ZERO_MOVE or UNRESOLVED
     std::vector<int32_t> unresolved;  // valid-position numbers still without a result
+    std::vector<int8_t> nodeResult;   // the bit-set search's results, per node
 };
 
 }  // namespace cornered
