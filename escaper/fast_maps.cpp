@@ -82,7 +82,20 @@ FastMaps::FastMaps(const std::vector<Vec3>& allPositions, const std::unordered_s
         listed[static_cast<size_t>(node)] = 1;
         validNodes.push_back(node);
     }
-    gridSteps = BitGridSteps::FromNeighbours(neighbours, nodeCount);
+    // A search on bit sets pays per level, the queue per step between free positions. On a
+    // board of corridors (the maze of layout 5: about two free neighbours per free position)
+    // the front is long and thin, levels are many and each adds few positions, and the queue
+    // is faster; on open boards (three and a half) the bit sets are.
+    size_t freeSteps = 0;
+    for (const int32_t node : freeNodes) {
+        for (size_t moveIndex = 0; moveIndex < moves.size(); ++moveIndex) {
+            const int32_t next = neighbours[static_cast<size_t>(node) * moves.size() + moveIndex];
+            freeSteps += next != NONE && nodeFree[static_cast<size_t>(next)] ? 1 : 0;
+        }
+    }
+    if (freeSteps >= MIN_FREE_NEIGHBOURS_FOR_BITS * freeNodes.size()) {
+        gridSteps = BitGridSteps::FromNeighbours(neighbours, nodeCount);
+    }
     usable = true;
 }
 

@@ -12,9 +12,9 @@
 //   and it follows just what its added positions change); an escaper position then takes
 //   the move to its allowed neighbour nearest to a target, the lowest move index winning
 //   ties, which is the subtree in which the per-pair search from that position meets its
-//   first target. On a board whose moves step by a fixed number of nodes (the game's grid),
-//   the first margin's search runs on bit sets, a level at a time, and settles each escaper
-//   position at the level its first neighbour is reached.
+//   first target. On an open board whose moves step by a fixed number of nodes (the game's
+//   grid), the first margin's search runs on bit sets, a level at a time, and settles each
+//   escaper position at the level its first neighbour is reached.
 // Internal to the escaper; EscaperScript decides when it applies.
 #pragma once
 
@@ -77,6 +77,9 @@ public:
 private:
     static constexpr int32_t NONE = -1;
     static constexpr int32_t BLOCKED = -2;
+    // The mean number of free neighbours of a free position from which the first search
+    // runs on bit sets.
+    static constexpr size_t MIN_FREE_NEIGHBOURS_FOR_BITS = 3;
 
     void UpdateChaserDistances(int32_t chaserNode, const Vec3& chaserPosition, const DistanceMap& distanceMap);
     void UpdateTargetCloseness(const BestMoveQuery& query);
@@ -123,7 +126,8 @@ private:
     std::vector<int32_t> freeNodes;
     std::vector<int32_t> validNodes;  // validPositions as nodes, in order
     std::unordered_map<std::string, int32_t> textToNode;
-    std::optional<BitGridSteps> gridSteps;  // none when the moves are not fixed node steps
+    // None when the moves are not fixed node steps, or the board is one of corridors.
+    std::optional<BitGridSteps> gridSteps;
     // Running distance from node a to node b at a * nodeCount + b, NONE without an entry.
     std::vector<int32_t> runningDistances;
     bool distancesMirrored = false;
