@@ -23,6 +23,25 @@ GLuint MakeFontTexture(int width, int height, const uint8_t* pixels) {
     return texture;
 }
 
+// A camera's viewport in framebuffer pixels.
+struct PixelViewport {
+    int x = 0;
+    int y = 0;
+    int width = 1;
+    int height = 1;
+};
+
+bool Covers(const PixelViewport& view, int frameWidth, int frameHeight) {
+    return view.x <= 0 && view.y <= 0 && view.x + view.width >= frameWidth && view.y + view.height >= frameHeight;
+}
+
+PixelViewport PixelViewportOf(const Camera& camera, int frameWidth, int frameHeight) {
+    const ViewportRect& v = camera.viewport;
+    const auto fw = static_cast<float>(frameWidth), fh = static_cast<float>(frameHeight);
+    return {static_cast<int>(v.x * fw + 0.5f), static_cast<int>(v.y * fh + 0.5f),
+            std::max(1, static_cast<int>(v.width * fw + 0.5f)), std::max(1, static_cast<int>(v.height * fh + 0.5f))};
+}
+
 }  // namespace
 
 Renderer::Renderer() = default;
@@ -56,9 +75,9 @@ void Renderer::DrawFrame(Engine& engine, int width, int height, float seconds) {
 
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);
-    glClearColor(SKY_BOTTOM.r, SKY_BOTTOM.g, SKY_BOTTOM.b, 1.0f);
     // Stencil is cleared with depth, though unused: a depth-only clear of a packed depth and
     // stencil buffer has to keep the stencil bits, which costs a software renderer a pass.
+    glClearColor(SKY_BOTTOM.r, SKY_BOTTOM.g, SKY_BOTTOM.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     Scene* scene = engine.CurrentScene();
@@ -70,31 +89,27 @@ void Renderer::DrawFrame(Engine& engine, int width, int height, float seconds) {
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     ui.Clear();
     for (size_t i = 0; i < cameras.size(); ++i) {
-        const ViewportRect& v = cameras[i]->viewport;
-        const int x = static_cast<int>(v.x * static_cast<float>(width) + 0.5f);
-        const int y = static_cast<int>(v.y * static_cast<float>(height) + 0.5f);
-        const int w = std::max(1, static_cast<int>(v.width * static_cast<float>(width) + 0.5f));
-        const int h = std::max(1, static_cast<int>(v.height * static_cast<float>(height) + 0.5f));
+        const auto [x, y, w, h] = PixelViewportOf(*cameras[i], width, height);
         glViewport(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
         glScissor(x, y, w, h);
-        // The frame's clear has just emptied the depth of a first view over the whole frame.
-        const bool wholeFrame = x == 0 && y == 0 && w == width && h == height;
-        if (i > 0 || !wholeFrame) glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        // Each view has its own sky, drawn after the solid world at the far plane so only the
-        // pixels the world left free are painted; a view over another (the first-person
-        // inset) hides what lies beneath it.
+        // The frame's clear has just done this for a first view over the whole frame; a view
+        // over another (the first-person inset) hides what lies beneath it.
+        if (i > 0 || !Covers({x, y, w, h}, width, height)) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        }
+        // The sky darkens towards the top of the view. Below its gradient, the sky is the clear
+        // colour: drawing the gradient over the whole view would cost a software renderer a
+        // pass over every pixel, most of which the board then covers.
+        const float gradientHeight = SKY_GRADIENT_SHARE * static_cast<float>(h);
         backdrop.Clear();
-        backdrop.SetTransform(Mat4::Translation({0.0f, 0.0f, -1.0f}));
-        backdrop.VerticalGradient({0.0f, 0.0f, static_cast<float>(w), static_cast<float>(h)}, SKY_TOP, SKY_BOTTOM);
-        const Mat4 skyMatrix = Mat4::Ortho(static_cast<float>(w), static_cast<float>(h));
-        world.DrawView(*cameras[i], w, h, painter, stats, [&] {
-            glDepthFunc(GL_LEQUAL);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_CULL_FACE);
-            painter.Draw(backdrop, skyMatrix, stats);
-            glDepthFunc(GL_LESS);
-        });
+        backdrop.VerticalGradient({0.0f, static_cast<float>(h) - gradientHeight, static_cast<float>(w), gradientHeight},
+                                  SKY_TOP, SKY_BOTTOM);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        painter.Draw(backdrop, Mat4::Ortho(static_cast<float>(w), static_cast<float>(h)), stats);
+        world.DrawView(*cameras[i], w, h, painter, stats);
         glDisable(GL_SCISSOR_TEST);
         if (i > 0) {
             // A frame round an inset view.

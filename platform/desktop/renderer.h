@@ -31,6 +31,7 @@ class Renderer {
 public:
     static constexpr Color SKY_TOP{0.10f, 0.13f, 0.21f, 1.0f};
     static constexpr Color SKY_BOTTOM{0.27f, 0.32f, 0.40f, 1.0f};
+    static constexpr float SKY_GRADIENT_SHARE = 0.35f;  // of a view's height, from its top
 
     Renderer();
     ~Renderer();

@@ -291,7 +291,7 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshInstance>& instances, GpuMe
 }
 
 void SceneRenderer::DrawView(const Camera& camera, int viewportWidth, int viewportHeight, UiPainter& labelPainter,
-                             DrawStats& stats, const std::function<void()>& drawSky) {
+                             DrawStats& stats) {
     const SceneObject& eye = camera.Owner();
     const Rotation turn = eye.WorldRotation();
     const Vec3 position = eye.Position();
@@ -322,7 +322,6 @@ void SceneRenderer::DrawView(const Camera& camera, int viewportWidth, int viewpo
     for (int kind = 0; kind < MESH_KIND_COUNT; ++kind) DrawMeshes(solid[kind], *meshes[kind], stats);
     floorProgram.Use();
     DrawMeshes(floors, *floorMesh, stats);
-    drawSky();
     meshProgram.Use();
 
     // Transparent things from here on: blended, tested against the solid world, never

@@ -4,7 +4,6 @@
 // so a frame costs a handful of draw calls however many objects the board holds.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -49,10 +48,8 @@ public:
     bool Create(bool openGlEs);
     // Gathers what the scene shows now, moving figure animations on by `seconds`.
     void Prepare(const Scene& scene, float time, float seconds, const TextLayouter& text);
-    // Draws the gathered world through a camera into the bound viewport of that size;
-    // `drawSky` runs between the solid and the see-through things, with the depth test on.
-    void DrawView(const Camera& camera, int viewportWidth, int viewportHeight, UiPainter& labels, DrawStats& stats,
-                  const std::function<void()>& drawSky);
+    // Draws the gathered world through a camera over the bound viewport of that size.
+    void DrawView(const Camera& camera, int viewportWidth, int viewportHeight, UiPainter& labels, DrawStats& stats);
 
 private:
     struct GpuMesh;

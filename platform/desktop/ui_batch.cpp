@@ -146,6 +146,15 @@ void UiBatch::Rounded(const PixelRect& r, float radius, const Color& color) {
 
 void UiBatch::Image(const PixelRect& r, const ImageRegion& image, const Color& tint) {
     if (r.width <= 0.0f || r.height <= 0.0f || image.width <= 0 || image.height <= 0) return;
+    // An image shown in its own proportions needs no slicing: one quad, not nine small ones
+    // (each triangle has a fixed cost on a software renderer).
+    const float stretch = (r.width * static_cast<float>(image.height)) / (r.height * static_cast<float>(image.width));
+    if (std::fabs(stretch - 1.0f) < 0.01f) {
+        Quad(IMAGE, {Vertex(r.x, r.y, image.u0, image.v1, tint), Vertex(r.x + r.width, r.y, image.u1, image.v1, tint),
+                     Vertex(r.x + r.width, r.y + r.height, image.u1, image.v0, tint),
+                     Vertex(r.x, r.y + r.height, image.u0, image.v0, tint)});
+        return;
+    }
     // Corners keep the size they have when the image is fitted inside the rect.
     const float fit = std::min(r.width / static_cast<float>(image.width), r.height / static_cast<float>(image.height));
     const float borderTexels = 0.25f * static_cast<float>(std::min(image.width, image.height));
