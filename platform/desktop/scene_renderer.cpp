@@ -102,6 +102,39 @@ constexpr float DECAL_RING = 1.0f;
 constexpr float DECAL_SPARK = 2.0f;
 constexpr float DECAL_SHADOW = 3.0f;
 
+// The six planes of a view's frustum, (a, b, c, d) with a·x + b·y + c·z + d ≥ 0 inside and
+// (a, b, c) of unit length, taken from its view-projection matrix.
+std::array<std::array<float, 4>, 6> FrustumPlanes(const Mat4& viewProjection) {
+    std::array<std::array<float, 4>, 6> planes{};
+    for (int axis = 0; axis < 3; ++axis) {
+        for (int side = 0; side < 2; ++side) {
+            std::array<float, 4>& plane = planes[static_cast<size_t>(axis * 2 + side)];
+            const float sign = side == 0 ? 1.0f : -1.0f;
+            for (int column = 0; column < 4; ++column) {
+                plane[static_cast<size_t>(column)] =
+                    viewProjection.At(3, column) + sign * viewProjection.At(axis, column);
+            }
+            const float length = std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+            if (length > 0.0f) {
+                for (float& value : plane) value /= length;
+            }
+        }
+    }
+    return planes;
+}
+
+float Length(const float (&v)[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+// Whether an instance of a mesh that lies within [-1, 1] on each axis may show in the view.
+bool MayShow(const MeshInstance& instance, const std::array<std::array<float, 4>, 6>& planes) {
+    const float radius = Length(instance.axisX) + Length(instance.axisY) + Length(instance.axisZ);
+    const float* const o = instance.origin;
+    for (const auto& plane : planes) {
+        if (plane[0] * o[0] + plane[1] * o[1] + plane[2] * o[2] + plane[3] < -radius) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer() = default;
@@ -283,10 +316,17 @@ void SceneRenderer::AddLabel(const TextLabel3D& label, const TextLayouter& text)
 }
 
 void SceneRenderer::DrawMeshes(const std::vector<MeshInstance>& instances, GpuMesh& mesh, DrawStats& stats) {
-    if (instances.empty()) return;
-    mesh.instances.Upload(instances.data(), instances.size() * sizeof(MeshInstance));
+    // What the view cannot show is left out: a software renderer shades every vertex it is
+    // given, and the first-person view sees a small part of the board.
+    viewInstances.clear();
+    for (const MeshInstance& instance : instances) {
+        if (MayShow(instance, viewFrustum)) viewInstances.push_back(instance);
+    }
+    if (viewInstances.empty()) return;
+    mesh.instances.Upload(viewInstances.data(), viewInstances.size() * sizeof(MeshInstance));
     glBindVertexArray(mesh.vertexArray);
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(instances.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(viewInstances.size()));
     ++stats.drawCalls;
 }
 
@@ -298,6 +338,7 @@ void SceneRenderer::DrawView(const Camera& camera, int viewportWidth, int viewpo
     const Mat4 view = Mat4::FromRotation(turn.Inverse()) * Mat4::Translation(-position);
     const float aspect = viewportHeight > 0 ? static_cast<float>(viewportWidth) / static_cast<float>(viewportHeight) : 1.0f;
     const Mat4 viewProjection = Mat4::Perspective(camera.fieldOfView, aspect, camera.nearPlane, camera.farPlane) * view;
+    viewFrustum = FrustumPlanes(viewProjection);
     const Vec3 light = Normalized({-0.45f, 1.0f, -0.35f});
 
     glEnable(GL_DEPTH_TEST);

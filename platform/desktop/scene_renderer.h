@@ -4,6 +4,7 @@
 // so a frame costs a handful of draw calls however many objects the board holds.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -82,6 +83,9 @@ private:
     };
     std::vector<Spark> sparks;
     std::vector<DecalInstance> viewDecals;
+    // The view being drawn: its frustum, and the instances of a mesh that may show in it.
+    std::array<std::array<float, 4>, 6> viewFrustum{};
+    std::vector<MeshInstance> viewInstances;
     UiBatch labels;
     std::vector<FigurePart> figureParts;
     float frameTime = 0.0f;
