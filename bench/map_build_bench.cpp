@@ -72,6 +72,23 @@ void BM_BuildAllLayoutsOnTwoCores(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildAllLayoutsOnTwoCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A shipped layout's board with its occupancy and distance maps made: where the best-move
+// benchmarks start.
+struct PreparedBoard {
+    explicit PreparedBoard(int number)
+        : engine(MakeEngine(folder.Path(), number)),
+          scene(*engine, "Bench"),
+          escaper(*BuildBoard(scene, ShippedLayout(number)).escaperScript) {
+        escaper.PrepareBoard();
+        escaper.UpdateDistanceMap();
+    }
+
+    const ScratchFolder folder;
+    const std::unique_ptr<Engine> engine;
+    Scene scene;
+    EscaperScript& escaper;
+};
+
 // The best moves per chaser position, fast and per pair, on the same board with the same
 // distance map, in milliseconds per chaser position and as their ratio. The fast engine runs
 // as a build runs it, every chaser position into one empty map, so that what a build pays
@@ -84,13 +101,8 @@ void BM_BestMovesPerChaserPositionFastVsPerPair(benchmark::State& state) {
     constexpr size_t CHASER_SAMPLE = 3;
     constexpr int ROUNDS = 3;
     const int number = static_cast<int>(state.range(0));
-    const BoardLayout layout = ShippedLayout(number);
-    const ScratchFolder folder;
-    const std::unique_ptr<Engine> engine = MakeEngine(folder.Path(), number);
-    Scene scene(*engine, "Bench");
-    EscaperScript& escaper = *BuildBoard(scene, layout).escaperScript;
-    escaper.PrepareBoard();
-    escaper.UpdateDistanceMap();
+    PreparedBoard board(number);
+    EscaperScript& escaper = board.escaper;
     const std::vector<Vec3> valid = escaper.GetValidPositions();
     std::vector<Vec3> sample;
     for (size_t i = 0; i < CHASER_SAMPLE; ++i) sample.push_back(valid[(i * 2 + 1) * valid.size() / (CHASER_SAMPLE * 2)]);
@@ -139,13 +151,8 @@ BENCHMARK(BM_BestMovesPerChaserPositionFastVsPerPair)
 // build computes them: the figure to profile when the ratio above drops.
 void BM_FastBestMovesOfAllChaserPositions(benchmark::State& state) {
     const int number = static_cast<int>(state.range(0));
-    const BoardLayout layout = ShippedLayout(number);
-    const ScratchFolder folder;
-    const std::unique_ptr<Engine> engine = MakeEngine(folder.Path(), number);
-    Scene scene(*engine, "Bench");
-    EscaperScript& escaper = *BuildBoard(scene, layout).escaperScript;
-    escaper.PrepareBoard();
-    escaper.UpdateDistanceMap();
+    PreparedBoard board(number);
+    EscaperScript& escaper = board.escaper;
     const std::vector<Vec3> valid = escaper.GetValidPositions();
     double seconds = 0.0;
     size_t positions = 0;
