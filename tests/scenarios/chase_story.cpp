@@ -64,12 +64,15 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path, ignored);
 }
 
-void CopyResourcesWithoutMaps(const std::filesystem::path& target, int32_t layout) {
+StoryOptions OptionsWithoutMaps(const std::filesystem::path& target, int32_t layout) {
     std::filesystem::copy(CORNERED_BUILD_RESOURCES, target, std::filesystem::copy_options::recursive);
     const std::string suffix = std::to_string(layout) + ".txt";
     for (const char* name : {EscaperScript::BEST_MOVE_MAP_FILE_NAME, EscaperScript::PATH_MAP_FILE_NAME}) {
         std::filesystem::remove(target / (name + suffix));
     }
+    StoryOptions options;
+    options.resourceFolder = target;
+    return options;
 }
 
 ChaseStory::ChaseStory(StoryOptions options) : dataFolder("story") {

@@ -40,10 +40,6 @@ private:
     std::filesystem::path path;
 };
 
-// A copy of the build's resource folder without the map resources of one board layout, so
-// a chase scene of that layout computes and writes them.
-void CopyResourcesWithoutMaps(const std::filesystem::path& target, int32_t layout);
-
 struct StoryOptions {
     static constexpr double FRAME_TIME = 1.0 / 64.0;
     // Queues work for the engine's main thread, as a real HTTP client's completions are.
@@ -55,6 +51,11 @@ struct StoryOptions {
     // Makes a real HTTP client; without one every probe is answered as offline.
     std::function<std::unique_ptr<HttpClient>(MainThreadPoster)> makeHttp;
 };
+
+// Copies the build's resource folder into `target` without the map resources of one board
+// layout, so a chase scene of that layout computes and writes them; the options of a story
+// played on that copy.
+StoryOptions OptionsWithoutMaps(const std::filesystem::path& target, int32_t layout);
 
 class ChaseStory {
 public:

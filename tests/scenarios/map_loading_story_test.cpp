@@ -51,10 +51,7 @@ TEST(MapLoadingStory, WithoutItsMapsALevelComputesOnePositionAFrameWritesThemAnd
     constexpr int32_t LEVEL = 2;
     constexpr int32_t LAYOUT = 2;
     TempFolder resources("resources");
-    CopyResourcesWithoutMaps(resources.Path(), LAYOUT);
-    StoryOptions options;
-    options.resourceFolder = resources.Path();
-    ChaseStory story(std::move(options));
+    ChaseStory story(OptionsWithoutMaps(resources.Path(), LAYOUT));
     story.StoreReturningPlayer(LEVEL, LEVEL);
     const ScopedLogCapture log;
     story.OpenLevel(LEVEL);
@@ -125,10 +122,7 @@ TEST(MapLoadingStory, OnABoardWithoutJoinedPositionsTheDistancesAreComputedOnce)
     constexpr int32_t LEVEL = 1;
     constexpr int32_t LAYOUT = 1;
     TempFolder resources("resources");
-    CopyResourcesWithoutMaps(resources.Path(), LAYOUT);
-    StoryOptions options;
-    options.resourceFolder = resources.Path();
-    ChaseStory story(std::move(options));
+    ChaseStory story(OptionsWithoutMaps(resources.Path(), LAYOUT));
     story.StoreReturningPlayer(LEVEL, LEVEL);
     story.Player().LoadScene(ChaseSceneName(LEVEL));
 
