@@ -82,6 +82,14 @@ FastMaps::FastMaps(const std::vector<Vec3>& allPositions, const std::unordered_s
         listed[static_cast<size_t>(node)] = 1;
         validNodes.push_back(node);
     }
+    // The search from an escaper position never steps off the board or back onto itself.
+    escaperSteps.reserve(validNodes.size() * moves.size());
+    for (const int32_t node : validNodes) {
+        for (size_t moveIndex = 0; moveIndex < moves.size(); ++moveIndex) {
+            const int32_t next = neighbours[static_cast<size_t>(node) * moves.size() + moveIndex];
+            escaperSteps.push_back(next == NONE || next == node ? nodeCount : next);
+        }
+    }
     // A search on bit sets pays per level, the queue per step between free positions. On a
     // board of corridors (the maze of layout 5: about two free neighbours per free position)
     // the front is long and thin, levels are many and each adds few positions, and the queue
@@ -385,24 +393,24 @@ bool FastMaps::WidenSearch(float margin, bool withStart) {
 
 void FastMaps::ResolveEscapers() {
     const size_t moveCount = moves.size();
+    const int32_t* const left = remaining.data();
+    // A move's steps to the nearest target, as unsigned, above its index: the smallest wins,
+    // and among equal steps the lowest index. NONE and BLOCKED lie above every real count of
+    // steps, so neither they nor the board's edge (which leads to the spare node) ever win.
+    constexpr uint64_t UNREACHED = uint64_t{static_cast<uint32_t>(BLOCKED)} << 8;
     size_t kept = 0;
     for (const int32_t escaper : unresolved) {
-        const int32_t node = validNodes[static_cast<size_t>(escaper)];
-        const int32_t* const next = &neighbours[static_cast<size_t>(node) * moveCount];
-        int32_t bestRemaining = std::numeric_limits<int32_t>::max();
-        int8_t bestMoveIndex = UNRESOLVED;
+        const int32_t* const next = &escaperSteps[static_cast<size_t>(escaper) * moveCount];
+        uint64_t nearest = std::numeric_limits<uint64_t>::max();
         for (size_t moveIndex = 0; moveIndex < moveCount; ++moveIndex) {
-            const int32_t candidate = next[moveIndex];
-            const int32_t left = remaining[static_cast<size_t>(candidate >= 0 ? candidate : 0)];
-            // The search from the escaper never steps back onto its own position.
-            const bool better = candidate != NONE && candidate != node && left >= 0 && left < bestRemaining;
-            bestRemaining = better ? left : bestRemaining;
-            bestMoveIndex = better ? static_cast<int8_t>(moveIndex) : bestMoveIndex;
+            const uint64_t steps = static_cast<uint32_t>(left[next[moveIndex]]);
+            nearest = std::min(nearest, steps << 8 | moveIndex);
         }
+        const bool reached = nearest < UNREACHED;
         int8_t& settled = result[static_cast<size_t>(escaper)];
-        settled = bestMoveIndex != UNRESOLVED ? bestMoveIndex : settled;
+        settled = reached ? static_cast<int8_t>(nearest & 0xFF) : settled;
         unresolved[kept] = escaper;
-        kept += bestMoveIndex == UNRESOLVED ? 1 : 0;
+        kept += reached ? 0 : 1;
     }
     unresolved.resize(kept);
 }
@@ -424,7 +432,7 @@ void FastMaps::SettleArrived(const Vec3& chaserPosition, float closenessDistance
 void FastMaps::SearchMargins(const Vec3& chaserPosition, const BestMoveQuery& query) {
     constexpr size_t COUNTED_MARGINS = 16;
     const size_t nodes = static_cast<size_t>(nodeCount);
-    remaining.assign(nodes, BLOCKED);
+    remaining.assign(nodes + 1, BLOCKED);  // and the spare node, which stays BLOCKED
     searchQueue.resize(nodes + 1);
     result.assign(validNodes.size(), UNRESOLVED);
     unresolved.resize(validNodes.size());

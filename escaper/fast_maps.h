@@ -125,6 +125,9 @@ private:
     std::vector<int32_t> predecessors;
     std::vector<int32_t> freeNodes;
     std::vector<int32_t> validNodes;  // validPositions as nodes, in order
+    // Per valid position and move: the node the move leads to, or the spare node nodeCount
+    // (never a step of any search) where it leaves the board or stays in place.
+    std::vector<int32_t> escaperSteps;
     std::unordered_map<std::string, int32_t> textToNode;
     // None when the moves are not fixed node steps, or the board is one of corridors.
     std::optional<BitGridSteps> gridSteps;
@@ -143,7 +146,7 @@ private:
 
     // Scratch of one chaser position, kept to avoid allocations per call.
     std::vector<float> chaserDistance;
-    std::vector<int32_t> remaining;  // steps to the nearest target, NONE or BLOCKED
+    std::vector<int32_t> remaining;  // steps to the nearest target, NONE or BLOCKED; one spare node
     struct Seed {
         int32_t node = 0;
         int32_t steps = 0;

@@ -21,12 +21,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -151,6 +153,7 @@ private:
 
 // A 64-bit hash of a text, eight bytes at a time (the last eight overlapping the word before
 // them), with a final mix so that keys differing in one digit spread over the whole table.
+// Texts of 17 to 32 bytes, which the game's keys are, take four words without a loop.
 inline uint64_t HashText(std::string_view text) noexcept {
     constexpr uint64_t MULTIPLIER = 0x9E3779B97F4A7C15ull;
     constexpr uint64_t FINAL_MULTIPLIER = 0xBF58476D1CE4E5B9ull;
@@ -160,15 +163,17 @@ inline uint64_t HashText(std::string_view text) noexcept {
     };
     const char* const data = text.data();
     const size_t size = text.size();
-    uint64_t hash = (size + 1) * MULTIPLIER;
-    if (size >= 8) {
+    const auto wordAt = [data](size_t at) {
         uint64_t word = 0;
-        for (size_t at = 0; at + 8 < size; at += 8) {
-            std::memcpy(&word, data + at, 8);
-            hash = mix(hash, word);
-        }
-        std::memcpy(&word, data + size - 8, 8);
-        hash = mix(hash, word);
+        std::memcpy(&word, data + at, 8);
+        return word;
+    };
+    uint64_t hash = (size + 1) * MULTIPLIER;
+    if (size > 16 && size <= 32) {
+        hash = mix(mix(mix(mix(hash, wordAt(0)), wordAt(8)), wordAt(size - 16)), wordAt(size - 8));
+    } else if (size >= 8) {
+        for (size_t at = 0; at + 8 < size; at += 8) hash = mix(hash, wordAt(at));
+        hash = mix(hash, wordAt(size - 8));
     } else if (size >= 4) {
         uint32_t low = 0;
         uint32_t high = 0;
@@ -226,7 +231,7 @@ public:
     // Room for `count` entries without growing.
     void reserve(size_t count) {
         entries.reserve(count);
-        if (!FitsSlots(count, slots.size())) Rehash(SlotCountFor(count));
+        if (!FitsSlots(count, slots.size())) Rehash(SlotCountFor(count), entries.size());
     }
 
     // Removes every entry; the room stays.
@@ -295,10 +300,6 @@ private:
     template <typename>
     friend class TextKeyMapFiller;
 
-    // Starts fetching the slot of a key with this hash into the cache.
-    void PrefetchSlot(uint64_t hash) const noexcept {
-        if (!slots.empty()) __builtin_prefetch(&slots[static_cast<size_t>(hash) & (slots.size() - 1)]);
-    }
     // try_emplace and insert_or_assign for a key whose hash is known: `hash` must be
     // HashText(key). The key is a text or a TextKey.
     template <typename Key, typename... Args>
@@ -342,30 +343,49 @@ private:
 
     Lookup Find(std::string_view key, uint64_t hash) const noexcept {
         if (slots.empty()) return {};
-        const size_t mask = slots.size() - 1;
+        return FindIn(slots.data(), slots.size() - 1, entries.data(), key, hash);
+    }
+    // Find on the table `table` of mask + 1 slots numbering `numbered`; the arrays are passed
+    // in so that the loop keeps them in registers.
+    static Lookup FindIn(const uint64_t* table, size_t mask, const value_type* numbered, std::string_view key,
+                         uint64_t hash) noexcept {
         const uint64_t tag = Tag(hash);
         for (size_t slot = static_cast<size_t>(hash) & mask;; slot = (slot + 1) & mask) {
-            const uint64_t held = slots[slot];
+            const uint64_t held = table[slot];
             if (held == EMPTY) return {NOT_FOUND, slot};
             if (Tag(held) != tag) continue;
             const size_t entry = static_cast<size_t>(static_cast<uint32_t>(held)) - 1;
-            if (entries[entry].first.View() == key) return {entry, slot};
+            if (numbered[entry].first.View() == key) return {entry, slot};
         }
     }
 
     template <typename Key, typename... Args>
     iterator Add(size_t slot, uint64_t hash, const Key& key, Args&&... args) {
         const size_t count = entries.size();
-        // Slots number entries in 32 bits; no map of the game comes near that.
-        if (count >= UINT32_MAX) throw std::length_error("TextKeyMap: too many entries");
+        CheckCount(count + 1);
         if (!FitsSlots(count + 1, slots.size())) {
-            Rehash(SlotCountFor(count + 1));
+            Rehash(SlotCountFor(count + 1), count);
             slot = FreeSlot(hash);
         }
         value_type& added = entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
                                                  std::forward_as_tuple(std::forward<Args>(args)...));
         slots[slot] = Tag(hash) | static_cast<uint64_t>(count + 1);
         return &added;
+    }
+
+    // Slots number entries in 32 bits; no map of the game comes near that.
+    static void CheckCount(size_t count) {
+        if (count > UINT32_MAX) throw std::length_error("TextKeyMap: too many entries");
+    }
+    // An entry at the end that is not in the slot table yet (see TextKeyMapFiller, which
+    // checks the count).
+    void AddUnplaced(std::string_view first, std::string_view second, Value&& value) {
+        entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(first, second),
+                             std::forward_as_tuple(std::move(value)));
+    }
+    // Slots enough for `count` entries, the first `placed` of the entries in them.
+    void MakeRoomInSlots(size_t count, size_t placed) {
+        if (!FitsSlots(count, slots.size())) Rehash(SlotCountFor(count), placed);
     }
 
     size_t FreeSlot(uint64_t hash) const noexcept {
@@ -375,9 +395,10 @@ private:
         return slot;
     }
 
-    void Rehash(size_t slotCount) {
+    // A table of slotCount slots holding the first `placed` entries.
+    void Rehash(size_t slotCount, size_t placed) {
         slots.assign(slotCount, EMPTY);
-        for (size_t entry = 0; entry < entries.size(); ++entry) {
+        for (size_t entry = 0; entry < placed; ++entry) {
             const uint64_t hash = HashText(entries[entry].first.View());
             slots[FreeSlot(hash)] = Tag(hash) | static_cast<uint64_t>(entry + 1);
         }
@@ -387,16 +408,18 @@ private:
     std::vector<uint64_t> slots;
 };
 
-// Stores entries into a map in batches: once BATCH entries are waiting, or at Flush(), their
-// keys are hashed and the entries stored, each entry's table slot fetched a little ahead.
-// Entries are stored in the order they were noted. The map must not be read or changed by
+// Stores entries into a map in batches. Each entry is made at once in its final place at the
+// end of the map's entries; once BATCH entries are waiting, or at Flush(), their keys are
+// hashed and entered into the slot table, each entry's slot fetched a little ahead, and an
+// entry whose key was already there is merged into the first one and dropped. The result is
+// what the map's own calls in the same order give. The map must not be read or changed by
 // other means until the filler is flushed (its destruction flushes it too).
 template <typename Value>
 class TextKeyMapFiller {
 public:
     static constexpr size_t BATCH = 64;
 
-    explicit TextKeyMapFiller(TextKeyMap<Value>& target) : map(target) { pending.reserve(BATCH); }
+    explicit TextKeyMapFiller(TextKeyMap<Value>& target) : map(target) {}
     TextKeyMapFiller(const TextKeyMapFiller&) = delete;
     TextKeyMapFiller& operator=(const TextKeyMapFiller&) = delete;
     ~TextKeyMapFiller() { Flush(); }
@@ -418,39 +441,53 @@ public:
     // enough for the processor to keep them all going.
     void Flush() {
         constexpr size_t AHEAD = 8;
-        for (Pending& entry : pending) entry.hash = HashText(entry.key);
-        for (size_t i = 0; i < std::min(AHEAD, pending.size()); ++i) map.PrefetchSlot(pending[i].hash);
-        for (size_t i = 0; i < pending.size(); ++i) {
-            if (i + AHEAD < pending.size()) map.PrefetchSlot(pending[i + AHEAD].hash);
-            Pending& entry = pending[i];
-            if (entry.replaces) {
-                map.InsertOrAssignHashed(entry.hash, entry.key, std::move(entry.value));
-            } else {
-                map.TryEmplaceHashed(entry.hash, entry.key, std::move(entry.value));
+        using Map = TextKeyMap<Value>;
+        if (pendingCount == 0) return;
+        auto& entries = map.entries;
+        const size_t first = entries.size() - pendingCount;
+        map.MakeRoomInSlots(entries.size(), first);
+        typename Map::value_type* const numbered = entries.data();
+        uint64_t* const table = map.slots.data();
+        const size_t mask = map.slots.size() - 1;
+        for (size_t i = 0; i < pendingCount; ++i) hashes[i] = HashText(numbered[first + i].first.View());
+        for (size_t i = 0; i < std::min(AHEAD, pendingCount); ++i) __builtin_prefetch(&table[hashes[i] & mask]);
+        size_t kept = first;
+        for (size_t i = 0; i < pendingCount; ++i) {
+            if (i + AHEAD < pendingCount) __builtin_prefetch(&table[hashes[i + AHEAD] & mask]);
+            auto& entry = numbered[first + i];
+            const auto lookup = Map::FindIn(table, mask, numbered, entry.first.View(), hashes[i]);
+            if (lookup.entry != Map::NOT_FOUND) {
+                if (replacing[i]) numbered[lookup.entry].second = std::move(entry.second);
+                continue;
             }
+            if (kept != first + i) {
+                // Entries have const keys and cannot be assigned: the place of a dropped
+                // entry is made anew.
+                std::destroy_at(&numbered[kept]);
+                std::construct_at(&numbered[kept], std::move(entry));
+            }
+            table[lookup.slot] = Map::Tag(hashes[i]) | static_cast<uint64_t>(kept + 1);
+            ++kept;
         }
-        pending.clear();
+        while (entries.size() > kept) entries.pop_back();
+        pendingCount = 0;
     }
 
 private:
-    struct Pending {
-        Pending(std::string_view first, std::string_view second, Value&& noted, bool replacing)
-            : key(first, second), value(std::move(noted)), replaces(replacing) {}
+    static_assert(std::is_nothrow_move_constructible_v<Value>, "dropped entries are replaced by moving");
 
-        TextKey key;
-        uint64_t hash = 0;
-        Value value{};
-        bool replaces = false;
-    };
-
-    // The key is made in its place in the batch: copying it right away would read it back.
     void Note(std::string_view first, std::string_view second, Value&& value, bool replaces) {
-        pending.emplace_back(first, second, std::move(value), replaces);
-        if (pending.size() == BATCH) Flush();
+        if (pendingCount == 0) TextKeyMap<Value>::CheckCount(map.entries.size() + BATCH);
+        map.AddUnplaced(first, second, std::move(value));
+        replacing[pendingCount++] = replaces;
+        if (pendingCount == BATCH) Flush();
     }
 
     TextKeyMap<Value>& map;
-    std::vector<Pending> pending;
+    size_t pendingCount = 0;  // the last entries of the map, not in its slot table yet
+    // Written for each entry before it is read.
+    uint64_t hashes[BATCH];
+    bool replacing[BATCH];
 };
 
 }  // namespace cornered

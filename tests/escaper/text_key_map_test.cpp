@@ -234,7 +234,11 @@ TEST(TextKeyMapFiller, BatchedFillingStoresWhatDirectCallsStore) {
         }
     }
     EXPECT_TRUE(filled == direct);
-    EXPECT_EQ(filled.size(), direct.size());
+    ASSERT_EQ(filled.size(), direct.size());
+    // Repeated keys are dropped from the batch without changing the order of the others.
+    for (auto a = filled.begin(), b = direct.begin(); a != filled.end(); ++a, ++b) {
+        ASSERT_EQ(a->first, b->first);
+    }
     EXPECT_EQ(HashText("-600,-25,-100:-550,-25,-100"), HashText(std::string("-600,-25,-100:-550,-25,-100")));
 }
 
