@@ -143,10 +143,6 @@ Vec3 Utils::GetVector3(std::string_view vectorString) {
     return {values[0] / 10.0f, values[1] / 10.0f, values[2] / 10.0f};
 }
 
-float Utils::GetDistance(const Vec3& point1, const Vec3& point2) {
-    return (std::fabs(point1.x - point2.x) + std::fabs(point1.y - point2.y)) + std::fabs(point1.z - point2.z);
-}
-
 Vec3 Utils::GetRoundedPosition(const Vec3& position, int32_t resolutionFactor) {
     const int32_t step = CheckedStep(resolutionFactor, "GetRoundedPosition");
     return {SnapTowardZero(position.x, step), RoundToTenth(position.y), SnapTowardZero(position.z, step)};

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -35,7 +36,10 @@ public:
     // Parts after the third are ignored. Malformed text (fewer than three parts, or one of
     // the first three not a plain decimal number) is logged and gives the zero vector.
     static Vec3 GetVector3(std::string_view vectorString);
-    static float GetDistance(const Vec3& point1, const Vec3& point2);
+    // The distance along the axes, summed; inline, as the map searches call it per position.
+    static float GetDistance(const Vec3& point1, const Vec3& point2) {
+        return (std::fabs(point1.x - point2.x) + std::fabs(point1.y - point2.y)) + std::fabs(point1.z - point2.z);
+    }
     // The grid-step functions log a step below 1 and use RESOLUTION_FACTOR instead.
     static Vec3 GetRoundedPosition(const Vec3& position, int32_t resolutionFactor);
     static int32_t GetPositionIndex(const Vec3& position, int32_t resolutionFactor);

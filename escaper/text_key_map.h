@@ -417,7 +417,7 @@ private:
 template <typename Value>
 class TextKeyMapFiller {
 public:
-    static constexpr size_t BATCH = 64;
+    static constexpr size_t BATCH = 256;
 
     explicit TextKeyMapFiller(TextKeyMap<Value>& target) : map(target) {}
     TextKeyMapFiller(const TextKeyMapFiller&) = delete;
