@@ -74,6 +74,13 @@ FastMaps::FastMaps(const std::vector<Vec3>& allPositions, const std::unordered_s
         }
     }
 
+    // A search never steps off the board or back onto the position it steps from.
+    searchSteps.resize(neighbours.size());
+    for (size_t at = 0; at < neighbours.size(); ++at) {
+        const int32_t next = neighbours[at];
+        searchSteps[at] = next == NONE || next == static_cast<int32_t>(at / moves.size()) ? nodeCount : next;
+    }
+
     std::vector<uint8_t> listed(static_cast<size_t>(nodeCount), 0);
     validNodes.reserve(validPositions.size());
     for (const Vec3& position : validPositions) {
@@ -81,14 +88,6 @@ FastMaps::FastMaps(const std::vector<Vec3>& allPositions, const std::unordered_s
         if (node == NONE || !nodeFree[static_cast<size_t>(node)] || listed[static_cast<size_t>(node)]) return;
         listed[static_cast<size_t>(node)] = 1;
         validNodes.push_back(node);
-    }
-    // The search from an escaper position never steps off the board or back onto itself.
-    escaperSteps.reserve(validNodes.size() * moves.size());
-    for (const int32_t node : validNodes) {
-        for (size_t moveIndex = 0; moveIndex < moves.size(); ++moveIndex) {
-            const int32_t next = neighbours[static_cast<size_t>(node) * moves.size() + moveIndex];
-            escaperSteps.push_back(next == NONE || next == node ? nodeCount : next);
-        }
     }
     // A search on bit sets pays per level, the queue per step between free positions. On a
     // board of corridors (the maze of layout 5: about two free neighbours per free position)
@@ -317,14 +316,16 @@ bool FastMaps::WidenSearch(float margin, bool withStart) {
     seeds.clear();
     size_t added = 0;
     size_t stillBlocked = 0;
+    const auto startCounts = static_cast<uint8_t>(withStart ? 1 : 0);
     for (const int32_t node : blockedNodes) {
         const auto at = static_cast<size_t>(node);
-        if (chaserDistance[at] < margin) {
-            blockedNodes[stillBlocked++] = node;
-            continue;
-        }
-        remaining[at] = nearExit[at] != 0 || (withStart && nearStart[at] != 0) ? 0 : NONE;
-        searchQueue[added++] = node;
+        const bool allowed = !(chaserDistance[at] < margin);
+        const uint8_t target = nearExit[at] | (nearStart[at] & startCounts);
+        remaining[at] = allowed ? (target != 0 ? 0 : NONE) : BLOCKED;
+        blockedNodes[stillBlocked] = node;
+        stillBlocked += allowed ? 0 : 1;
+        searchQueue[added] = node;
+        added += allowed ? 1 : 0;
     }
     blockedNodes.resize(stillBlocked);
     if (withStart) {
@@ -344,16 +345,16 @@ bool FastMaps::WidenSearch(float margin, bool withStart) {
             seeds.push_back({node, 0});
             continue;
         }
-        int32_t nearest = NONE;
+        // As unsigned, NONE and BLOCKED lie above every count of steps.
+        auto nearest = static_cast<uint32_t>(BLOCKED);
         for (size_t moveIndex = 0; moveIndex < moveCount; ++moveIndex) {
-            const int32_t next = neighbours[at * moveCount + moveIndex];
-            if (next == NONE || next == node) continue;
-            const int32_t left = remaining[static_cast<size_t>(next)];
-            if (left >= 0 && (nearest == NONE || left < nearest)) nearest = left;
+            const int32_t next = searchSteps[at * moveCount + moveIndex];
+            nearest = std::min(nearest, static_cast<uint32_t>(remaining[static_cast<size_t>(next)]));
         }
-        if (nearest == NONE) continue;
-        remaining[at] = nearest + 1;
-        seeds.push_back({node, nearest + 1});
+        if (nearest == static_cast<uint32_t>(BLOCKED)) continue;
+        const auto steps = static_cast<int32_t>(nearest) + 1;
+        remaining[at] = steps;
+        seeds.push_back({node, steps});
     }
     std::sort(seeds.begin(), seeds.end(), [](const Seed& a, const Seed& b) { return a.steps < b.steps; });
 
@@ -382,10 +383,14 @@ bool FastMaps::WidenSearch(float margin, bool withStart) {
         const int32_t next = remaining[at] + 1;
         const int32_t* const end = from + predecessorStart[at + 1];
         for (const int32_t* slot = from + predecessorStart[at]; slot != end; ++slot) {
+            // Lowered where allowed and not as near already (NONE, as unsigned, is above all).
             int32_t& left = remaining[static_cast<size_t>(*slot)];
-            if (left == BLOCKED || (left != NONE && left <= next)) continue;
-            left = next;
-            queue[queued++] = *slot;
+            const int32_t was = left;
+            const int32_t lowered = static_cast<int32_t>(was != BLOCKED) &
+                                    static_cast<int32_t>(static_cast<uint32_t>(was) > static_cast<uint32_t>(next));
+            left = was + lowered * (next - was);
+            queue[queued] = *slot;
+            queued += static_cast<size_t>(lowered);
         }
     }
     return true;
@@ -400,7 +405,8 @@ void FastMaps::ResolveEscapers() {
     constexpr uint64_t UNREACHED = uint64_t{static_cast<uint32_t>(BLOCKED)} << 8;
     size_t kept = 0;
     for (const int32_t escaper : unresolved) {
-        const int32_t* const next = &escaperSteps[static_cast<size_t>(escaper) * moveCount];
+        const int32_t node = validNodes[static_cast<size_t>(escaper)];
+        const int32_t* const next = &searchSteps[static_cast<size_t>(node) * moveCount];
         uint64_t nearest = std::numeric_limits<uint64_t>::max();
         for (size_t moveIndex = 0; moveIndex < moveCount; ++moveIndex) {
             const uint64_t steps = static_cast<uint32_t>(left[next[moveIndex]]);

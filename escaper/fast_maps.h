@@ -119,15 +119,15 @@ private:
     std::vector<std::string> nodeIndexTexts;
     std::vector<uint8_t> nodeFree;
     std::vector<int32_t> neighbours;  // nodeCount x 4, NONE off the board
+    // As neighbours, but the spare node nodeCount (always BLOCKED in a search) where a move
+    // leaves the board or stays in place.
+    std::vector<int32_t> searchSteps;
     // The free nodes with an edge into a node, as offsets into one list: the searches only
     // ever step between free nodes.
     std::vector<int32_t> predecessorStart;
     std::vector<int32_t> predecessors;
     std::vector<int32_t> freeNodes;
     std::vector<int32_t> validNodes;  // validPositions as nodes, in order
-    // Per valid position and move: the node the move leads to, or the spare node nodeCount
-    // (never a step of any search) where it leaves the board or stays in place.
-    std::vector<int32_t> escaperSteps;
     std::unordered_map<std::string, int32_t> textToNode;
     // None when the moves are not fixed node steps, or the board is one of corridors.
     std::optional<BitGridSteps> gridSteps;
