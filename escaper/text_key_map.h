@@ -12,7 +12,8 @@
 //
 // A big map's slot table does not fit in the processor's caches, so a lookup mostly waits
 // for memory. Code that fills a map in bulk therefore goes through a TextKeyMapFiller, which
-// fetches the slots of the entries it stores a few entries ahead, so that the waits overlap.
+// fetches the slots of a whole batch of entries before it stores them, so that the waits
+// overlap.
 #pragma once
 
 #include <algorithm>
@@ -410,10 +411,10 @@ private:
 
 // Stores entries into a map in batches. Each entry is made at once in its final place at the
 // end of the map's entries; once BATCH entries are waiting, or at Flush(), their keys are
-// hashed and entered into the slot table, each entry's slot fetched a little ahead, and an
-// entry whose key was already there is merged into the first one and dropped. The result is
-// what the map's own calls in the same order give. The map must not be read or changed by
-// other means until the filler is flushed (its destruction flushes it too).
+// hashed and their slots fetched, then they are entered into the slot table, and an entry
+// whose key was already there is merged into the first one and dropped. The result is what
+// the map's own calls in the same order give. The map must not be read or changed by other
+// means until the filler is flushed (its destruction flushes it too).
 template <typename Value>
 class TextKeyMapFiller {
 public:
@@ -436,11 +437,9 @@ public:
     }
 
     // The keys are hashed only here, well after they were written, as reading a text right
-    // after writing it in pieces stalls the processor. The slot of an entry a few places
-    // ahead is fetched while one is stored: enough for the fetches to arrive in time, few
-    // enough for the processor to keep them all going.
+    // after writing it in pieces stalls the processor; by the time the last slot of the batch
+    // is asked for, the first have arrived.
     void Flush() {
-        constexpr size_t AHEAD = 8;
         using Map = TextKeyMap<Value>;
         if (pendingCount == 0) return;
         auto& entries = map.entries;
@@ -449,11 +448,12 @@ public:
         typename Map::value_type* const numbered = entries.data();
         uint64_t* const table = map.slots.data();
         const size_t mask = map.slots.size() - 1;
-        for (size_t i = 0; i < pendingCount; ++i) hashes[i] = HashText(numbered[first + i].first.View());
-        for (size_t i = 0; i < std::min(AHEAD, pendingCount); ++i) __builtin_prefetch(&table[hashes[i] & mask]);
+        for (size_t i = 0; i < pendingCount; ++i) {
+            hashes[i] = HashText(numbered[first + i].first.View());
+            __builtin_prefetch(&table[hashes[i] & mask]);
+        }
         size_t kept = first;
         for (size_t i = 0; i < pendingCount; ++i) {
-            if (i + AHEAD < pendingCount) __builtin_prefetch(&table[hashes[i + AHEAD] & mask]);
             auto& entry = numbered[first + i];
             const auto lookup = Map::FindIn(table, mask, numbered, entry.first.View(), hashes[i]);
             if (lookup.entry != Map::NOT_FOUND) {
