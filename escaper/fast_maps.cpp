@@ -597,12 +597,20 @@ void FastMaps::FillBestMoves(int32_t chaserNode, const Vec3& chaserPosition, con
     UpdateTargetCloseness(query);
     SearchMargins(chaserPosition, query);
 
+    // Writing a key's bytes could change any array as far as the compiler knows: what the
+    // loop reads is held in locals.
+    std::array<Vec3, ZERO_MOVE + 1> moveOf{};  // by result: the moves, then the zero move
+    std::copy(moves.begin(), moves.end(), moveOf.begin());
+    const std::string_view prefix = keyPrefixes[static_cast<size_t>(chaserNode)];
+    const int8_t* const found = result.data();
+    const int32_t* const escaperNodes = validNodes.data();
+    const size_t escapers = validNodes.size();
     TextKeyMapFiller<Vec3> entries(bestMoveMap);
-    const std::string& prefix = keyPrefixes[static_cast<size_t>(chaserNode)];
-    for (size_t escaper = 0; escaper < validNodes.size(); ++escaper) {
-        if (result[escaper] == UNRESOLVED) continue;
-        const Vec3 move = result[escaper] == ZERO_MOVE ? Vec3{} : moves[static_cast<size_t>(result[escaper])];
-        entries.TryEmplace(prefix, nodeTexts[static_cast<size_t>(validNodes[escaper])], move);
+    for (size_t escaper = 0; escaper < escapers; ++escaper) {
+        const int8_t move = found[escaper];
+        if (move == UNRESOLVED) continue;
+        entries.TryEmplace(prefix, nodeTexts[static_cast<size_t>(escaperNodes[escaper])],
+                           moveOf[static_cast<size_t>(move)]);
     }
     entries.Flush();
 }
