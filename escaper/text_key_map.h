@@ -226,7 +226,7 @@ public:
     bool empty() const noexcept { return entries.empty(); }
     // The bytes of the map's own arrays, without what values and long keys hold elsewhere.
     size_t TableBytes() const noexcept {
-        return entries.capacity() * sizeof(value_type) + slots.capacity() * sizeof(uint64_t);
+        return entries.capacity() * sizeof(value_type) + slots.capacity() * sizeof(Slot);
     }
 
     // Room for `count` entries without growing.
@@ -321,9 +321,14 @@ private:
         return {Add(lookup.slot, hash, key, std::forward<V>(value)), true};
     }
 
-    // A slot holds the entry number plus one (0: empty) in its low half and the high half of
-    // the key's hash in its upper half, which settles most mismatches without reading the key.
-    static constexpr uint64_t EMPTY = 0;
+    // A slot holds the entry number plus one (0: empty) in its low ENTRY_BITS and the top
+    // byte of the key's hash above them, which settles nearly every mismatch without reading
+    // the key. Four bytes a slot keep the table of a big map small enough for the caches.
+    using Slot = uint32_t;
+    static constexpr unsigned ENTRY_BITS = 24;
+    static constexpr Slot ENTRY_MASK = (Slot{1} << ENTRY_BITS) - 1;
+    static constexpr size_t MAX_ENTRIES = ENTRY_MASK - 1;
+    static constexpr Slot EMPTY = 0;
     static constexpr size_t NOT_FOUND = SIZE_MAX;
     static constexpr size_t MIN_SLOTS = 16;
 
@@ -332,7 +337,8 @@ private:
         size_t slot = 0;  // where the key goes when it is missing
     };
 
-    static uint64_t Tag(uint64_t hash) noexcept { return hash & 0xFFFFFFFF00000000ull; }
+    static Slot Tag(uint64_t hash) noexcept { return static_cast<Slot>(hash >> 56) << ENTRY_BITS; }
+    static Slot SlotOf(uint64_t hash, size_t entry) noexcept { return Tag(hash) | static_cast<Slot>(entry + 1); }
 
     // At most three quarters of the slots in use.
     static bool FitsSlots(size_t count, size_t slotCount) { return count <= slotCount - slotCount / 4; }
@@ -348,14 +354,14 @@ private:
     }
     // Find on the table `table` of mask + 1 slots numbering `numbered`; the arrays are passed
     // in so that the loop keeps them in registers.
-    static Lookup FindIn(const uint64_t* table, size_t mask, const value_type* numbered, std::string_view key,
+    static Lookup FindIn(const Slot* table, size_t mask, const value_type* numbered, std::string_view key,
                          uint64_t hash) noexcept {
-        const uint64_t tag = Tag(hash);
+        const Slot tag = Tag(hash);
         for (size_t slot = static_cast<size_t>(hash) & mask;; slot = (slot + 1) & mask) {
-            const uint64_t held = table[slot];
+            const Slot held = table[slot];
             if (held == EMPTY) return {NOT_FOUND, slot};
-            if (Tag(held) != tag) continue;
-            const size_t entry = static_cast<size_t>(static_cast<uint32_t>(held)) - 1;
+            if ((held & ~ENTRY_MASK) != tag) continue;
+            const size_t entry = static_cast<size_t>(held & ENTRY_MASK) - 1;
             if (numbered[entry].first.View() == key) return {entry, slot};
         }
     }
@@ -370,13 +376,13 @@ private:
         }
         value_type& added = entries.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
                                                  std::forward_as_tuple(std::forward<Args>(args)...));
-        slots[slot] = Tag(hash) | static_cast<uint64_t>(count + 1);
+        slots[slot] = SlotOf(hash, count);
         return &added;
     }
 
-    // Slots number entries in 32 bits; no map of the game comes near that.
+    // Slots number entries in ENTRY_BITS; the game's biggest map has a few hundred thousand.
     static void CheckCount(size_t count) {
-        if (count > UINT32_MAX) throw std::length_error("TextKeyMap: too many entries");
+        if (count > MAX_ENTRIES) throw std::length_error("TextKeyMap: too many entries");
     }
     // An entry at the end that is not in the slot table yet (see TextKeyMapFiller, which
     // checks the count).
@@ -401,12 +407,12 @@ private:
         slots.assign(slotCount, EMPTY);
         for (size_t entry = 0; entry < placed; ++entry) {
             const uint64_t hash = HashText(entries[entry].first.View());
-            slots[FreeSlot(hash)] = Tag(hash) | static_cast<uint64_t>(entry + 1);
+            slots[FreeSlot(hash)] = SlotOf(hash, entry);
         }
     }
 
     std::vector<value_type> entries;
-    std::vector<uint64_t> slots;
+    std::vector<Slot> slots;
 };
 
 // Stores entries into a map in batches. Each entry is made at once in its final place at the
@@ -446,7 +452,7 @@ public:
         const size_t first = entries.size() - pendingCount;
         map.MakeRoomInSlots(entries.size(), first);
         typename Map::value_type* const numbered = entries.data();
-        uint64_t* const table = map.slots.data();
+        typename Map::Slot* const table = map.slots.data();
         const size_t mask = map.slots.size() - 1;
         for (size_t i = 0; i < pendingCount; ++i) {
             hashes[i] = HashText(numbered[first + i].first.View());
@@ -466,7 +472,7 @@ public:
                 std::destroy_at(&numbered[kept]);
                 std::construct_at(&numbered[kept], std::move(entry));
             }
-            table[lookup.slot] = Map::Tag(hashes[i]) | static_cast<uint64_t>(kept + 1);
+            table[lookup.slot] = Map::SlotOf(hashes[i], kept);
             ++kept;
         }
         while (entries.size() > kept) entries.pop_back();
