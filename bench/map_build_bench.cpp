@@ -99,7 +99,7 @@ struct PreparedBoard {
 void BM_BestMovesPerChaserPositionFastVsPerPair(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     constexpr size_t CHASER_SAMPLE = 3;
-    constexpr int ROUNDS = 5;
+    constexpr int ROUNDS = 7;
     const int number = static_cast<int>(state.range(0));
     PreparedBoard board(number);
     EscaperScript& escaper = board.escaper;
