@@ -19,16 +19,8 @@ std::string_view WithoutFinalLineEnd(std::string_view text) {
 }
 
 size_t ReservationFor(std::string_view text) {
-    size_t entries = 1;
-    const char* cursor = text.data();
-    const char* const end = text.data() + text.size();
-    while (entries < MAX_RESERVED_ENTRIES) {
-        const void* found = std::memchr(cursor, ENTRY_SEPARATOR, static_cast<size_t>(end - cursor));
-        if (found == nullptr) break;
-        ++entries;
-        cursor = static_cast<const char*>(found) + 1;
-    }
-    return entries;
+    const auto separators = static_cast<size_t>(std::count(text.begin(), text.end(), ENTRY_SEPARATOR));
+    return std::min(separators + 1, MAX_RESERVED_ENTRIES);
 }
 
 // The texts with the key separator after each, the first parts of keys.
