@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -268,7 +267,10 @@ public:
     // Adds the entry unless the key is there; the value is only built when it is added.
     template <typename... Args>
     std::pair<iterator, bool> try_emplace(std::string_view key, Args&&... args) {
-        return TryEmplaceHashed(HashText(key), key, std::forward<Args>(args)...);
+        const uint64_t hash = HashText(key);
+        const Lookup lookup = Find(key, hash);
+        if (lookup.entry != NOT_FOUND) return {begin() + lookup.entry, false};
+        return {Add(lookup.slot, hash, key, std::forward<Args>(args)...), true};
     }
     // As try_emplace: the map's entries are made from a key and the arguments of the value.
     template <typename... Args>
@@ -279,7 +281,13 @@ public:
     // Adds the entry, or replaces the value of the key that is there.
     template <typename V>
     std::pair<iterator, bool> insert_or_assign(std::string_view key, V&& value) {
-        return InsertOrAssignHashed(HashText(key), key, std::forward<V>(value));
+        const uint64_t hash = HashText(key);
+        const Lookup lookup = Find(key, hash);
+        if (lookup.entry != NOT_FOUND) {
+            entries[lookup.entry].second = std::forward<V>(value);
+            return {begin() + lookup.entry, false};
+        }
+        return {Add(lookup.slot, hash, key, std::forward<V>(value)), true};
     }
 
     void swap(TextKeyMap& other) noexcept {
@@ -300,26 +308,6 @@ public:
 private:
     template <typename>
     friend class TextKeyMapFiller;
-
-    // try_emplace and insert_or_assign for a key whose hash is known: `hash` must be
-    // HashText(key). The key is a text or a TextKey.
-    template <typename Key, typename... Args>
-    std::pair<iterator, bool> TryEmplaceHashed(uint64_t hash, const Key& key, Args&&... args) {
-        assert(hash == HashText(key) && "pass the key's own HashText()");
-        const Lookup lookup = Find(key, hash);
-        if (lookup.entry != NOT_FOUND) return {begin() + lookup.entry, false};
-        return {Add(lookup.slot, hash, key, std::forward<Args>(args)...), true};
-    }
-    template <typename Key, typename V>
-    std::pair<iterator, bool> InsertOrAssignHashed(uint64_t hash, const Key& key, V&& value) {
-        assert(hash == HashText(key) && "pass the key's own HashText()");
-        const Lookup lookup = Find(key, hash);
-        if (lookup.entry != NOT_FOUND) {
-            entries[lookup.entry].second = std::forward<V>(value);
-            return {begin() + lookup.entry, false};
-        }
-        return {Add(lookup.slot, hash, key, std::forward<V>(value)), true};
-    }
 
     // A slot holds the entry number plus one (0: empty) in its low ENTRY_BITS and the top
     // byte of the key's hash above them, which settles nearly every mismatch without reading
@@ -366,8 +354,8 @@ private:
         }
     }
 
-    template <typename Key, typename... Args>
-    iterator Add(size_t slot, uint64_t hash, const Key& key, Args&&... args) {
+    template <typename... Args>
+    iterator Add(size_t slot, uint64_t hash, std::string_view key, Args&&... args) {
         const size_t count = entries.size();
         CheckCount(count + 1);
         if (!FitsSlots(count + 1, slots.size())) {
