@@ -1,0 +1,13 @@
+// A path map file as a chase scene reads it, into an empty map.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "escaper/map_file_format.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    cornered::PathMap map;
+    cornered::ReadPathMapText(text, "path_map_level1", map);
+    return 0;
+}
