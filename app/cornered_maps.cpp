@@ -24,6 +24,7 @@
 #include "escaper/map_builder.h"
 #include "escaper/escaper_script.h"
 #include "platform/engine.h"
+#include "platform/frame_boundary_task_runner.h"
 #include "platform/headless/headless_services.h"
 
 namespace cornered {
@@ -139,7 +140,7 @@ std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& outFolder, int l
     services.settings = std::make_unique<SettingsStore>();
     // Levels 1..5 use layouts 1..5, so the selected level names the layout's files.
     services.settings->SetInt(Constants::SELECTED_LEVEL, layout);
-    services.resources = std::make_unique<ResourceLoader>(outFolder);
+    services.resources = std::make_unique<ResourceLoader>(outFolder, std::make_unique<FrameBoundaryTaskRunner>());
     services.http = std::make_unique<ScriptedHttpClient>([](std::function<void()>) {});
     services.analytics = std::make_unique<RecordingAnalyticsClient>();
     services.system = std::make_unique<HeadlessSystem>();

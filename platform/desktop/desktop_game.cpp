@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/file_analytics_client.h"
 #include "platform/log.h"
+#include "platform/thread_task_runner.h"
 
 namespace cornered {
 namespace {
@@ -29,7 +30,7 @@ std::unique_ptr<DesktopEngine> MakeEngine(const DesktopOptions& options) {
     const std::filesystem::path dataFolder = ResolveDataFolder(options.dataFolder);
     EngineServices services;
     services.settings = std::make_unique<SettingsStore>(dataFolder / SETTINGS_FILE_NAME);
-    services.resources = std::make_unique<ResourceLoader>(options.resourceFolder);
+    services.resources = std::make_unique<ResourceLoader>(options.resourceFolder, std::make_unique<ThreadTaskRunner>());
     auto system = std::make_unique<DesktopSystem>([self] { self->quitRequested = true; });
     DesktopSystem* systemServices = system.get();
     services.system = std::move(system);
