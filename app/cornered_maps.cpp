@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/game_services.h"
 #include "board/constants.h"
 #include "escaper/board_layout.h"
 #include "escaper/map_builder.h"
@@ -135,14 +136,13 @@ std::string PrepareOutFolder(const std::filesystem::path& folder) {
     return "";
 }
 
+// The map builder needs only settings (the selected level) and the folder it writes into:
+// the game's services without a data folder, which keep nothing and send nothing.
 std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& outFolder, int layout) {
-    EngineServices services;
-    services.settings = std::make_unique<SettingsStore>();
+    EngineServices services =
+        MakeEngineServices(std::nullopt, outFolder, std::make_unique<FrameBoundaryTaskRunner>(), [](std::function<void()>) {});
     // Levels 1..5 use layouts 1..5, so the selected level names the layout's files.
     services.settings->SetInt(Constants::SELECTED_LEVEL, layout);
-    services.resources = std::make_unique<ResourceLoader>(outFolder, std::make_unique<FrameBoundaryTaskRunner>());
-    services.http = std::make_unique<ScriptedHttpClient>([](std::function<void()>) {});
-    services.analytics = std::make_unique<RecordingAnalyticsClient>();
     services.system = std::make_unique<HeadlessSystem>();
     return std::make_unique<Engine>(std::move(services));
 }

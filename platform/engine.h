@@ -34,6 +34,9 @@ namespace cornered {
 
 class Canvas;
 
+// Hands work to the engine's main thread, to run at the next frame boundary. Thread-safe.
+using MainThreadPoster = std::function<void(std::function<void()>)>;
+
 // Builds the objects of a scene. Returns an empty text on success, or what went wrong
 // (the scene is then discarded and the load-failure handler runs).
 using SceneBuilder = std::function<std::string(Scene& scene)>;
