@@ -19,11 +19,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/game_services.h"
 #include "board/constants.h"
 #include "escaper/board_layout.h"
 #include "escaper/map_builder.h"
 #include "escaper/escaper_script.h"
 #include "platform/engine.h"
+#include "platform/frame_boundary_task_runner.h"
 #include "platform/headless/headless_services.h"
 
 namespace cornered {
@@ -134,14 +136,13 @@ std::string PrepareOutFolder(const std::filesystem::path& folder) {
     return "";
 }
 
+// The map builder needs only settings (the selected level) and the folder it writes into:
+// the game's services without a data folder, which keep nothing and send nothing.
 std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& outFolder, int layout) {
-    EngineServices services;
-    services.settings = std::make_unique<SettingsStore>();
+    EngineServices services =
+        MakeEngineServices(std::nullopt, outFolder, std::make_unique<FrameBoundaryTaskRunner>(), [](std::function<void()>) {});
     // Levels 1..5 use layouts 1..5, so the selected level names the layout's files.
     services.settings->SetInt(Constants::SELECTED_LEVEL, layout);
-    services.resources = std::make_unique<ResourceLoader>(outFolder);
-    services.http = std::make_unique<ScriptedHttpClient>([](std::function<void()>) {});
-    services.analytics = std::make_unique<RecordingAnalyticsClient>();
     services.system = std::make_unique<HeadlessSystem>();
     return std::make_unique<Engine>(std::move(services));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/game_driver.h"
+#include "app/game_services.h"
 #include "app/game_session.h"
 #include "app/headless_runner.h"
 #include "app/runner_options.h"
@@ -16,10 +17,12 @@
 #include "board/game_status.h"
 #include "match/game_manager_script.h"
 #include "match/match_config.h"
+#include "platform/data_folder.h"
 #include "platform/desktop/desktop_game.h"
 #include "platform/desktop/desktop_presenter.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
+#include "platform/thread_task_runner.h"
 #include "scenes/chase_scene_builder.h"
 #include "scenes/menu_scenes.h"
 
@@ -180,8 +183,8 @@ int RunBenchmark(const DesktopArguments& desktop, const RunnerOptions& options) 
         }
         last = now;
     };
-    GameSession game = MakeGameSession(sessionOptions);
-    HeadlessSession& session = *game.session;
+    const std::unique_ptr<HeadlessSession> game = MakeGameSession(sessionOptions);
+    HeadlessSession& session = *game;
     Engine& engine = session.GetEngine();
     engine.SetScreenSize(presenter->Window().FramebufferWidth(), presenter->Window().FramebufferHeight());
     // An in-memory store: the run leaves no trace, and the gate never holds the level.
@@ -205,13 +208,16 @@ int RunBenchmark(const DesktopArguments& desktop, const RunnerOptions& options) 
 int RunGame(const DesktopArguments& desktop, const RunnerOptions& options, std::chrono::steady_clock::time_point startedAt) {
     DesktopOptions game;
     game.resourceFolder = ResolveResourceFolder(options.resources);
-    game.dataFolder = options.dataDir;
     game.seed = options.seed;
     game.window = desktop.window;
     game.quitAfterFirstFrame = desktop.startupTime;
     game.startedAt = startedAt;
     const std::filesystem::path resources = game.resourceFolder;
-    return RunDesktopGame(game, [&](Engine& engine) {
+    const auto makeServices = [&](MainThreadPoster post) {
+        return MakeEngineServices(ResolveDataFolder(options.dataDir), resources, std::make_unique<ThreadTaskRunner>(),
+                                  std::move(post));
+    };
+    return RunDesktopGame(game, makeServices, [&](Engine& engine) {
         RegisterScenes(engine, resources);
         if (options.level) {
             SelectLevel(engine.Settings(), *options.level);

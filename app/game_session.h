@@ -1,6 +1,6 @@
-// Makes a headless game: the engine with every scene of the game registered, on the real
-// settings store, analytics and HTTP clients (the headless runner) or on in-memory ones
-// (tools that must leave no trace, such as the win-rate measurement).
+// Makes a headless game: the engine with every scene of the game registered, on the game's
+// services (app/game_services.h): those of a data folder (the headless runner), or in-memory
+// ones (tools that must leave no trace, such as the win-rate measurement).
 #pragma once
 
 #include <cstdint>
@@ -13,12 +13,8 @@
 
 namespace cornered {
 
-class FileAnalyticsClient;
-
 // Overrides the build's resource folder, as the --resources option does.
 inline constexpr const char* RESOURCE_DIR_ENVIRONMENT_VARIABLE = "CORNERED_RESOURCE_DIR";
-// An http(s) address that also receives every analytics event, stored as a text setting.
-inline constexpr const char* ANALYTICS_COLLECTOR_URL_KEY = "analyticsCollectorUrl";
 
 // The --resources option, else $CORNERED_RESOURCE_DIR, else the build's resource folder.
 std::filesystem::path ResolveResourceFolder(const std::optional<std::filesystem::path>& option);
@@ -34,11 +30,6 @@ struct GameSessionOptions {
     std::function<void(Engine&, double frameSeconds)> afterFrame;
 };
 
-struct GameSession {
-    std::unique_ptr<HeadlessSession> session;
-    FileAnalyticsClient* analytics = nullptr;  // the real client, when there is a data folder
-};
-
-GameSession MakeGameSession(const GameSessionOptions& options);
+std::unique_ptr<HeadlessSession> MakeGameSession(const GameSessionOptions& options);
 
 }  // namespace cornered

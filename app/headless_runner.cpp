@@ -11,7 +11,6 @@
 #include "board/constants.h"
 #include "match/match_config.h"
 #include "platform/data_folder.h"
-#include "platform/file_analytics_client.h"
 #include "platform/scene.h"
 #include "platform/settings_store.h"
 #include "platform/text_file.h"
@@ -98,8 +97,8 @@ int RunHeadless(const RunnerOptions& options, const RunnerWindow* window) {
     sessionOptions.seed = options.seed;
     sessionOptions.frameTime = options.frameTime;
     if (window != nullptr) sessionOptions.afterFrame = window->afterFrame;
-    GameSession game = MakeGameSession(sessionOptions);
-    HeadlessSession& session = *game.session;
+    const std::unique_ptr<HeadlessSession> game = MakeGameSession(sessionOptions);
+    HeadlessSession& session = *game;
     if (window != nullptr) session.GetEngine().SetScreenSize(window->width, window->height);
     SettingsStore& settings = session.GetEngine().Settings();
 
@@ -116,7 +115,7 @@ int RunHeadless(const RunnerOptions& options, const RunnerWindow* window) {
                                 : driver.RunFor(options.timeLimit.value_or(RunnerOptions::DEFAULT_TIME_LIMIT));
     }
     connectivity.Restore();
-    if (game.analytics != nullptr) game.analytics->Flush();
+    session.GetEngine().Analytics().Flush();
     return Report(result, session);
 }
 

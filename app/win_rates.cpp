@@ -43,8 +43,8 @@ MatchOutcome PlayMatch(const std::filesystem::path& resourceFolder, int32_t leve
     options.resourceFolder = resourceFolder;
     options.seed = seed;
     options.frameTime = frameTime;
-    GameSession game = MakeGameSession(options);
-    HeadlessSession& session = *game.session;
+    const std::unique_ptr<HeadlessSession> game = MakeGameSession(options);
+    HeadlessSession& session = *game;
     SettingsStore& settings = session.GetEngine().Settings();
     settings.SetInt(Constants::SELECTED_LEVEL, level);
     settings.SetInt(Constants::MAX_UNLOCKED_LEVEL, level);

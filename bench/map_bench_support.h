@@ -14,6 +14,7 @@
 #include "board/constants.h"
 #include "escaper/board_layout.h"
 #include "platform/engine.h"
+#include "platform/frame_boundary_task_runner.h"
 #include "platform/headless/headless_services.h"
 
 namespace cornered::bench {
@@ -57,7 +58,7 @@ inline std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& resourceF
     EngineServices services;
     services.settings = std::make_unique<SettingsStore>();
     services.settings->SetInt(Constants::SELECTED_LEVEL, layout);
-    services.resources = std::make_unique<ResourceLoader>(resourceFolder);
+    services.resources = std::make_unique<ResourceLoader>(resourceFolder, std::make_unique<FrameBoundaryTaskRunner>());
     services.http = std::make_unique<ScriptedHttpClient>([](std::function<void()>) {});
     services.analytics = std::make_unique<RecordingAnalyticsClient>();
     services.system = std::make_unique<HeadlessSystem>();

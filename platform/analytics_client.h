@@ -14,6 +14,9 @@ class AnalyticsClient {
 public:
     virtual ~AnalyticsClient() = default;
     virtual void LogEvent(const std::string& name, const AnalyticsParameters& parameters) = 0;
+    // Blocks until every event so far is kept, so that the last moments before the game
+    // exits (an abandoned match) are not lost.
+    virtual void Flush() = 0;
 };
 
 }  // namespace cornered

@@ -60,7 +60,7 @@ void Engine::DeliverMainThreadTasks() {
 void Engine::RunFrame(double elapsedSeconds) {
     inFrame = true;
     clock.Advance(elapsedSeconds);
-    services.resources->CompleteFinishedLoads(deterministicLoads);
+    services.resources->CompleteFinishedLoads();
     DeliverMainThreadTasks();
     if (scene) {
         canvas->HandleTouches(*scene, input);

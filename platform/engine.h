@@ -34,6 +34,9 @@ namespace cornered {
 
 class Canvas;
 
+// Hands work to the engine's main thread, to run at the next frame boundary. Thread-safe.
+using MainThreadPoster = std::function<void(std::function<void()>)>;
+
 // Builds the objects of a scene. Returns an empty text on success, or what went wrong
 // (the scene is then discarded and the load-failure handler runs).
 using SceneBuilder = std::function<std::string(Scene& scene)>;
@@ -85,10 +88,6 @@ public:
     int ScreenHeight() const { return screenHeight; }
     Canvas& GetCanvas() { return *canvas; }
 
-    // Headless runs wait for every background load at each frame boundary, so that a run
-    // is repeatable frame for frame.
-    void SetDeterministicLoads(bool deterministic) { deterministicLoads = deterministic; }
-
     // Queues work for the main thread, run at the next frame boundary. Thread-safe.
     void PostToMainThread(std::function<void()> task);
 
@@ -103,7 +102,6 @@ private:
     std::unique_ptr<Canvas> canvas;
     int screenWidth = 1920;
     int screenHeight = 1080;
-    bool deterministicLoads = false;
 
     std::map<std::string, SceneBuilder, std::less<>> builders;
     std::unique_ptr<Scene> scene;

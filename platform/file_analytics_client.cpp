@@ -21,14 +21,9 @@ std::string IsoUtc(int64_t seconds) {
 
 }  // namespace
 
-FileAnalyticsClient::FileAnalyticsClient(std::filesystem::path dataFolder, std::string url,
-                                         std::function<int64_t()> clock)
-    : file(std::move(dataFolder) / FILE_NAME), collectorUrl(std::move(url)), utcNow(std::move(clock)) {
-    if (!collectorUrl.empty()) {
-        // Completions are not needed on the main thread: they only log a first failure.
-        collector = std::make_unique<CurlHttpClient>([](std::function<void()> task) { task(); });
-    }
-}
+FileAnalyticsClient::FileAnalyticsClient(std::filesystem::path dataFolder, std::function<int64_t()> clock,
+                                         AnalyticsCollector eventCollector)
+    : file(std::move(dataFolder) / FILE_NAME), utcNow(std::move(clock)), collector(std::move(eventCollector)) {}
 
 std::string FileAnalyticsClient::EventJson(const std::string& name, const AnalyticsParameters& parameters,
                                            int64_t utcSeconds) {
@@ -47,10 +42,10 @@ std::string FileAnalyticsClient::EventJson(const std::string& name, const Analyt
 void FileAnalyticsClient::LogEvent(const std::string& name, const AnalyticsParameters& parameters) {
     const std::string line = EventJson(name, parameters, utcNow());
     worker.Enqueue([this, line] { Append(line); });
-    if (!collector) return;
-    collector->PostJson(collectorUrl, line, COLLECTOR_TIMEOUT_SECONDS, [this](const HttpResult& result) {
+    if (!collector.http || collector.url.empty()) return;
+    collector.http->PostJson(collector.url, line, COLLECTOR_TIMEOUT_SECONDS, [this](const HttpResult& result) {
         if (result.isError && !collectorFailureLogged.exchange(true)) {
-            Log("Analytics collector " + collectorUrl + " did not take an event (" + result.errorText +
+            Log("Analytics collector " + collector.url + " did not take an event (" + result.errorText +
                 "); later failures are not logged");
         }
     });

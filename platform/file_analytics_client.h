@@ -1,31 +1,39 @@
 // The analytics client: appends each event as one JSON line to a file in the data folder
-// ("analytics.jsonl"), and, when a collector address is set, also POSTs the same JSON
-// there. Both happen on a worker thread; nothing is retried. The first failure of each kind
-// is logged; later ones are silent, so a missing network never floods the log.
+// ("analytics.jsonl"), and, when a collector is given, also POSTs the same JSON to its
+// address. Both happen away from the frame; nothing is retried. The first failure of each
+// kind is logged; later ones are silent, so a missing network never floods the log.
 #pragma once
 
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/analytics_client.h"
 #include "platform/background_worker.h"
-#include "platform/curl_http_client.h"
+#include "platform/http_client.h"
 
 namespace cornered {
+
+// Where every event is also posted: an http(s) address and the client that posts there.
+// The client's completions may run on any thread; they only log a first failure.
+struct AnalyticsCollector {
+    std::string url;
+    std::unique_ptr<HttpClient> http;  // last: stopped before the address goes
+};
 
 class FileAnalyticsClient : public AnalyticsClient {
 public:
     static constexpr const char* FILE_NAME = "analytics.jsonl";
     static constexpr int COLLECTOR_TIMEOUT_SECONDS = 10;
 
-    // `utcNow` gives the event time; `collectorUrl` may be empty.
-    FileAnalyticsClient(std::filesystem::path dataFolder, std::string collectorUrl, std::function<int64_t()> utcNow);
+    // `utcNow` gives the event time; without a collector, events are only written.
+    FileAnalyticsClient(std::filesystem::path dataFolder, std::function<int64_t()> utcNow, AnalyticsCollector collector = {});
 
     void LogEvent(const std::string& name, const AnalyticsParameters& parameters) override;
-    // Blocks until every event so far is written (and posted, if a collector is set).
-    void Flush();
+    // Blocks until every event so far is written; posts may still be on their way.
+    void Flush() override;
 
     // The JSON line of one event: {"event":..,"time":..,"utc":..,"parameters":[{"name":..,"value":..},..]}.
     static std::string EventJson(const std::string& name, const AnalyticsParameters& parameters, int64_t utcSeconds);
@@ -34,12 +42,11 @@ private:
     void Append(const std::string& line);
 
     std::filesystem::path file;
-    std::string collectorUrl;
     std::function<int64_t()> utcNow;
     std::atomic<bool> fileFailureLogged{false};
     std::atomic<bool> collectorFailureLogged{false};
-    std::unique_ptr<CurlHttpClient> collector;  // only when a collector address is set
-    BackgroundWorker worker;                    // last: joined first
+    AnalyticsCollector collector;  // after what its completions use: stopped before it goes
+    BackgroundWorker worker;       // last: joined first
 };
 
 }  // namespace cornered

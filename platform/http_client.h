@@ -1,5 +1,6 @@
-// A minimal HTTP client: one GET with a time-out, completed on the main thread between
-// frames. A status outside 2xx, a time-out or a network failure is an error.
+// A minimal HTTP client: a GET, or a POST of a JSON body, with a time-out, completed on the
+// main thread between frames. A status outside 2xx, a time-out or a network failure is an
+// error. Each backend supplies its own (libcurl on the desktop).
 #pragma once
 
 #include <functional>
@@ -20,6 +21,8 @@ public:
     virtual ~HttpClient() = default;
     // Starts the request; `done` runs on the main thread between frames, exactly once.
     virtual void Get(const std::string& url, int timeoutSeconds, Completion done) = 0;
+    // As Get, sending `body` as application/json; `done` may be empty.
+    virtual void PostJson(const std::string& url, const std::string& body, int timeoutSeconds, Completion done) = 0;
 };
 
 }  // namespace cornered

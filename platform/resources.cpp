@@ -9,7 +9,8 @@
 
 namespace cornered {
 
-ResourceLoader::ResourceLoader(std::filesystem::path resourceFolder) : folder(std::move(resourceFolder)) {}
+ResourceLoader::ResourceLoader(std::filesystem::path resourceFolder, std::unique_ptr<TaskRunner> taskRunner)
+    : folder(std::move(resourceFolder)), tasks(std::move(taskRunner)) {}
 
 bool ResourceLoader::IsValidName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.back() == '/') return false;
@@ -30,29 +31,21 @@ std::shared_ptr<TextResourceRequest> ResourceLoader::LoadTextAsync(std::string_v
     auto request = std::make_shared<TextResourceRequest>();
     request->name = std::string(name);
     const auto path = TextResourcePath(name);
-    if (!path) {
-        Log("Resource name \"" + request->name + "\" is not valid; loading nothing");
-        request->pending = std::async(std::launch::deferred, [] { return std::optional<std::string>(); });
-    } else {
-        request->pending = std::async(std::launch::async, [file = *path] { return ReadTextFile(file); });
-    }
-    pending.push_back(request);
+    if (!path) Log("Resource name \"" + request->name + "\" is not valid; loading nothing");
+    // The read owns its result until the completion hands it to the request on the main thread.
+    auto text = std::make_shared<std::optional<std::string>>();
+    tasks->Run(
+        [text, path] {
+            if (path) *text = ReadTextFile(*path);
+        },
+        [request, text] {
+            request->text = std::move(*text);
+            request->done = true;
+        });
     return request;
 }
 
-void ResourceLoader::CompleteFinishedLoads(bool waitForAll) {
-    std::vector<std::shared_ptr<TextResourceRequest>> stillPending;
-    for (auto& request : pending) {
-        const bool ready = waitForAll || request->pending.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
-        if (!ready) {
-            stillPending.push_back(std::move(request));
-            continue;
-        }
-        request->text = request->pending.get();
-        request->done = true;
-    }
-    pending = std::move(stillPending);
-}
+void ResourceLoader::CompleteFinishedLoads() { tasks->CompleteFinished(); }
 
 bool ResourceLoader::WriteTextResource(std::string_view name, std::string_view text) const {
     const auto path = TextResourcePath(name);

@@ -1,5 +1,6 @@
-// The game's resource folder: text resources loaded in the background, images and colour
-// gradients by name, and atomic writes of text resources (the map builder's output).
+// The game's resource folder: text resources loaded in the background (on the backend's task
+// runner), images and colour gradients by name, and atomic writes of text resources (the map
+// builder's output).
 //
 // A resource name is a relative name without extension ("best_move_map_level1"); it may
 // hold letters, digits, '_', '-' and '/' between folder names, never "..", so a name can
@@ -7,12 +8,12 @@
 #pragma once
 
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "platform/task_runner.h"
 
 namespace cornered {
 
@@ -31,7 +32,6 @@ private:
     std::string name;
     bool done = false;
     std::optional<std::string> text;
-    std::future<std::optional<std::string>> pending;
 };
 
 // Two colours blended from top to bottom, used for 3D text labels.
@@ -45,16 +45,16 @@ struct ColorGradient {
 
 class ResourceLoader {
 public:
-    explicit ResourceLoader(std::filesystem::path folder);
+    // Background reads run on `tasks`.
+    ResourceLoader(std::filesystem::path folder, std::unique_ptr<TaskRunner> tasks);
 
     const std::filesystem::path& Folder() const { return folder; }
 
-    // Starts reading "<folder>/<name>.txt" on a worker thread. The request is marked done
-    // at the next frame boundary after the read finishes (CompleteFinishedLoads()).
+    // Starts reading "<folder>/<name>.txt" on the task runner. The request is marked done
+    // at a frame boundary after the read finishes (CompleteFinishedLoads()).
     std::shared_ptr<TextResourceRequest> LoadTextAsync(std::string_view name);
-    // Frame boundary: publishes finished reads. With `waitForAll` every pending read is
-    // waited for, which makes headless runs repeatable.
-    void CompleteFinishedLoads(bool waitForAll);
+    // Frame boundary: publishes finished reads.
+    void CompleteFinishedLoads();
 
     // The path of a text resource, or nothing when the name is not a valid resource name.
     std::optional<std::filesystem::path> TextResourcePath(std::string_view name) const;
@@ -70,7 +70,7 @@ public:
 
 private:
     std::filesystem::path folder;
-    std::vector<std::shared_ptr<TextResourceRequest>> pending;
+    std::unique_ptr<TaskRunner> tasks;
 };
 
 }  // namespace cornered

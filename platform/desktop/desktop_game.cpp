@@ -4,13 +4,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/curl_http_client.h"
-#include "platform/data_folder.h"
 #include "platform/desktop/desktop_presenter.h"
 #include "platform/desktop/desktop_system.h"
 #include "platform/desktop/gl.h"
 #include "platform/engine.h"
-#include "platform/file_analytics_client.h"
 #include "platform/log.h"
 
 namespace cornered {
@@ -18,29 +15,17 @@ namespace {
 
 struct DesktopEngine {
     std::unique_ptr<Engine> engine;
-    FileAnalyticsClient* analytics = nullptr;
     bool quitRequested = false;
 };
 
-// The engine with the services a player's machine offers.
-std::unique_ptr<DesktopEngine> MakeEngine(const DesktopOptions& options) {
+// The engine on the game's services and the system of a player's machine.
+std::unique_ptr<DesktopEngine> MakeEngine(const DesktopOptions& options, const ServicesFactory& makeServices) {
     auto made = std::make_unique<DesktopEngine>();
     DesktopEngine* self = made.get();
-    const std::filesystem::path dataFolder = ResolveDataFolder(options.dataFolder);
-    EngineServices services;
-    services.settings = std::make_unique<SettingsStore>(dataFolder / SETTINGS_FILE_NAME);
-    services.resources = std::make_unique<ResourceLoader>(options.resourceFolder);
-    auto system = std::make_unique<DesktopSystem>([self] { self->quitRequested = true; });
-    DesktopSystem* systemServices = system.get();
-    services.system = std::move(system);
     // Completions reach the engine once it exists; requests start only from its frames.
-    services.http = std::make_unique<CurlHttpClient>([self](std::function<void()> task) {
-        self->engine->PostToMainThread(std::move(task));
-    });
-    auto analytics = std::make_unique<FileAnalyticsClient>(dataFolder, options.analyticsCollectorUrl,
-                                                           [systemServices] { return systemServices->UtcNowSeconds(); });
-    self->analytics = analytics.get();
-    services.analytics = std::move(analytics);
+    EngineServices services =
+        makeServices([self](std::function<void()> task) { self->engine->PostToMainThread(std::move(task)); });
+    services.system = std::make_unique<DesktopSystem>([self] { self->quitRequested = true; });
     self->engine = std::make_unique<Engine>(std::move(services));
     if (options.seed) self->engine->Randomness().SetSeed(*options.seed);
     return made;
@@ -67,10 +52,10 @@ double Percentile(std::vector<double> values, double share) {
 
 }  // namespace
 
-int RunDesktopGame(const DesktopOptions& options, const GameSetUp& setUp) {
+int RunDesktopGame(const DesktopOptions& options, const ServicesFactory& makeServices, const GameSetUp& setUp) {
     auto presenter = OpenOrExplain(options);
     if (!presenter) return 1;
-    auto game = MakeEngine(options);
+    auto game = MakeEngine(options, makeServices);
     Engine& engine = *game->engine;
     DesktopWindow& window = presenter->Window();
     presenter->MatchScreenSize(engine);
@@ -95,7 +80,7 @@ int RunDesktopGame(const DesktopOptions& options, const GameSetUp& setUp) {
         first = false;
     }
     // Events of the last moments (an abandoned match) reach the log before the game exits.
-    game->analytics->Flush();
+    engine.Analytics().Flush();
     return 0;
 }
 

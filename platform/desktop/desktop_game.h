@@ -1,7 +1,7 @@
-// The desktop game: a window, the engine with the real services (settings file and
-// analytics log in the data folder, HTTP on libcurl), and the frame loop — input, one engine
-// frame, sound, drawing, a swap on vsync — until the player closes the window or the game
-// quits. Also the window for scripted runs and the frame benchmark's figures.
+// The desktop game: a window, the engine on the services the game hands it, and the frame
+// loop — input, one engine frame, sound, drawing, a swap on vsync — until the player closes
+// the window or the game quits. Also the window for scripted runs and the frame benchmark's
+// figures.
 #pragma once
 
 #include <chrono>
@@ -13,17 +13,15 @@
 #include <vector>
 
 #include "platform/desktop/desktop_window.h"
+#include "platform/engine.h"
 #include "platform/headless/headless_session.h"
 
 namespace cornered {
 
 class DesktopPresenter;
-class Engine;
 
 struct DesktopOptions {
     std::filesystem::path resourceFolder;
-    std::optional<std::filesystem::path> dataFolder;  // else the usual data folder
-    std::string analyticsCollectorUrl;
     std::optional<uint64_t> seed;
     WindowOptions window;
     // Start-up measurement: print the time from `startedAt` to the first drawn frame and quit.
@@ -31,12 +29,15 @@ struct DesktopOptions {
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
 
+// Makes every service but the system, which the window's loop supplies; `post` hands work
+// (an HTTP completion) to the main thread between frames. Runs once the window is open.
+using ServicesFactory = std::function<EngineServices(MainThreadPoster post)>;
 // Registers the scenes and loads the first one; runs once the engine exists.
 using GameSetUp = std::function<void(Engine&)>;
 
 // Runs the game in a window. Returns the process exit status: 0 after a clean quit, 1 when
 // no window or GL context could be had (with one clear message).
-int RunDesktopGame(const DesktopOptions& options, const GameSetUp& setUp);
+int RunDesktopGame(const DesktopOptions& options, const ServicesFactory& makeServices, const GameSetUp& setUp);
 
 // Frame times and draw calls of a run, summed up as the frame benchmark prints them.
 class FrameStatistics {

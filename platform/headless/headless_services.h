@@ -37,11 +37,14 @@ public:
     explicit ScriptedHttpClient(Poster post) : poster(std::move(post)) {}
 
     void Get(const std::string& url, int timeoutSeconds, Completion done) override;
+    void PostJson(const std::string& url, const std::string& body, int timeoutSeconds, Completion done) override;
 
     std::deque<HttpResult> results;
-    std::vector<std::string> requestedUrls;
+    std::vector<std::string> requestedUrls;  // of every request, GET or POST
 
 private:
+    void Answer(Completion done);
+
     Poster poster;
 };
 
@@ -54,6 +57,9 @@ public:
     void LogEvent(const std::string& name, const AnalyticsParameters& parameters) override {
         events.push_back({name, parameters});
         if (forwardTo) forwardTo->LogEvent(name, parameters);
+    }
+    void Flush() override {
+        if (forwardTo) forwardTo->Flush();
     }
     std::vector<Event> events;
     // Also gets every event when set (the headless runner sends them to the real client).

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/frame_boundary_task_runner.h"
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/widgets.h"
 
@@ -16,7 +17,8 @@ HeadlessSession::HeadlessSession(HeadlessOptions options)
         services.settings = options.settingsFile ? std::make_unique<SettingsStore>(*options.settingsFile)
                                                  : std::make_unique<SettingsStore>();
     }
-    services.resources = std::make_unique<ResourceLoader>(options.resourceFolder);
+    // Reads run at the frame boundary after they start, so a run repeats frame for frame.
+    services.resources = std::make_unique<ResourceLoader>(options.resourceFolder, std::make_unique<FrameBoundaryTaskRunner>());
     auto systemServices = std::make_unique<HeadlessSystem>();
     system = systemServices.get();
     services.system = std::move(systemServices);
@@ -38,7 +40,6 @@ HeadlessSession::HeadlessSession(HeadlessOptions options)
     }
     engine = std::make_unique<Engine>(std::move(services));
     *engineSlot = engine.get();
-    engine->SetDeterministicLoads(true);
     engine->SetScreenSize(options.screenWidth, options.screenHeight);
     if (options.seed) engine->Randomness().SetSeed(*options.seed);
 }

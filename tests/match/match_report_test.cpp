@@ -262,6 +262,7 @@ public:
         timeouts.push_back(timeoutSeconds);
         pending.push_back(std::move(done));
     }
+    void PostJson(const std::string&, const std::string&, int, Completion) override {}  // probes only GET
     void Answer(size_t index, bool isError) {
         HttpResult result;
         result.isError = isError;

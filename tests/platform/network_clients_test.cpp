@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/curl_http_client.h"
+#include "platform/curl/curl_http_client.h"
 #include "platform/file_analytics_client.h"
 #include "platform/log.h"
 #include "platform/text_file.h"
@@ -17,6 +17,11 @@ namespace cornered {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A collector posted to with the real client, its completions run where they arrive.
+AnalyticsCollector CollectorAt(const std::string& url) {
+    return {url, std::make_unique<CurlHttpClient>([](std::function<void()> task) { task(); })};
+}
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -86,7 +91,7 @@ TEST(AnalyticsClient, AppendsOneOrderedJsonLinePerEventAndPostsToTheCollector) {
     testing::LocalHttpServer collector;
     collector.Start();
     {
-        FileAnalyticsClient client(folder, collector.Url("/events"), [] { return int64_t{1767225600}; });
+        FileAnalyticsClient client(folder, [] { return int64_t{1767225600}; }, CollectorAt(collector.Url("/events")));
         client.LogEvent("ChaseLevelEvent", {{"AppUuid", "abc"}, {"SelectedLevel", "4"}, {"GameStatus", "GAME_WON"}});
         client.LogEvent("ChaseLevelEvent", {{"Quote\"d", "line\nbreak"}});
         client.Flush();
@@ -125,7 +130,7 @@ TEST(AnalyticsClient, ACollectorThatIsDownIsLoggedOnce) {
     collector.Stop();
     ScopedLogCapture log;
     {
-        FileAnalyticsClient client(folder, url, [] { return int64_t{0}; });
+        FileAnalyticsClient client(folder, [] { return int64_t{0}; }, CollectorAt(url));
         for (int i = 0; i < 3; ++i) client.LogEvent("ChaseLevelEvent", {});
         client.Flush();
         const auto end = Clock::now() + std::chrono::seconds(5);

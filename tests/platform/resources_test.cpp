@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
 
+#include "platform/frame_boundary_task_runner.h"
 #include "platform/log.h"
 #include "platform/text_file.h"
+#include "platform/thread_task_runner.h"
 #include "test_scene.h"
 
 namespace cornered {
@@ -19,6 +24,12 @@ protected:
         std::filesystem::create_directories(folder);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
+
+    // A loader for the tests that load nothing in the background.
+    ResourceLoader Loader(const std::filesystem::path& resourceFolder) const {
+        return ResourceLoader(resourceFolder, std::make_unique<FrameBoundaryTaskRunner>());
+    }
+
     std::filesystem::path folder;
 };
 
@@ -41,6 +52,43 @@ TEST_F(ResourcesTest, AsyncLoadsCompleteBetweenFrames) {
     EXPECT_FALSE(missing->Text().has_value()) << "no resource of that name";
 }
 
+// The desktop reads on a worker thread, the web between frames; the game sees the same loads.
+TEST_F(ResourcesTest, LoadsCompleteAtFrameBoundariesOnEitherTaskRunner) {
+    ASSERT_TRUE(WriteTextFileAtomically(folder / "best_move_map_level1.txt", "0:23=1"));
+    struct Runner {
+        const char* name;
+        std::function<std::unique_ptr<TaskRunner>()> make;
+        std::optional<int> boundaries;  // how many it takes, when that is fixed
+    };
+    const Runner runners[] = {
+        {"frame boundary", [] { return std::make_unique<FrameBoundaryTaskRunner>(); }, 1},
+        {"thread", [] { return std::make_unique<ThreadTaskRunner>(); }, std::nullopt},
+    };
+    for (const Runner& runner : runners) {
+        ResourceLoader resources(folder, runner.make());
+        auto present = resources.LoadTextAsync("best_move_map_level1");
+        auto missing = resources.LoadTextAsync("best_move_map_level9");
+        ScopedLogCapture log;
+        auto invalid = resources.LoadTextAsync("../settings");
+        EXPECT_EQ(log.Lines().size(), 1u) << runner.name;
+        EXPECT_FALSE(present->IsDone()) << runner.name << ": done only at a frame boundary";
+
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int boundaries = 0;
+        while (!(present->IsDone() && missing->IsDone() && invalid->IsDone()) && std::chrono::steady_clock::now() < end) {
+            resources.CompleteFinishedLoads();
+            ++boundaries;
+        }
+        ASSERT_TRUE(present->IsDone() && missing->IsDone() && invalid->IsDone()) << runner.name;
+        EXPECT_EQ(present->Text(), std::optional<std::string>("0:23=1")) << runner.name;
+        EXPECT_FALSE(missing->Text().has_value()) << runner.name;
+        EXPECT_FALSE(invalid->Text().has_value()) << runner.name;
+        if (runner.boundaries) {
+            EXPECT_EQ(boundaries, *runner.boundaries) << runner.name;
+        }
+    }
+}
+
 TEST_F(ResourcesTest, NamesCannotLeaveTheResourceFolder) {
     struct Case {
         const char* name;
@@ -48,7 +96,7 @@ TEST_F(ResourcesTest, NamesCannotLeaveTheResourceFolder) {
     };
     const Case cases[] = {{"best_move_map_level1", true}, {"layouts/layout1", true}, {"", false}, {"../settings", false},
                           {"/etc/passwd", false},        {"a//b", false},           {"a/", false}, {"x.y", false}};
-    ResourceLoader resources(folder);
+    const ResourceLoader resources = Loader(folder);
     for (const Case& c : cases) EXPECT_EQ(ResourceLoader::IsValidName(c.name), c.valid) << c.name;
 
     ScopedLogCapture log;
@@ -58,14 +106,14 @@ TEST_F(ResourcesTest, NamesCannotLeaveTheResourceFolder) {
 }
 
 TEST_F(ResourcesTest, WritesReplaceFilesWholeAndReportFailures) {
-    ResourceLoader resources(folder);
+    const ResourceLoader resources = Loader(folder);
     ASSERT_TRUE(resources.WriteTextResource("path_map_level2", "0:1=0,1"));
     ASSERT_TRUE(resources.WriteTextResource("path_map_level2", "0:2=0,1,2"));
     EXPECT_EQ(ReadTextFile(folder / "path_map_level2.txt"), std::optional<std::string>("0:2=0,1,2"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
         << "no temporary files stay behind";
 
-    ResourceLoader nowhere(folder / "missing-folder");
+    const ResourceLoader nowhere = Loader(folder / "missing-folder");
     ScopedLogCapture log;
     EXPECT_FALSE(nowhere.WriteTextResource("path_map_level2", "x"));
     ASSERT_EQ(log.Lines().size(), 1u);
@@ -73,7 +121,7 @@ TEST_F(ResourcesTest, WritesReplaceFilesWholeAndReportFailures) {
 }
 
 TEST_F(ResourcesTest, GradientPresetsByName) {
-    ResourceLoader resources(CORNERED_SOURCE_RESOURCES);
+    const ResourceLoader resources = Loader(CORNERED_SOURCE_RESOURCES);
     const auto grey = resources.LoadGradientPreset("GreyGradient");
     const auto yellow = resources.LoadGradientPreset("YellowGradient");
     ASSERT_TRUE(grey && yellow);

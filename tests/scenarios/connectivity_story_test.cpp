@@ -13,7 +13,7 @@
 #include "escaper/escaper_script.h"
 #include "match/game_manager_script.h"
 #include "match/match_config.h"
-#include "platform/curl_http_client.h"
+#include "platform/curl/curl_http_client.h"
 #include "platform/widgets/widgets.h"
 #include "scenes/chase_scene_names.h"
 #include "tests/scenarios/chase_story.h"
@@ -64,6 +64,9 @@ public:
                        probeLog->probes[index].status = result.status;
                        done(result);
                    });
+    }
+    void PostJson(const std::string& url, const std::string& body, int timeoutSeconds, Completion done) override {
+        client.PostJson(url, body, std::min(timeoutSeconds, TEST_TIMEOUT_SECONDS), std::move(done));
     }
 
 private:

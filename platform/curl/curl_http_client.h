@@ -17,8 +17,7 @@ public:
     explicit CurlHttpClient(Poster post);
 
     void Get(const std::string& url, int timeoutSeconds, Completion done) override;
-    // POSTs a JSON body; the completion is optional.
-    void PostJson(const std::string& url, const std::string& body, int timeoutSeconds, Completion done);
+    void PostJson(const std::string& url, const std::string& body, int timeoutSeconds, Completion done) override;
 
 private:
     void Perform(const std::string& url, const std::string* jsonBody, int timeoutSeconds, Completion done);

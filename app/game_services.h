@@ -1,0 +1,37 @@
+// The game's services, assembled in this one place for every front end (the desktop game,
+// the headless runner, the tools, and the web build to come), so that they follow one rule:
+//
+//   with a data folder: the settings file there; the analytics log there, each event also
+//     posted to the collector address stored in the settings; HTTP on libcurl;
+//   without one (tools that must leave no trace): settings and events in memory only, and
+//     every request answered as offline.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/engine.h"
+
+namespace cornered {
+
+// An http(s) address that also receives every analytics event, stored as a text setting.
+inline constexpr const char* ANALYTICS_COLLECTOR_URL_KEY = "analyticsCollectorUrl";
+
+struct GameServices {
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<HttpClient> http;
+    std::unique_ptr<AnalyticsClient> analytics;
+};
+
+// `post` hands the HTTP client's completions to the main thread.
+GameServices MakeGameServices(const std::optional<std::filesystem::path>& dataFolder, MainThreadPoster post);
+
+// Every engine service but the system, which the backend supplies: the game's services, and
+// the resource folder read on `tasks` (a worker thread on the desktop, the frame boundary
+// where there are no threads).
+EngineServices MakeEngineServices(const std::optional<std::filesystem::path>& dataFolder,
+                                  const std::filesystem::path& resourceFolder, std::unique_ptr<TaskRunner> tasks,
+                                  MainThreadPoster post);
+
+}  // namespace cornered
