@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "match/match_config.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/data_folder.h"
 #include "platform/file_analytics_client.h"
@@ -18,7 +17,7 @@ namespace {
 
 std::string CollectorUrl(const SettingsStore& settings) {
     const std::string url = settings.GetString(ANALYTICS_COLLECTOR_URL_KEY, "");
-    if (url.empty() || IsProbeAddress(url)) return url;
+    if (url.empty() || IsHttpAddress(url)) return url;
     Log(std::string("Setting ") + ANALYTICS_COLLECTOR_URL_KEY + " \"" + url +
         "\" is not an http(s) address; analytics events are only written to the data folder");
     return "";

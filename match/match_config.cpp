@@ -1,7 +1,6 @@
 #include "match/match_config.h"
 
-#include <cctype>
-
+#include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
 
@@ -11,14 +10,6 @@ namespace {
 constexpr const char* RANDOM_TEXT = "random";
 constexpr const char* ALWAYS_TEXT = "always";
 constexpr const char* NEVER_TEXT = "never";
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -38,28 +29,11 @@ std::string ConnectivityCheckText(ConnectivityCheck mode) {
     return RANDOM_TEXT;
 }
 
-bool IsProbeAddress(std::string_view url) {
-    for (const char c : url) {
-        if (std::iscntrl(static_cast<unsigned char>(c)) || c == ' ') return false;
-    }
-    size_t schemeLength = 0;
-    if (StartsWithIgnoringCase(url, "https://")) {
-        schemeLength = 8;
-    } else if (StartsWithIgnoringCase(url, "http://")) {
-        schemeLength = 7;
-    } else {
-        return false;
-    }
-    const std::string_view rest = url.substr(schemeLength);
-    const size_t hostEnd = rest.find_first_of("/?#");
-    return (hostEnd == std::string_view::npos ? rest.size() : hostEnd) > 0;
-}
-
 MatchConfig ReadMatchConfig(const SettingsStore& settings) {
     MatchConfig config;
     const std::string url = settings.GetString(MatchConfig::PROBE_URL_KEY, "");
     if (!url.empty()) {
-        if (IsProbeAddress(url)) {
+        if (IsHttpAddress(url)) {
             config.probeUrl = url;
         } else {
             Log(std::string("Setting ") + MatchConfig::PROBE_URL_KEY + " \"" + url +

@@ -35,10 +35,6 @@ struct MatchConfig {
 std::optional<ConnectivityCheck> ParseConnectivityCheck(std::string_view text);
 std::string ConnectivityCheckText(ConnectivityCheck mode);
 
-// Whether the text is an http:// or https:// address with a host and no blanks or control
-// characters.
-bool IsProbeAddress(std::string_view url);
-
 // The settings as stored; a missing key reads as its default, and a stored value that is
 // not valid is logged and read as its default.
 MatchConfig ReadMatchConfig(const SettingsStore& settings);

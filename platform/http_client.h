@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace cornered {
 
@@ -24,5 +25,9 @@ public:
     // As Get, sending `body` as application/json; `done` may be empty.
     virtual void PostJson(const std::string& url, const std::string& body, int timeoutSeconds, Completion done) = 0;
 };
+
+// Whether the text is an http:// or https:// address with a host and no blanks or control
+// characters: what a setting must hold to name an address the game sends requests to.
+bool IsHttpAddress(std::string_view url);
 
 }  // namespace cornered
