@@ -269,6 +269,8 @@ void GameManagerScript::PauseGame() {
 }
 
 void GameManagerScript::UnpauseGame() {
+    // Only a held match resumes: nothing puts a won, lost or still loading one into play.
+    if (gameStatus != GAME_PAUSED) return;
     gameStatus = GAME_IN_PLAY;
     gameStartTime = RealTime();
 }

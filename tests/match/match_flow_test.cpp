@@ -206,6 +206,24 @@ TEST(PauseGame, HoldsOnlyAMatchInPlay) {
     EXPECT_EQ(gm.GameStatus(), GAME_LOST);
 }
 
+
+TEST(UnpauseGame, ResumesOnlyAHeldMatch) {
+    for (const int32_t end : {GAME_WON, GAME_LOST}) {
+        MatchTestGame game;
+        game.StoreAfterMainMenu();
+        game.LoadLevel(3);
+        GameManagerScript& gm = game.Controller();
+        gm.UnpauseGame();
+        EXPECT_EQ(gm.GameStatus(), GAME_NOT_STARTED);
+        game.StartAndPlay();
+        gm.OnGameOver(end);
+        const float chaseTime = gm.ChaseTime();
+        gm.UnpauseGame();
+        game.Session().Wait(1.0);
+        EXPECT_EQ(gm.GameStatus(), end);
+        EXPECT_EQ(gm.ChaseTime(), chaseTime);
+    }
+}
 TEST(GameOver, AWinUnlocksAndSelectsTheNextLevel) {
     struct Case {
         int32_t maxUnlocked;
