@@ -29,6 +29,10 @@ void LevelsSceneMangerScript::Start() {
             std::to_string(Constants::MAX_LEVEL) + "; the button stays where it is for the missing ones");
     }
     if (selectedLevel >= 2) MoveCamera(static_cast<float>(selectedLevel - 1) * LEVEL_DISTANCE);
+    // The button lies where the player swipes: a touch that browses is never a tap on it.
+    if (Button* const button = levelButton != nullptr ? levelButton->GetComponent<Button>() : nullptr) {
+        button->maxClickTravelY = minSwipeDistance;
+    }
     PlaceLevelButton();
     // The selected level is always an unlocked one unless the settings were edited by hand;
     // a locked one must not be startable.

@@ -87,6 +87,38 @@ TEST_F(LevelsScene, AVerticalSwipeOfMoreThanTwentyPixelsChangesTheLevel) {
     }
 }
 
+TEST_F(LevelsScene, ASwipeOverTheLevelButtonBrowsesOnlyATapOnItStartsTheLevel) {
+    struct Case {
+        const char* label;
+        Vec2 travel;  // pixels from where the finger went down, over the button's centre
+        std::string scene;
+        int32_t level;
+    };
+    const std::string levels = Constants::LEVELS_SCENE;
+    const Case cases[] = {
+        {"down 21 px", {0.0f, -21.0f}, levels, 6},
+        {"up 21 px", {0.0f, 21.0f}, levels, 4},
+        {"down 100 px", {0.0f, -100.0f}, levels, 6},
+        {"down 20 px: a tap", {0.0f, -20.0f}, "ChaseScene_Level5", 5},
+        {"up 20 px: a tap", {0.0f, 20.0f}, "ChaseScene_Level5", 5},
+        {"sideways 200 px: a tap", {200.0f, 0.0f}, "ChaseScene_Level5", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Open(15, 5);
+        const Vec2 center = Player().ScreenCenterOf(Names::LEVEL_BUTTON);
+        const Vec2 from{center.x - c.travel.x * 0.5f, center.y - c.travel.y * 0.5f};
+        Player().TouchScreen(TouchPhase::Began, from.x, from.y);
+        Player().TouchScreen(TouchPhase::Moved, center.x, center.y);
+        Player().TouchScreen(TouchPhase::Ended, from.x + c.travel.x, from.y + c.travel.y);
+        EXPECT_EQ(session->SceneName(), c.scene);
+        EXPECT_EQ(session->Settings().GetInt(Constants::SELECTED_LEVEL), 5) << "only a start stores the level";
+        if (session->SceneName() == levels) {
+            EXPECT_EQ(SelectedLevel(), c.level);
+        }
+    }
+}
+
 TEST_F(LevelsScene, ACancelledTouchNeverSwipes) {
     Open(15, 5);
     Swipe(700.0f, 300.0f, TouchPhase::Cancelled);
