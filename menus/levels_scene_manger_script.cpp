@@ -17,7 +17,7 @@ namespace cornered {
 
 void LevelsSceneMangerScript::Start() {
     SettingsStore& settings = GetEngine().Settings();
-    ColourLevelLabels(ReadStoredLevel(settings, Constants::MAX_UNLOCKED_LEVEL, 0));
+    ColourLevelLabels(ReadStoredMaxUnlockedLevel(settings, 0));
     selectedLevel = ReadStoredLevel(settings, Constants::SELECTED_LEVEL, 0);
     if (selectedLevel == 0) {
         // The main menu writes level 1 before this scene can open; a store without it starts there too.
@@ -101,7 +101,7 @@ void LevelsSceneMangerScript::HandleSwipeUpOrScrollDown() {
 
 void LevelsSceneMangerScript::EnableDisableLevelButton() {
     if (levelButton == nullptr) return;
-    const int32_t maxUnlockedLevel = ReadStoredLevel(GetEngine().Settings(), Constants::MAX_UNLOCKED_LEVEL, 1);
+    const int32_t maxUnlockedLevel = ReadStoredMaxUnlockedLevel(GetEngine().Settings(), 1);
     levelButton->SetActive(maxUnlockedLevel >= selectedLevel);
 }
 

@@ -42,6 +42,16 @@ protected:
     int32_t SelectedLevel() { return session->Component<LevelsSceneMangerScript>(Names::LEVELS_MANAGER).SelectedLevel(); }
     float CameraZ() { return session->Object(Names::MAIN_CAMERA).Position().z; }
     bool ButtonShown() { return session->IsActive(Names::LEVEL_BUTTON); }
+    // How many labels, from level 1 on, are drawn in the unlocked colours.
+    int32_t YellowLabels() {
+        const ColorGradient yellow = *session->GetEngine().Resources().LoadGradientPreset("YellowGradient");
+        int32_t count = 0;
+        for (int32_t level = 1; level <= Constants::MAX_LEVEL; ++level) {
+            const ColorGradient& shown = session->Component<TextLabel3D>(LabelName(level)).gradient;
+            if (shown.top.r == yellow.top.r && shown.bottom.g == yellow.bottom.g) ++count;
+        }
+        return count;
+    }
 
     // A finger that goes down at one height and comes up at another, frames apart.
     void Swipe(float fromY, float toY, TouchPhase end = TouchPhase::Ended) {
@@ -202,21 +212,24 @@ TEST_F(LevelsScene, TheBackKeyReturnsToTheMainMenuEvenInAFrameThatChangedTheLeve
     EXPECT_EQ(session->SceneName(), Constants::MAIN_MENU_SCENE);
 }
 
-TEST_F(LevelsScene, StoredLevelsEditedByHandReadAsDefaults) {
+TEST_F(LevelsScene, ASelectedLevelEditedByHandReadsAsLevelOneAndProgressIsClamped) {
     struct Case {
         const char* label;
         int32_t maxUnlockedLevel;
         std::optional<int32_t> selectedLevel;
         int32_t shownLevel;
         bool buttonShown;
+        int32_t yellowLabels;
     };
     const Case cases[] = {
-        {"no selected level", 1, std::nullopt, 1, true},
-        {"selected level 0", 1, 0, 1, true},
-        {"selected level past the last", 15, 99, 1, true},
-        {"negative selected level", 15, -1, 1, true},
-        {"a locked selected level", 3, 7, 7, false},
-        {"unlocked level out of range", 40, 2, 2, false},
+        {"no selected level", 1, std::nullopt, 1, true, 1},
+        {"selected level 0", 1, 0, 1, true, 1},
+        {"selected level past the last", 15, 99, 1, true, 15},
+        {"negative selected level", 15, -1, 1, true, 15},
+        {"a locked selected level", 3, 7, 7, false, 3},
+        // Progress past the last level unlocks every level; below the first, level 1.
+        {"unlocked level past the last", 40, 9, 9, true, 15},
+        {"negative unlocked level", -3, 2, 2, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -226,6 +239,7 @@ TEST_F(LevelsScene, StoredLevelsEditedByHandReadAsDefaults) {
         EXPECT_FLOAT_EQ(CameraZ(), LEVEL_1_CAMERA_Z + static_cast<float>(c.shownLevel - 1) * 100.0f);
         ExpectButtonOverLabel(c.shownLevel);
         EXPECT_EQ(ButtonShown(), c.buttonShown);
+        EXPECT_EQ(YellowLabels(), c.yellowLabels);
     }
 }
 
