@@ -240,7 +240,10 @@ TEST(GameOver, AWinUnlocksAndSelectsTheNextLevel) {
         {15, 15, 15, 15, false},
         // A stored level that is no level plays as level 1: level 2 comes next, never 100.
         {4, 99, 4, 2, true},
-        {1, 0, 2, 2, true},
+        {4, -3, 4, 2, true},
+        // No level stored: the win selects level 1, and unlocks it if nothing is unlocked.
+        {1, 0, 1, 1, true},
+        {0, 0, 1, 1, true},
     };
     for (const Case& c : cases) {
         MatchTestGame game;
