@@ -108,7 +108,10 @@ void EscaperScript::Update() {
         UpdateNonPrimaryEscaperWithMoveAndPathMap();
     }
     HighlightPath();
-    if (caught && status != GameManagerScript::GAME_WON) {
+    // Once the match is over a catch is no longer announced: a loss in the frame of this
+    // escaper's catch must stay a loss.
+    const bool matchOver = status == GameManagerScript::GAME_WON || status == GameManagerScript::GAME_LOST;
+    if (caught && !matchOver) {
         CaughtMessageStep();
         return;
     }
@@ -164,13 +167,13 @@ void EscaperScript::UpdateGameManager(bool caughtByChaser, bool reachedDestinati
         caught = true;
         if (otherEscaper == nullptr || !otherEscaper->ActiveSelf()) {
             status = GameManagerScript::GAME_WON;
-        } else {
+        } else if (!reachedDestination) {
             gameManager->PauseGame();
             if (caughtText != nullptr) caughtText->SetActive(true);
             caughtMessageShowTime = GetEngine().GetClock().RealTime();
         }
     }
-    // An escape counts even in the frame of a catch.
+    // An escape counts even in the frame of a catch, which is then not announced.
     if (reachedDestination) status = GameManagerScript::GAME_LOST;
     if (status == GameManagerScript::GAME_WON || status == GameManagerScript::GAME_LOST) gameManager->OnGameOver(status);
 }

@@ -192,9 +192,11 @@ void GameManagerScript::OnGameOver(int32_t status) {
         SetActive(youWonText, true);
         if (!IsNavigationControlsEducationMode()) {
             const int32_t maxUnlocked = Settings().GetInt(Constants::MAX_UNLOCKED_LEVEL, 0);
-            // A stored level that is no level would unlock or select one that does not exist.
+            // None stored (0) comes before level 1, so the win selects and unlocks level 1. A
+            // stored level that is no level plays as level 1 and must not unlock one that does
+            // not exist.
             int32_t level = Settings().GetInt(Constants::SELECTED_LEVEL, 0);
-            if (level < 1 || level > Constants::MAX_LEVEL) level = 1;
+            if (level < 0 || level > Constants::MAX_LEVEL) level = 1;
             bool written = false;
             if (maxUnlocked < Constants::MAX_LEVEL && maxUnlocked < level + 1) {
                 Settings().SetInt(Constants::MAX_UNLOCKED_LEVEL, level + 1);
@@ -269,6 +271,8 @@ void GameManagerScript::PauseGame() {
 }
 
 void GameManagerScript::UnpauseGame() {
+    // Only a held match resumes: nothing puts a won, lost or still loading one into play.
+    if (gameStatus != GAME_PAUSED) return;
     gameStatus = GAME_IN_PLAY;
     gameStartTime = RealTime();
 }

@@ -92,6 +92,7 @@ public:
     void StartGame();
     void OnGameOver(int32_t status);
     int32_t GameStatus() const { return gameStatus; }
+    // Hold a match in play and resume a held one; in any other status they do nothing.
     void PauseGame();
     void UnpauseGame();
     void PlayChaseMusic();

@@ -17,7 +17,7 @@ namespace cornered {
 
 void LevelsSceneMangerScript::Start() {
     SettingsStore& settings = GetEngine().Settings();
-    ColourLevelLabels(ReadStoredLevel(settings, Constants::MAX_UNLOCKED_LEVEL, 0));
+    ColourLevelLabels(ReadStoredMaxUnlockedLevel(settings, 0));
     selectedLevel = ReadStoredLevel(settings, Constants::SELECTED_LEVEL, 0);
     if (selectedLevel == 0) {
         // The main menu writes level 1 before this scene can open; a store without it starts there too.
@@ -29,6 +29,10 @@ void LevelsSceneMangerScript::Start() {
             std::to_string(Constants::MAX_LEVEL) + "; the button stays where it is for the missing ones");
     }
     if (selectedLevel >= 2) MoveCamera(static_cast<float>(selectedLevel - 1) * LEVEL_DISTANCE);
+    // The button lies where the player swipes: a touch that browses is never a tap on it.
+    if (Button* const button = levelButton != nullptr ? levelButton->GetComponent<Button>() : nullptr) {
+        button->maxClickTravelY = minSwipeDistance;
+    }
     PlaceLevelButton();
     // The selected level is always an unlocked one unless the settings were edited by hand;
     // a locked one must not be startable.
@@ -97,7 +101,7 @@ void LevelsSceneMangerScript::HandleSwipeUpOrScrollDown() {
 
 void LevelsSceneMangerScript::EnableDisableLevelButton() {
     if (levelButton == nullptr) return;
-    const int32_t maxUnlockedLevel = ReadStoredLevel(GetEngine().Settings(), Constants::MAX_UNLOCKED_LEVEL, 1);
+    const int32_t maxUnlockedLevel = ReadStoredMaxUnlockedLevel(GetEngine().Settings(), 1);
     levelButton->SetActive(maxUnlockedLevel >= selectedLevel);
 }
 

@@ -1,5 +1,6 @@
 #include "menus/main_menu_script.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -51,9 +52,11 @@ int32_t MainMenuScript::WriteFirstRunDefaults() {
         settings.SetString(AnalyticsConstants::APP_UUID, Guid::New(random).ToString());
         changed = true;
     }
-    const int32_t maxUnlockedLevel = ReadStoredLevel(settings, Constants::MAX_UNLOCKED_LEVEL, 0);
-    if (maxUnlockedLevel == 0) {
-        settings.SetInt(Constants::MAX_UNLOCKED_LEVEL, 1);
+    const int32_t maxUnlockedLevel = ReadStoredMaxUnlockedLevel(settings, 0);
+    // Level 1 on a first run; progress edited outside the levels is stored clamped.
+    const int32_t unlocked = std::max(maxUnlockedLevel, 1);
+    if (settings.GetInt(Constants::MAX_UNLOCKED_LEVEL, 0) != unlocked) {
+        settings.SetInt(Constants::MAX_UNLOCKED_LEVEL, unlocked);
         changed = true;
     }
     if (ReadStoredLevel(settings, Constants::SELECTED_LEVEL, 0) == 0) {

@@ -90,9 +90,12 @@ void Engine::ApplyPendingSceneLoad() {
         fail("Scene \"" + name + "\" could not be loaded: " + error);
         return;
     }
-    // The old scene's objects must not outlive it, and the new one starts with fresh input.
+    // The old scene's objects must not outlive it, and the new one starts with fresh input:
+    // no finger on a widget, and a key held through the load (the press that left the old
+    // scene, which lasts several frames) does not act again in the new one.
     scene.reset();
     canvas->Reset();
+    input.OnSceneLoaded();
     scene = std::move(next);
 }
 

@@ -22,10 +22,11 @@ struct Touch {
 
 class Input {
 public:
-    // Held this frame.
-    bool GetKey(Key key) const { return held[Index(key)]; }
+    // Held this frame. A key already held when the current scene was loaded reads as up
+    // until it is released: that press belongs to the scene it left.
+    bool GetKey(Key key) const { return held[Index(key)] && !heldSinceSceneLoad[Index(key)]; }
     // Went down this frame.
-    bool GetKeyDown(Key key) const { return held[Index(key)] && !heldBefore[Index(key)]; }
+    bool GetKeyDown(Key key) const { return GetKey(key) && !heldBefore[Index(key)]; }
     const std::vector<Touch>& Touches() const { return touches; }
     // Wheel movement this frame; positive is away from the player (scroll up).
     float ScrollDelta() const { return scrollDelta; }
@@ -34,15 +35,20 @@ public:
     void BeginFrame(const std::array<bool, KEY_COUNT>& keysHeld, std::vector<Touch> frameTouches, float scroll) {
         heldBefore = held;
         held = keysHeld;
+        for (int i = 0; i < KEY_COUNT; ++i) heldSinceSceneLoad[i] = heldSinceSceneLoad[i] && held[i];
         touches = std::move(frameTouches);
         scrollDelta = scroll;
     }
+
+    // Engine side: a scene was loaded; the keys held now are not its presses.
+    void OnSceneLoaded() { heldSinceSceneLoad = held; }
 
 private:
     static constexpr int Index(Key key) { return static_cast<int>(key); }
 
     std::array<bool, KEY_COUNT> held{};
     std::array<bool, KEY_COUNT> heldBefore{};
+    std::array<bool, KEY_COUNT> heldSinceSceneLoad{};
     std::vector<Touch> touches;
     float scrollDelta = 0.0f;
 };

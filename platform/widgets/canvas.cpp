@@ -1,6 +1,7 @@
 #include "platform/widgets/canvas.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/scene.h"
 #include "platform/widgets/widgets.h"
@@ -75,6 +76,7 @@ void Canvas::HandleTouches(Scene& scene, const Input& input) {
         switch (touch.phase) {
             case TouchPhase::Began:
                 activeFinger = touch.fingerId;
+                pressPixelY = touch.y;
                 Began(scene, point);
                 break;
             case TouchPhase::Moved:
@@ -84,7 +86,7 @@ void Canvas::HandleTouches(Scene& scene, const Input& input) {
                 break;
             case TouchPhase::Ended:
             case TouchPhase::Cancelled:
-                Ended(scene, point, touch.phase == TouchPhase::Cancelled);
+                Ended(scene, point, touch.y - pressPixelY, touch.phase == TouchPhase::Cancelled);
                 activeFinger.reset();
                 break;
         }
@@ -129,15 +131,17 @@ void Canvas::Moved(const Vec2& point) {
     slider->SetNormalizedValue(std::clamp((point.x - rect.x) / rect.width, 0.0f, 1.0f));
 }
 
-void Canvas::Ended(Scene& scene, const Vec2& point, bool cancelled) {
+void Canvas::Ended(Scene& scene, const Vec2& point, float travelY, bool cancelled) {
     SceneObject* widget = pressedWidget;
     pressedWidget = nullptr;
     if (widget == nullptr) return;
     // The widget may have been hidden or disabled by its own press handler.
     const bool stillThere = widget->ActiveInHierarchy() && WidgetAt(scene, point) == widget;
     const Selectable* selectable = widget->GetComponent<Selectable>();
-    const bool click = !cancelled && stillThere && selectable != nullptr && selectable->interactable;
-    if (Button* button = widget->GetComponent<Button>()) button->Release(click);
+    Button* button = widget->GetComponent<Button>();
+    const bool swiped = button != nullptr && button->maxClickTravelY && std::abs(travelY) > *button->maxClickTravelY;
+    const bool click = !cancelled && stillThere && !swiped && selectable != nullptr && selectable->interactable;
+    if (button != nullptr) button->Release(click);
     if (Slider* slider = widget->GetComponent<Slider>()) slider->SetDragged(false);
     if (!click) return;
     if (Toggle* toggle = widget->GetComponent<Toggle>()) toggle->SetIsOn(!toggle->IsOn());

@@ -49,7 +49,7 @@ public:
 private:
     void Began(Scene& scene, const Vec2& point);
     void Moved(const Vec2& point);
-    void Ended(Scene& scene, const Vec2& point, bool cancelled);
+    void Ended(Scene& scene, const Vec2& point, float travelY, bool cancelled);
     bool HandleOpenDropdown(Scene& scene, const Vec2& point);
 
     float scale = 1.0f;
@@ -57,6 +57,7 @@ private:
     float height = REFERENCE_HEIGHT;
     std::optional<int> activeFinger;
     SceneObject* pressedWidget = nullptr;
+    float pressPixelY = 0.0f;  // where the active finger went down
 };
 
 }  // namespace cornered

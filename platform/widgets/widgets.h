@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
     std::vector<std::function<void()>> onPressed;
     std::vector<std::function<void()>> onReleased;
     std::vector<std::function<void()>> onClick;
+    // A press whose finger comes up more than this many screen pixels above or below where
+    // it went down is a swipe across the button: it releases without a click. None: a press
+    // clicks however far the finger travelled over the button.
+    std::optional<float> maxClickTravelY;
 
     bool IsPressed() const { return pressed; }
 

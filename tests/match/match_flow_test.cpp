@@ -206,6 +206,24 @@ TEST(PauseGame, HoldsOnlyAMatchInPlay) {
     EXPECT_EQ(gm.GameStatus(), GAME_LOST);
 }
 
+
+TEST(UnpauseGame, ResumesOnlyAHeldMatch) {
+    for (const int32_t end : {GAME_WON, GAME_LOST}) {
+        MatchTestGame game;
+        game.StoreAfterMainMenu();
+        game.LoadLevel(3);
+        GameManagerScript& gm = game.Controller();
+        gm.UnpauseGame();
+        EXPECT_EQ(gm.GameStatus(), GAME_NOT_STARTED);
+        game.StartAndPlay();
+        gm.OnGameOver(end);
+        const float chaseTime = gm.ChaseTime();
+        gm.UnpauseGame();
+        game.Session().Wait(1.0);
+        EXPECT_EQ(gm.GameStatus(), end);
+        EXPECT_EQ(gm.ChaseTime(), chaseTime);
+    }
+}
 TEST(GameOver, AWinUnlocksAndSelectsTheNextLevel) {
     struct Case {
         int32_t maxUnlocked;
@@ -222,7 +240,10 @@ TEST(GameOver, AWinUnlocksAndSelectsTheNextLevel) {
         {15, 15, 15, 15, false},
         // A stored level that is no level plays as level 1: level 2 comes next, never 100.
         {4, 99, 4, 2, true},
-        {1, 0, 2, 2, true},
+        {4, -3, 4, 2, true},
+        // No level stored: the win selects level 1, and unlocks it if nothing is unlocked.
+        {1, 0, 1, 1, true},
+        {0, 0, 1, 1, true},
     };
     for (const Case& c : cases) {
         MatchTestGame game;

@@ -42,6 +42,16 @@ protected:
     int32_t SelectedLevel() { return session->Component<LevelsSceneMangerScript>(Names::LEVELS_MANAGER).SelectedLevel(); }
     float CameraZ() { return session->Object(Names::MAIN_CAMERA).Position().z; }
     bool ButtonShown() { return session->IsActive(Names::LEVEL_BUTTON); }
+    // How many labels, from level 1 on, are drawn in the unlocked colours.
+    int32_t YellowLabels() {
+        const ColorGradient yellow = *session->GetEngine().Resources().LoadGradientPreset("YellowGradient");
+        int32_t count = 0;
+        for (int32_t level = 1; level <= Constants::MAX_LEVEL; ++level) {
+            const ColorGradient& shown = session->Component<TextLabel3D>(LabelName(level)).gradient;
+            if (shown.top.r == yellow.top.r && shown.bottom.g == yellow.bottom.g) ++count;
+        }
+        return count;
+    }
 
     // A finger that goes down at one height and comes up at another, frames apart.
     void Swipe(float fromY, float toY, TouchPhase end = TouchPhase::Ended) {
@@ -84,6 +94,38 @@ TEST_F(LevelsScene, AVerticalSwipeOfMoreThanTwentyPixelsChangesTheLevel) {
         EXPECT_EQ(SelectedLevel(), c.level);
         EXPECT_FLOAT_EQ(CameraZ(), LEVEL_1_CAMERA_Z + static_cast<float>(c.level - 1) * 100.0f);
         ExpectButtonOverLabel(c.level);
+    }
+}
+
+TEST_F(LevelsScene, ASwipeOverTheLevelButtonBrowsesOnlyATapOnItStartsTheLevel) {
+    struct Case {
+        const char* label;
+        Vec2 travel;  // pixels from where the finger went down, over the button's centre
+        std::string scene;
+        int32_t level;
+    };
+    const std::string levels = Constants::LEVELS_SCENE;
+    const Case cases[] = {
+        {"down 21 px", {0.0f, -21.0f}, levels, 6},
+        {"up 21 px", {0.0f, 21.0f}, levels, 4},
+        {"down 100 px", {0.0f, -100.0f}, levels, 6},
+        {"down 20 px: a tap", {0.0f, -20.0f}, "ChaseScene_Level5", 5},
+        {"up 20 px: a tap", {0.0f, 20.0f}, "ChaseScene_Level5", 5},
+        {"sideways 200 px: a tap", {200.0f, 0.0f}, "ChaseScene_Level5", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Open(15, 5);
+        const Vec2 center = Player().ScreenCenterOf(Names::LEVEL_BUTTON);
+        const Vec2 from{center.x - c.travel.x * 0.5f, center.y - c.travel.y * 0.5f};
+        Player().TouchScreen(TouchPhase::Began, from.x, from.y);
+        Player().TouchScreen(TouchPhase::Moved, center.x, center.y);
+        Player().TouchScreen(TouchPhase::Ended, from.x + c.travel.x, from.y + c.travel.y);
+        EXPECT_EQ(session->SceneName(), c.scene);
+        EXPECT_EQ(session->Settings().GetInt(Constants::SELECTED_LEVEL), 5) << "only a start stores the level";
+        if (session->SceneName() == levels) {
+            EXPECT_EQ(SelectedLevel(), c.level);
+        }
     }
 }
 
@@ -170,21 +212,24 @@ TEST_F(LevelsScene, TheBackKeyReturnsToTheMainMenuEvenInAFrameThatChangedTheLeve
     EXPECT_EQ(session->SceneName(), Constants::MAIN_MENU_SCENE);
 }
 
-TEST_F(LevelsScene, StoredLevelsEditedByHandReadAsDefaults) {
+TEST_F(LevelsScene, ASelectedLevelEditedByHandReadsAsLevelOneAndProgressIsClamped) {
     struct Case {
         const char* label;
         int32_t maxUnlockedLevel;
         std::optional<int32_t> selectedLevel;
         int32_t shownLevel;
         bool buttonShown;
+        int32_t yellowLabels;
     };
     const Case cases[] = {
-        {"no selected level", 1, std::nullopt, 1, true},
-        {"selected level 0", 1, 0, 1, true},
-        {"selected level past the last", 15, 99, 1, true},
-        {"negative selected level", 15, -1, 1, true},
-        {"a locked selected level", 3, 7, 7, false},
-        {"unlocked level out of range", 40, 2, 2, false},
+        {"no selected level", 1, std::nullopt, 1, true, 1},
+        {"selected level 0", 1, 0, 1, true, 1},
+        {"selected level past the last", 15, 99, 1, true, 15},
+        {"negative selected level", 15, -1, 1, true, 15},
+        {"a locked selected level", 3, 7, 7, false, 3},
+        // Progress past the last level unlocks every level; below the first, level 1.
+        {"unlocked level past the last", 40, 9, 9, true, 15},
+        {"negative unlocked level", -3, 2, 2, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -194,6 +239,7 @@ TEST_F(LevelsScene, StoredLevelsEditedByHandReadAsDefaults) {
         EXPECT_FLOAT_EQ(CameraZ(), LEVEL_1_CAMERA_Z + static_cast<float>(c.shownLevel - 1) * 100.0f);
         ExpectButtonOverLabel(c.shownLevel);
         EXPECT_EQ(ButtonShown(), c.buttonShown);
+        EXPECT_EQ(YellowLabels(), c.yellowLabels);
     }
 }
 

@@ -244,21 +244,24 @@ TEST(MainMenuPlay, OpensTheChaseSceneOfTheSelectedLevel) {
     }
 }
 
-TEST(MainMenuSettingsEditedByHand, AreReplacedByTheirDefaults) {
+TEST(MainMenuSettingsEditedByHand, AreReplacedByTheirDefaultsAndProgressIsClampedIntoTheLevels) {
     struct Case {
         const char* label;
         std::optional<std::string> storedId;
         bool idKept;
-        int32_t storedLevel;
-        int32_t levelAfter;
+        int32_t storedLevel;  // both the unlocked and the selected level
+        int32_t maxUnlockedAfter;
+        int32_t selectedAfter;
     };
+    const std::string validId = "3f2b8c1e-9a4d-4e7b-8c21-5d6e7f809a1b";
     const Case cases[] = {
-        {"valid id and levels", "3f2b8c1e-9a4d-4e7b-8c21-5d6e7f809a1b", true, 7, 7},
-        {"upper-case id", "3F2B8C1E-9A4D-4E7B-8C21-5D6E7F809A1B", true, 15, 15},
-        {"empty id, level 0", "", false, 0, 1},
-        {"id too short, level 16", "3f2b8c1e-9a4d-4e7b-8c21", false, 16, 1},
-        {"id with a non-hex digit, negative level", "3f2b8c1e-9a4d-4e7b-8c21-5d6e7f809a1g", false, -5, 1},
-        {"words instead of an id", "not a guid at all, really not one", false, 1000, 1},
+        {"valid id and levels", validId, true, 7, 7, 7},
+        {"upper-case id", "3F2B8C1E-9A4D-4E7B-8C21-5D6E7F809A1B", true, 15, 15, 15},
+        {"valid id, level 16", validId, true, 16, 15, 1},
+        {"empty id, level 0", "", false, 0, 1, 1},
+        {"id too short, level 16", "3f2b8c1e-9a4d-4e7b-8c21", false, 16, 15, 1},
+        {"id with a non-hex digit, negative level", "3f2b8c1e-9a4d-4e7b-8c21-5d6e7f809a1g", false, -5, 1, 1},
+        {"words instead of an id", "not a guid at all, really not one", false, 1000, 15, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -273,13 +276,13 @@ TEST(MainMenuSettingsEditedByHand, AreReplacedByTheirDefaults) {
         const std::string id = session.Settings().GetString(AnalyticsConstants::APP_UUID);
         EXPECT_TRUE(Guid::Parse(id).has_value());
         EXPECT_EQ(id == c.storedId.value_or(""), c.idKept) << id;
-        EXPECT_EQ(session.Settings().GetInt(Constants::MAX_UNLOCKED_LEVEL), c.levelAfter);
-        EXPECT_EQ(session.Settings().GetInt(Constants::SELECTED_LEVEL), c.levelAfter);
-        // An out-of-range level unlocks nothing, so only a valid one past level 5 brings the prompt.
-        const bool levelKept = c.levelAfter == c.storedLevel;
-        const bool rateUsShown = levelKept && c.storedLevel > Constants::MAX_UNLOCKED_LEVEL_FOR_RATE_US;
+        // Progress past the last level is the last level, not lost.
+        EXPECT_EQ(session.Settings().GetInt(Constants::MAX_UNLOCKED_LEVEL), c.maxUnlockedAfter);
+        EXPECT_EQ(session.Settings().GetInt(Constants::SELECTED_LEVEL), c.selectedAfter);
+        const bool levelsKept = c.maxUnlockedAfter == c.storedLevel && c.selectedAfter == c.storedLevel;
+        const bool rateUsShown = c.maxUnlockedAfter > Constants::MAX_UNLOCKED_LEVEL_FOR_RATE_US;
         EXPECT_EQ(session.IsActive(Names::RATE_US_DIALOG), rateUsShown);
-        EXPECT_EQ(session.Settings().SaveCount(), (c.idKept && levelKept ? 0 : 1) + (rateUsShown ? 1 : 0));
+        EXPECT_EQ(session.Settings().SaveCount(), (c.idKept && levelsKept ? 0 : 1) + (rateUsShown ? 1 : 0));
     }
 }
 

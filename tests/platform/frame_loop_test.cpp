@@ -84,6 +84,44 @@ TEST(FrameLoop, SceneLoadRequestedDuringAFrameTakesEffectAfterIt) {
     EXPECT_EQ(journal.back(), "N.Update");
 }
 
+TEST(FrameLoop, AKeyHeldWhenASceneLoadsIsUpInItUntilReleased) {
+    HeadlessSession session(OptionsWithResources());
+    std::vector<std::string> journal;
+    session.GetEngine().RegisterScene("Next", [&](Scene& scene) {
+        auto& next = scene.CreateObject("N").AddComponent<JournalBehaviour>(&journal, "N");
+        next.onUpdate = [&session, &journal] {
+            const Input& input = session.GetEngine().GetInput();
+            journal.back() = std::string(input.GetKey(Key::Escape) ? "held" : "up") +
+                             (input.GetKeyDown(Key::Escape) ? " down" : "") + (input.GetKey(Key::Left) ? " left" : "");
+        };
+        return std::string();
+    });
+    LoadBuiltScene(session, "First", [&](Scene& scene) {
+        auto& first = scene.CreateObject("A").AddComponent<JournalBehaviour>(&journal, "A");
+        first.onUpdate = [&session] {
+            if (session.GetEngine().GetInput().GetKey(Key::Escape)) session.GetEngine().LoadScene("Next");
+        };
+    });
+
+    // The press that leaves the first scene, held a few frames as any real key press is.
+    session.SetKey(Key::Escape, true);
+    session.SetKey(Key::Left, true);
+    session.RunFrames(1);
+    ASSERT_EQ(session.CurrentScene().Name(), "Next");
+    session.RunFrames(3);
+    session.SetKey(Key::Left, false);
+    session.RunFrames(1);
+    session.SetKey(Key::Escape, false);
+    session.RunFrames(1);
+    // Pressed again in this scene: it counts, and stays held while held.
+    session.SetKey(Key::Escape, true);
+    session.SetKey(Key::Left, true);
+    session.RunFrames(2);
+    const std::vector<std::string> expected = {"A.Start", "A.Update",       "N.Start", "up", "up", "up", "up",
+                                               "up",      "held down left", "held left"};
+    EXPECT_EQ(journal, expected);
+}
+
 TEST(FrameLoop, AnUnknownOrFailingSceneKeepsTheCurrentOneAndReports) {
     HeadlessSession session(OptionsWithResources());
     LoadBuiltScene(session, "Menu");

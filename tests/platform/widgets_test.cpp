@@ -91,6 +91,35 @@ TEST(Widgets, AButtonClicksOnlyWhenPressedAndReleasedOverIt) {
     EXPECT_EQ(play.clicked, 2);
 }
 
+TEST(Widgets, AButtonWithAClickTravelLimitTakesASwipeAcrossItForNoClick) {
+    struct Case {
+        const char* label;
+        float travelY;  // pixels from where the finger went down, all of it over the button
+        float travelX;
+        bool clicks;
+    };
+    const Case cases[] = {
+        {"up 20 px", 20.0f, 0.0f, true},    {"down 20 px", -20.0f, 0.0f, true},
+        {"up 21 px", 21.0f, 0.0f, false},   {"down 40 px", -40.0f, 0.0f, false},
+        {"sideways 80 px", 0.0f, 80.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        HeadlessSession session(OptionsWithResources());
+        Counts play;
+        LoadBuiltScene(session, "Menu", [&](Scene& scene) {
+            AddCountingButton(scene, "PlayButton", {0, 0}, play).maxClickTravelY = 20.0f;
+        });
+        const Vec2 center = session.ScreenCenterOf("PlayButton");
+        session.TouchScreen(TouchPhase::Began, center.x, center.y);
+        session.TouchScreen(TouchPhase::Moved, center.x + c.travelX, center.y + c.travelY);
+        session.TouchScreen(TouchPhase::Ended, center.x + c.travelX, center.y + c.travelY);
+        EXPECT_EQ(play.pressed, 1);
+        EXPECT_EQ(play.released, 1);
+        EXPECT_EQ(play.clicked, c.clicks ? 1 : 0);
+    }
+}
+
 TEST(Widgets, CoveredOrDisabledButtonsIgnoreTouches) {
     HeadlessSession session(OptionsWithResources());
     Counts play, ok;

@@ -62,6 +62,57 @@ TEST(MatchEndStory, AnEscapeLosesThenPlayAgainRestartsTheLevelAndMainMenuLeavesI
     EXPECT_EQ(story.MatchReports().size(), 2u) << "leaving after a loss sends nothing more";
 }
 
+TEST(MatchEndStory, CaughtAndEscapedInOneFrameStaysLostForGood) {
+    // Level 2 has one escaper, level 6 two; each highest unlocked level is its own.
+    for (const int32_t level : {2, 6}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        ChaseStory story;
+        story.StoreReturningPlayer(level, level);
+        story.OpenLevel(level);
+        HeadlessSession& player = story.Player();
+        story.WaitForPlay();
+        story.Frames(8);
+
+        // Beside the exit and with the chaser next to it: its next step is caught and escaped.
+        story.PutEscaperAtExit(Names::ESCAPER);
+        story.PutChaserNextTo(Names::ESCAPER);
+        story.Frames(1);
+        ASSERT_EQ(story.Status(), GameManagerScript::GAME_LOST);
+        ASSERT_TRUE(story.Escaper().IsCaught());
+        const std::string chaseTime = player.LabelText(Names::CHASE_TIME_TEXT);
+
+        // Longer than a caught message would last: the loss stands, with nothing of a catch.
+        const bool leftTheLoss = story.RunUntil(
+            [&] {
+                return story.Status() != GameManagerScript::GAME_LOST || player.IsActive(Names::CAUGHT_TEXT) ||
+                       player.IsActive(Names::APPLAUSE_SOUND) || !player.IsActive(Names::ESCAPER);
+            },
+            EscaperScript::CAUGHT_MESSAGE_SHOW_TIME + 2.0);
+        EXPECT_FALSE(leftTheLoss) << "status " << story.Status();
+        EXPECT_EQ(player.LabelText(Names::CHASE_TIME_TEXT), chaseTime);
+        EXPECT_TRUE(player.IsActive(Names::YOU_LOST_TEXT));
+
+        // The other escaper stands where the loss left it; a chaser beside it catches nothing.
+        if (level == 6) {
+            story.PutChaserNextTo(Names::SECOND_ESCAPER);
+            story.Frames(2);
+            EXPECT_EQ(story.Status(), GameManagerScript::GAME_LOST);
+            EXPECT_FALSE(player.IsActive(Names::YOU_WON_TEXT));
+        }
+        ASSERT_EQ(story.MatchReports().size(), 1u);
+        EXPECT_EQ(ReportValue(story.MatchReports()[0], AnalyticsConstants::GAME_STATUS), "GAME_LOST");
+        EXPECT_EQ(story.Settings().GetInt(Constants::MAX_UNLOCKED_LEVEL), level) << "nothing is unlocked";
+        EXPECT_EQ(story.Settings().GetInt(Constants::SELECTED_LEVEL), level);
+
+        // The back key after a loss leaves for the main menu.
+        player.SetKey(Key::Escape, true);
+        story.Frames(1);
+        player.SetKey(Key::Escape, false);
+        EXPECT_EQ(story.SceneName(), Constants::MAIN_MENU_SCENE);
+        EXPECT_EQ(story.MatchReports().size(), 1u);
+    }
+}
+
 TEST(MatchEndStory, TwoEscapersTheFirstCatchHoldsTheMatchForItsMessageTheSecondWins) {
     ChaseStory story;
     story.StoreReturningPlayer(6, 6);
