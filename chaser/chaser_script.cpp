@@ -6,7 +6,7 @@
 
 #include "board/constants.h"
 #include "board/game_status.h"
-#include "match/game_manager_script.h"
+#include "board/match_controller.h"
 #include "platform/box_collider.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -32,11 +32,6 @@ constexpr std::array<Vec3, 4> FPS_CAMERA_OFFSETS = {
 
 // The glow disc lies just above the board's floor.
 constexpr float RED_GLOW_Y = -4.98f;
-
-GameManagerScript* FindGameManager(const Scene& scene) {
-    SceneObject* object = scene.Find(Constants::GAME_MANAGER);
-    return object != nullptr ? object->GetComponent<GameManagerScript>() : nullptr;
-}
 
 }  // namespace
 
@@ -65,7 +60,7 @@ void ChaserScript::Start() {
                                             Rotation::AboutY(FPS_CAMERA_START_TURN_DEGREES));
     }
 
-    gameManager = FindGameManager(GetScene());
+    gameManager = FindMatchController(GetScene());
     if (gameManager == nullptr) {
         Log("Chaser '" + Owner().Name() + "': no active \"" + Constants::GAME_MANAGER +
             "\" object with a match controller in scene " + GetScene().Name() + "; the chaser will not move");
@@ -172,7 +167,7 @@ void ChaserScript::OnUpButtonClick() { StepOnClick(UP_DIRECTION); }
 void ChaserScript::OnDownButtonClick() { StepOnClick(DOWN_DIRECTION); }
 
 void ChaserScript::StepOnClick(int direction) {
-    const GameManagerScript* const manager = FindGameManager(GetScene());
+    const MatchController* const manager = FindMatchController(GetScene());
     if (manager == nullptr || manager->GameStatus() != GAME_IN_PLAY) return;
     const Vec3 next = NextPosition(direction);
     if (IsRunningIntoObstacle(next) || GoingIntoForbiddenSpace(next)) return;

@@ -9,7 +9,7 @@
 
 #include "board/constants.h"
 #include "board/game_status.h"
-#include "match/game_manager_script.h"
+#include "board/match_controller.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -82,7 +82,7 @@ bool IsInteractable(const Button* button) { return button != nullptr && button->
 
 }  // namespace
 
-NavControlsEducationHandler::NavControlsEducationHandler(SceneObject* chaserObject, GameManagerScript* manager,
+NavControlsEducationHandler::NavControlsEducationHandler(SceneObject* chaserObject, MatchController* manager,
                                                          SceneObject* highlight, SceneObject* educationText)
     : chaser(chaserObject),
       gameManager(manager),

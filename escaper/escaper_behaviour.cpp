@@ -5,9 +5,9 @@
 #include <string>
 
 #include "board/constants.h"
-#include "chaser/chaser_script.h"
+#include "board/match_controller.h"
+#include "escaper/chaser_link.h"
 #include "escaper/escaper_script.h"
-#include "match/game_manager_script.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -54,8 +54,7 @@ void EscaperScript::Start() {
     random = GetEngine().NewRandom();
     ChooseCharacter();
 
-    SceneObject* manager = GetScene().Find(Constants::GAME_MANAGER);
-    gameManager = manager != nullptr ? manager->GetComponent<GameManagerScript>() : nullptr;
+    gameManager = FindMatchController(GetScene());
     if (gameManager == nullptr) Log("Escaper '" + Owner().Name() + "': no active \"GameManager\" with a match controller");
     bestMove = Vec3{};
     nextPositionToReach = Vec3{};
@@ -101,18 +100,18 @@ void EscaperScript::ChooseCharacter() {
 void EscaperScript::Update() {
     if (gameManager == nullptr || !gameManager->IsConnectedToInternet()) return;
     const int32_t status = gameManager->GameStatus();
-    if (status == GameManagerScript::GAME_NOT_STARTED) {
+    if (status == GAME_NOT_STARTED) {
         LoadMoveMap();
         LoadPathMapFromLocalFile();
         UpdatePathOnChaserForNavControlsEducation();
         UpdateNonPrimaryEscaperWithMoveAndPathMap();
     }
     HighlightPath();
-    if (caught && status != GameManagerScript::GAME_WON) {
+    if (caught && status != GAME_WON) {
         CaughtMessageStep();
         return;
     }
-    if (status != GameManagerScript::GAME_IN_PLAY) {
+    if (status != GAME_IN_PLAY) {
         UpdateAnimatorIfNotRunning(status);
         return;
     }
@@ -159,11 +158,11 @@ Vec3 EscaperScript::GetNewPosition(const Vec3& chaserPosition, const Vec3& escap
 }
 
 void EscaperScript::UpdateGameManager(bool caughtByChaser, bool reachedDestination) {
-    int32_t status = GameManagerScript::GAME_IN_PLAY;
+    int32_t status = GAME_IN_PLAY;
     if (caughtByChaser) {
         caught = true;
         if (otherEscaper == nullptr || !otherEscaper->ActiveSelf()) {
-            status = GameManagerScript::GAME_WON;
+            status = GAME_WON;
         } else {
             gameManager->PauseGame();
             if (caughtText != nullptr) caughtText->SetActive(true);
@@ -171,12 +170,12 @@ void EscaperScript::UpdateGameManager(bool caughtByChaser, bool reachedDestinati
         }
     }
     // An escape counts even in the frame of a catch.
-    if (reachedDestination) status = GameManagerScript::GAME_LOST;
-    if (status == GameManagerScript::GAME_WON || status == GameManagerScript::GAME_LOST) gameManager->OnGameOver(status);
+    if (reachedDestination) status = GAME_LOST;
+    if (status == GAME_WON || status == GAME_LOST) gameManager->OnGameOver(status);
 }
 
 void EscaperScript::CaughtMessageStep() {
-    ChaserScript* chaserScript = chaser != nullptr ? chaser->GetComponent<ChaserScript>() : nullptr;
+    ChaserLink* chaserScript = chaser != nullptr ? chaser->GetComponent<ChaserLink>() : nullptr;
     if (GetEngine().GetClock().RealTime() - caughtMessageShowTime <= CAUGHT_MESSAGE_SHOW_TIME) {
         gameManager->PlayApplauseSound();
         if (character != nullptr) Utils::UpdateAnimator(*character, false, false, false, true);
@@ -195,14 +194,14 @@ void EscaperScript::CaughtMessageStep() {
 void EscaperScript::UpdateAnimatorIfNotRunning(int32_t gameStatus) {
     if (character == nullptr) return;
     switch (gameStatus) {
-        case GameManagerScript::GAME_WON:
+        case GAME_WON:
             Utils::UpdateAnimator(*character, false, false, false, true);
             break;
-        case GameManagerScript::GAME_LOST:
+        case GAME_LOST:
             Utils::UpdateAnimator(*character, false, false, true, false);
             break;
-        case GameManagerScript::GAME_NOT_STARTED:
-        case GameManagerScript::GAME_PAUSED:
+        case GAME_NOT_STARTED:
+        case GAME_PAUSED:
             Utils::UpdateAnimator(*character, true, false, false, false);
             break;
         default:

@@ -35,7 +35,7 @@
 namespace cornered {
 
 class FastMaps;
-class GameManagerScript;
+class MatchController;
 class SceneObject;
 
 class EscaperScript : public Behaviour {
@@ -184,7 +184,7 @@ private:
     std::unordered_set<std::string> allPositionStrings;
     std::unordered_set<std::string> forbiddenPositions;
     std::vector<Vec3> validPositions;
-    GameManagerScript* gameManager = nullptr;
+    MatchController* gameManager = nullptr;
     Vec3 bestMove;
     Vec3 nextPositionToReach;
     std::shared_ptr<TextResourceRequest> resourceRequest;

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "board/constants.h"
-#include "chaser/chaser_script.h"
+#include "board/match_controller.h"
+#include "escaper/chaser_link.h"
 #include "escaper/escaper_script.h"
-#include "match/game_manager_script.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
@@ -53,7 +53,7 @@ void EscaperScript::UpdatePathOnChaserForNavControlsEducation() {
     if (!gameManager->IsNavigationControlsEducationMode() || pathMap->empty() || chaser == nullptr) return;
     const std::optional<std::vector<Vec3>> path = GetPath(chaser->Position(), Owner().Position());
     if (!path) return;
-    if (ChaserScript* chaserScript = chaser->GetComponent<ChaserScript>()) chaserScript->SetPathForNavControlsEducation(*path);
+    if (ChaserLink* chaserScript = chaser->GetComponent<ChaserLink>()) chaserScript->SetPathForNavControlsEducation(*path);
 }
 
 }  // namespace cornered
