@@ -30,9 +30,6 @@ constexpr float FPS_CAMERA_START_TURN_DEGREES = 180.0f;
 constexpr std::array<Vec3, 4> FPS_CAMERA_OFFSETS = {
     Vec3{5.0f, 5.0f, 0.0f}, Vec3{-5.0f, 5.0f, 0.0f}, Vec3{0.0f, 5.0f, 5.0f}, Vec3{0.0f, 5.0f, -5.0f}};
 
-// The glow disc lies just above the board's floor.
-constexpr float RED_GLOW_Y = -4.98f;
-
 }  // namespace
 
 // A copy (on a clone) takes the scene wiring; its state is made at its own set-up.
@@ -49,7 +46,7 @@ ChaserScript::ChaserScript(const ChaserScript& other)
 
 void ChaserScript::Start() {
     ChooseCharacter();
-    moves = {Vec3{-speed, 0.0f, 0.0f}, Vec3{speed, 0.0f, 0.0f}, Vec3{0.0f, 0.0f, -speed}, Vec3{0.0f, 0.0f, speed}};
+    moves = GridMoves(speed);
     UpdateCharacter(true, false, false, false);
     speedMultiplier = 1.0f;
 
@@ -188,7 +185,7 @@ void ChaserScript::UpdateCharacter(bool idle, bool run, bool win, bool lose) {
 void ChaserScript::UpdateRedGlow() {
     if (redGlowDisc == nullptr) return;
     const Vec3 position = Owner().Position();
-    redGlowDisc->SetPosition({position.x, RED_GLOW_Y, position.z});
+    redGlowDisc->SetPosition({position.x, Constants::GLOW_DISC_Y, position.z});
 }
 
 bool ChaserScript::IsRunningIntoObstacle(const Vec3& position) const {

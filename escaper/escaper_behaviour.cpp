@@ -16,8 +16,6 @@
 namespace cornered {
 namespace {
 
-constexpr float GLOW_DISC_HEIGHT = -4.98f;
-
 // Running speeds in tenths of a unit per second, [min, max), by level band.
 struct SpeedBand {
     int32_t highestLevel;
@@ -212,7 +210,7 @@ void EscaperScript::UpdateAnimatorIfNotRunning(int32_t gameStatus) {
 void EscaperScript::UpdateBlueGlow() {
     if (blueGlowDisc == nullptr) return;
     const Vec3 position = Owner().Position();
-    blueGlowDisc->SetPosition({position.x, GLOW_DISC_HEIGHT, position.z});
+    blueGlowDisc->SetPosition({position.x, Constants::GLOW_DISC_Y, position.z});
 }
 
 }  // namespace cornered

@@ -175,8 +175,7 @@ public:
     int32_t resolutionFactor = Constants::RESOLUTION_FACTOR;
 
 private:
-    MoveArray moves{Vec3{-5.0f, 0.0f, 0.0f}, Vec3{5.0f, 0.0f, 0.0f}, Vec3{0.0f, 0.0f, -5.0f},
-                    Vec3{0.0f, 0.0f, 5.0f}};
+    MoveArray moves = GridMoves(static_cast<float>(Constants::RESOLUTION_FACTOR));
     SharedBestMoveMap bestMoveMap = std::make_shared<BestMoveMap>();
     DistanceMap distanceMap;
     SharedPathMap pathMap = std::make_shared<PathMap>();

@@ -11,12 +11,6 @@
 #include "platform/scene_object.h"
 
 namespace cornered {
-namespace {
-
-constexpr float PATH_SEGMENT_HEIGHT = -5.0f;
-
-}  // namespace
-
 void EscaperScript::HighlightPath() {
     if (GetEngine().Settings().GetInt(Constants::PATH_HIGHLIGHTING, 1) == 0) {
         ClearHighlightedPath();
@@ -35,7 +29,7 @@ void EscaperScript::HighlightPath() {
             slot = &GetScene().Clone(*pathHighlightSegment);
         }
         const Vec3& position = (*path)[i + 1];
-        slot->SetPosition({position.x, PATH_SEGMENT_HEIGHT, position.z});
+        slot->SetPosition({position.x, Constants::PATH_SEGMENT_Y, position.z});
         slot->SetActive(true);
     }
     for (size_t i = shown; i < PATH_HIGHLIGHT_SLOT_COUNT; ++i) {
