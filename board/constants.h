@@ -81,6 +81,7 @@ public:
     static constexpr const char* TOTAL_SPEED_UPS_USED = "totalSpeedUpsUsed";
     static constexpr const char* TOTAL_SLOW_DOWNS_USED = "totalSlowDownsUsed";
     static constexpr const char* TOTAL_VIEW_ANGLES_USED = "totalViewAnglesUsed";
+    // The lower-case "l" is kept on purpose: the name is the one the game was designed with.
     static constexpr const char* LAST_SHOWN_EDUCATIONAl_TEXT_INDEX = "lastShownEducationalTextIndex";
     static constexpr const char* FIRST_PERSON_VIEW = "firstPersonView";
     static constexpr const char* NAVIGATION_CONTROLS_EDUCATION = "navigationControlsEducation";

@@ -83,7 +83,7 @@ public:
     SceneObject* navControlsEducationText = nullptr;
     SceneObject* skipNavControlsEducationButton = nullptr;
     SceneObject* collapsedButton = nullptr;
-    SceneObject* collapsablePanel = nullptr;
+    SceneObject* collapsablePanel = nullptr;  // "collapsable" kept on purpose, as designed
     SceneObject* pathHighlightingCheckBox = nullptr;
 
     void Start() override;
