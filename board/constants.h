@@ -62,6 +62,11 @@ public:
     static constexpr int32_t MIN_Z_BOUNDARY = 0;
     static constexpr int32_t RESOLUTION_FACTOR = 5;
 
+    // Marks on the floor: the glow discs under the characters lie just above it, the path
+    // segments just below the discs.
+    static constexpr float GLOW_DISC_Y = -4.98f;
+    static constexpr float PATH_SEGMENT_Y = -5.0f;
+
     // Keys of the stored settings.
     static constexpr const char* MAX_UNLOCKED_LEVEL = "maxUnlockedLevel";
     static constexpr const char* SELECTED_LEVEL = "selectedLevel";
@@ -76,6 +81,7 @@ public:
     static constexpr const char* TOTAL_SPEED_UPS_USED = "totalSpeedUpsUsed";
     static constexpr const char* TOTAL_SLOW_DOWNS_USED = "totalSlowDownsUsed";
     static constexpr const char* TOTAL_VIEW_ANGLES_USED = "totalViewAnglesUsed";
+    // The lower-case "l" is kept on purpose: the name is the one the game was designed with.
     static constexpr const char* LAST_SHOWN_EDUCATIONAl_TEXT_INDEX = "lastShownEducationalTextIndex";
     static constexpr const char* FIRST_PERSON_VIEW = "firstPersonView";
     static constexpr const char* NAVIGATION_CONTROLS_EDUCATION = "navigationControlsEducation";

@@ -27,6 +27,11 @@ class SettingsStore;
 // The four moves of a character in move-index order: -x, +x, -z, +z.
 using MoveArray = std::array<Vec3, 4>;
 
+// The four moves of a grid step of the given length, in move-index order.
+constexpr MoveArray GridMoves(float step) {
+    return {Vec3{-step, 0.0f, 0.0f}, Vec3{step, 0.0f, 0.0f}, Vec3{0.0f, 0.0f, -step}, Vec3{0.0f, 0.0f, step}};
+}
+
 class Utils {
 public:
     Utils() = delete;

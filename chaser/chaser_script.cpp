@@ -6,7 +6,7 @@
 
 #include "board/constants.h"
 #include "board/game_status.h"
-#include "match/game_manager_script.h"
+#include "board/match_controller.h"
 #include "platform/box_collider.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -30,14 +30,6 @@ constexpr float FPS_CAMERA_START_TURN_DEGREES = 180.0f;
 constexpr std::array<Vec3, 4> FPS_CAMERA_OFFSETS = {
     Vec3{5.0f, 5.0f, 0.0f}, Vec3{-5.0f, 5.0f, 0.0f}, Vec3{0.0f, 5.0f, 5.0f}, Vec3{0.0f, 5.0f, -5.0f}};
 
-// The glow disc lies just above the board's floor.
-constexpr float RED_GLOW_Y = -4.98f;
-
-GameManagerScript* FindGameManager(const Scene& scene) {
-    SceneObject* object = scene.Find(Constants::GAME_MANAGER);
-    return object != nullptr ? object->GetComponent<GameManagerScript>() : nullptr;
-}
-
 }  // namespace
 
 // A copy (on a clone) takes the scene wiring; its state is made at its own set-up.
@@ -54,7 +46,7 @@ ChaserScript::ChaserScript(const ChaserScript& other)
 
 void ChaserScript::Start() {
     ChooseCharacter();
-    moves = {Vec3{-speed, 0.0f, 0.0f}, Vec3{speed, 0.0f, 0.0f}, Vec3{0.0f, 0.0f, -speed}, Vec3{0.0f, 0.0f, speed}};
+    moves = GridMoves(speed);
     UpdateCharacter(true, false, false, false);
     speedMultiplier = 1.0f;
 
@@ -65,7 +57,7 @@ void ChaserScript::Start() {
                                             Rotation::AboutY(FPS_CAMERA_START_TURN_DEGREES));
     }
 
-    gameManager = FindGameManager(GetScene());
+    gameManager = FindMatchController(GetScene());
     if (gameManager == nullptr) {
         Log("Chaser '" + Owner().Name() + "': no active \"" + Constants::GAME_MANAGER +
             "\" object with a match controller in scene " + GetScene().Name() + "; the chaser will not move");
@@ -172,7 +164,7 @@ void ChaserScript::OnUpButtonClick() { StepOnClick(UP_DIRECTION); }
 void ChaserScript::OnDownButtonClick() { StepOnClick(DOWN_DIRECTION); }
 
 void ChaserScript::StepOnClick(int direction) {
-    const GameManagerScript* const manager = FindGameManager(GetScene());
+    const MatchController* const manager = FindMatchController(GetScene());
     if (manager == nullptr || manager->GameStatus() != GAME_IN_PLAY) return;
     const Vec3 next = NextPosition(direction);
     if (IsRunningIntoObstacle(next) || GoingIntoForbiddenSpace(next)) return;
@@ -193,7 +185,7 @@ void ChaserScript::UpdateCharacter(bool idle, bool run, bool win, bool lose) {
 void ChaserScript::UpdateRedGlow() {
     if (redGlowDisc == nullptr) return;
     const Vec3 position = Owner().Position();
-    redGlowDisc->SetPosition({position.x, RED_GLOW_Y, position.z});
+    redGlowDisc->SetPosition({position.x, Constants::GLOW_DISC_Y, position.z});
 }
 
 bool ChaserScript::IsRunningIntoObstacle(const Vec3& position) const {

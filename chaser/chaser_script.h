@@ -10,15 +10,16 @@
 
 #include "board/utils.h"
 #include "chaser/nav_controls_education_handler.h"
+#include "escaper/chaser_link.h"
 #include "platform/component.h"
 #include "platform/vec3.h"
 
 namespace cornered {
 
-class GameManagerScript;
+class MatchController;
 class SceneObject;
 
-class ChaserScript : public ClonableComponent<ChaserScript, Behaviour> {
+class ChaserScript : public ClonableComponent<ChaserScript, Behaviour>, public ChaserLink {
 public:
     // Scene wiring.
     std::vector<SceneObject*> obstacles;
@@ -52,8 +53,8 @@ public:
 
     void IncreaseSpeed() { speedMultiplier = 1.5f; }
     void ResetSpeed() { speedMultiplier = 1.0f; }
-    void SetAnyEscaperCaught(bool caught) { anyEscaperCaught = caught; }
-    void SetPathForNavControlsEducation(const std::vector<Vec3>& pathL);
+    void SetAnyEscaperCaught(bool caught) override { anyEscaperCaught = caught; }
+    void SetPathForNavControlsEducation(const std::vector<Vec3>& pathL) override;
     void UpdateCharacter(bool idle, bool run, bool win, bool lose);
     void UpdateRedGlow();
 
@@ -85,7 +86,7 @@ private:
     bool downButtonDown = false;
     float speedMultiplier = 1.0f;
     bool anyEscaperCaught = false;
-    GameManagerScript* gameManager = nullptr;
+    MatchController* gameManager = nullptr;
     std::unique_ptr<NavControlsEducationHandler> navControlsEducationHandler;
     bool navControlsEducationHandlerInit = false;
     bool navControlsEducationMode = false;

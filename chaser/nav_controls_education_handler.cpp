@@ -9,7 +9,8 @@
 
 #include "board/constants.h"
 #include "board/game_status.h"
-#include "match/game_manager_script.h"
+#include "board/match_controller.h"
+#include "board/utils.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -31,8 +32,7 @@ constexpr int32_t RIGHT_MOVE = 1;
 constexpr int32_t DOWN_MOVE = 2;
 constexpr int32_t UP_MOVE = 3;
 // The grid moves a path step can be, by move index.
-constexpr std::array<Vec3, 4> UNIT_MOVES = {Vec3{-5.0f, 0.0f, 0.0f}, Vec3{5.0f, 0.0f, 0.0f}, Vec3{0.0f, 0.0f, -5.0f},
-                                            Vec3{0.0f, 0.0f, 5.0f}};
+constexpr MoveArray UNIT_MOVES = GridMoves(static_cast<float>(Constants::RESOLUTION_FACTOR));
 constexpr float SAME_POSITION_DISTANCE = 0.1f;
 // A chaser closer than this to the step's target (along the step's axis) has reached it.
 constexpr float ARRIVAL_DISTANCE = 0.5f;
@@ -82,7 +82,7 @@ bool IsInteractable(const Button* button) { return button != nullptr && button->
 
 }  // namespace
 
-NavControlsEducationHandler::NavControlsEducationHandler(SceneObject* chaserObject, GameManagerScript* manager,
+NavControlsEducationHandler::NavControlsEducationHandler(SceneObject* chaserObject, MatchController* manager,
                                                          SceneObject* highlight, SceneObject* educationText)
     : chaser(chaserObject),
       gameManager(manager),

@@ -11,12 +11,12 @@
 namespace cornered {
 
 class Button;
-class GameManagerScript;
+class MatchController;
 class SceneObject;
 
 class NavControlsEducationHandler {
 public:
-    NavControlsEducationHandler(SceneObject* chaser, GameManagerScript* gameManager, SceneObject* navButtonHighlight,
+    NavControlsEducationHandler(SceneObject* chaser, MatchController* gameManager, SceneObject* navButtonHighlight,
                                 SceneObject* navControlsEducationText);
 
     void Init();
@@ -44,7 +44,7 @@ private:
     bool IsEducationMode() const;
 
     SceneObject* chaser = nullptr;
-    GameManagerScript* gameManager = nullptr;
+    MatchController* gameManager = nullptr;
     SceneObject* navButtonHighlight = nullptr;
     SceneObject* navControlsEducationText = nullptr;
     Button* leftButton = nullptr;

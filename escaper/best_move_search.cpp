@@ -1,5 +1,4 @@
 // The best-move map of the escaper and the run-time choice of a move from it.
-#include <deque>
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -7,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "board/grid_search.h"
 #include "escaper/escaper_script.h"
 #include "escaper/fast_maps.h"
 #include "platform/engine.h"
@@ -93,41 +93,21 @@ void EscaperScript::UpdateBestMove(const Vec3& chaserPosition, const Vec3& escap
     }
 
     const int32_t step = GridStep();
-    std::deque<Vec3> queue;
-    std::unordered_map<std::string, Vec3> parents;
-    std::unordered_map<std::string, Vec3> firstMoves;
-    std::unordered_set<std::string> visited;
-    queue.push_back(escaperPosition);
     const std::string chaserText = Utils::GetString(chaserPosition);
-    const std::string escaperText = Utils::GetString(escaperPosition);
-    while (!queue.empty()) {
-        const Vec3 current = queue.front();
-        queue.pop_front();
-        if (!visited.insert(Utils::GetString(current)).second) continue;
-        for (const Vec3& move : moves) {
-            const Vec3 next = Utils::GetRoundedPosition(current + move, step);
+    const std::optional<GridPath> found = FindGridPath(
+        escaperPosition, moves,
+        [&](const Vec3& position, const Vec3& move) -> std::optional<Vec3> {
+            const Vec3 next = Utils::GetRoundedPosition(position + move, step);
             const std::string nextText = Utils::GetString(next);
-            if (!IsFreePositionText(nextText) || visited.count(nextText)) continue;
+            if (!IsFreePositionText(nextText)) return std::nullopt;
             const auto running = distanceMap.find(nextText + Constants::COLON + chaserText);
             const float chaserDistance = running != distanceMap.end() ? static_cast<float>(running->second)
                                                                       : Utils::GetDistance(next, chaserPosition);
-            if (chaserDistance < tempChaserSafeDistance) continue;
-            if (!parents.count(nextText)) {
-                parents.emplace(nextText, current);
-                firstMoves.emplace(nextText, move);
-            }
-            if (isNearTarget(next)) {
-                std::string reached = nextText;
-                for (std::string parentText = Utils::GetString(parents.at(reached)); parentText != escaperText;
-                     parentText = Utils::GetString(parents.at(reached))) {
-                    reached = parentText;
-                }
-                bestMoveMap->try_emplace(key, firstMoves.at(reached));
-                return;
-            }
-            queue.push_back(next);
-        }
-    }
+            if (chaserDistance < tempChaserSafeDistance) return std::nullopt;
+            return next;
+        },
+        isNearTarget);
+    if (found) bestMoveMap->try_emplace(key, found->firstMove);
 }
 
 Vec3 EscaperScript::GetBestMove(const Vec3& chaserPosition, const Vec3& escaperPosition) {

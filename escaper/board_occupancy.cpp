@@ -22,8 +22,7 @@ void EscaperScript::PrepareBoard() {
             " is below 1, using " + std::to_string(Constants::RESOLUTION_FACTOR));
         resolutionFactor = Constants::RESOLUTION_FACTOR;
     }
-    const auto step = static_cast<float>(resolutionFactor);
-    moves = {Vec3{-step, 0.0f, 0.0f}, Vec3{step, 0.0f, 0.0f}, Vec3{0.0f, 0.0f, -step}, Vec3{0.0f, 0.0f, step}};
+    moves = GridMoves(static_cast<float>(resolutionFactor));
     bestMoveMap = std::make_shared<BestMoveMap>();
     distanceMap.clear();
     pathMap = std::make_shared<PathMap>();

@@ -1,11 +1,8 @@
 // Running distances and shortest paths between free positions, and the catch test.
-#include <algorithm>
-#include <deque>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
+#include "board/grid_search.h"
 #include "escaper/escaper_script.h"
 #include "escaper/fast_maps.h"
 
@@ -41,41 +38,21 @@ void EscaperScript::UpdateDistanceMap(const Vec3& pos1, const Vec3& pos2) {
     if (distanceMap.count(key)) return;
 
     const int32_t step = GridStep();
-    std::deque<Vec3> queue;
-    std::unordered_map<std::string, Vec3> parents;
-    std::unordered_set<std::string> visited;
-    queue.push_back(pos1);
-    while (!queue.empty()) {
-        const Vec3 current = queue.front();
-        queue.pop_front();
-        if (!visited.insert(Utils::GetString(current)).second) continue;
-        for (const Vec3& move : moves) {
-            const Vec3 next = Utils::GetRoundedPosition(current + move, step);
-            const std::string nextText = Utils::GetString(next);
-            if (!IsFreePositionText(nextText) || visited.count(nextText)) continue;
-            parents.try_emplace(nextText, current);
-            if (Utils::GetDistance(next, pos2) < closenessDistance) {
-                std::vector<Vec3> path{next};
-                int32_t steps = 0;
-                std::string reached = nextText;
-                while (reached != text1) {
-                    const Vec3 parent = parents.at(reached);
-                    path.push_back(parent);
-                    reached = Utils::GetString(parent);
-                    ++steps;
-                }
-                const int32_t distance = steps * step;
-                distanceMap[key] = distance;
-                distanceMap[reverseKey] = distance;
-                if (fastMaps) fastMaps->ForgetDistances();
-                std::reverse(path.begin(), path.end());
-                (*pathMap)[std::to_string(Utils::GetPositionIndex(pos1, step)) + Constants::COLON +
-                           std::to_string(Utils::GetPositionIndex(pos2, step))] = std::move(path);
-                return;
-            }
-            queue.push_back(next);
-        }
-    }
+    std::optional<GridPath> found = FindGridPath(
+        pos1, moves,
+        [&](const Vec3& position, const Vec3& move) -> std::optional<Vec3> {
+            const Vec3 next = Utils::GetRoundedPosition(position + move, step);
+            if (!IsFreePositionText(Utils::GetString(next))) return std::nullopt;
+            return next;
+        },
+        [&](const Vec3& position) { return Utils::GetDistance(position, pos2) < closenessDistance; });
+    if (!found) return;
+    const auto distance = static_cast<int32_t>(found->positions.size() - 1) * step;
+    distanceMap[key] = distance;
+    distanceMap[reverseKey] = distance;
+    if (fastMaps) fastMaps->ForgetDistances();
+    (*pathMap)[std::to_string(Utils::GetPositionIndex(pos1, step)) + Constants::COLON +
+               std::to_string(Utils::GetPositionIndex(pos2, step))] = std::move(found->positions);
 }
 
 bool EscaperScript::IsGivenMovesAway(const Vec3& point1, const Vec3& point2, int32_t moveCount) const {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "board/constants.h"
-#include "chaser/chaser_script.h"
+#include "board/match_controller.h"
+#include "escaper/chaser_link.h"
 #include "escaper/escaper_script.h"
-#include "match/game_manager_script.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -15,8 +15,6 @@
 
 namespace cornered {
 namespace {
-
-constexpr float GLOW_DISC_HEIGHT = -4.98f;
 
 // Running speeds in tenths of a unit per second, [min, max), by level band.
 struct SpeedBand {
@@ -54,8 +52,7 @@ void EscaperScript::Start() {
     random = GetEngine().NewRandom();
     ChooseCharacter();
 
-    SceneObject* manager = GetScene().Find(Constants::GAME_MANAGER);
-    gameManager = manager != nullptr ? manager->GetComponent<GameManagerScript>() : nullptr;
+    gameManager = FindMatchController(GetScene());
     if (gameManager == nullptr) Log("Escaper '" + Owner().Name() + "': no active \"GameManager\" with a match controller");
     bestMove = Vec3{};
     nextPositionToReach = Vec3{};
@@ -101,7 +98,7 @@ void EscaperScript::ChooseCharacter() {
 void EscaperScript::Update() {
     if (gameManager == nullptr || !gameManager->IsConnectedToInternet()) return;
     const int32_t status = gameManager->GameStatus();
-    if (status == GameManagerScript::GAME_NOT_STARTED) {
+    if (status == GAME_NOT_STARTED) {
         LoadMoveMap();
         LoadPathMapFromLocalFile();
         UpdatePathOnChaserForNavControlsEducation();
@@ -110,12 +107,12 @@ void EscaperScript::Update() {
     HighlightPath();
     // Once the match is over a catch is no longer announced: a loss in the frame of this
     // escaper's catch must stay a loss.
-    const bool matchOver = status == GameManagerScript::GAME_WON || status == GameManagerScript::GAME_LOST;
+    const bool matchOver = status == GAME_WON || status == GAME_LOST;
     if (caught && !matchOver) {
         CaughtMessageStep();
         return;
     }
-    if (status != GameManagerScript::GAME_IN_PLAY) {
+    if (status != GAME_IN_PLAY) {
         UpdateAnimatorIfNotRunning(status);
         return;
     }
@@ -162,11 +159,11 @@ Vec3 EscaperScript::GetNewPosition(const Vec3& chaserPosition, const Vec3& escap
 }
 
 void EscaperScript::UpdateGameManager(bool caughtByChaser, bool reachedDestination) {
-    int32_t status = GameManagerScript::GAME_IN_PLAY;
+    int32_t status = GAME_IN_PLAY;
     if (caughtByChaser) {
         caught = true;
         if (otherEscaper == nullptr || !otherEscaper->ActiveSelf()) {
-            status = GameManagerScript::GAME_WON;
+            status = GAME_WON;
         } else if (!reachedDestination) {
             gameManager->PauseGame();
             if (caughtText != nullptr) caughtText->SetActive(true);
@@ -174,12 +171,12 @@ void EscaperScript::UpdateGameManager(bool caughtByChaser, bool reachedDestinati
         }
     }
     // An escape counts even in the frame of a catch, which is then not announced.
-    if (reachedDestination) status = GameManagerScript::GAME_LOST;
-    if (status == GameManagerScript::GAME_WON || status == GameManagerScript::GAME_LOST) gameManager->OnGameOver(status);
+    if (reachedDestination) status = GAME_LOST;
+    if (status == GAME_WON || status == GAME_LOST) gameManager->OnGameOver(status);
 }
 
 void EscaperScript::CaughtMessageStep() {
-    ChaserScript* chaserScript = chaser != nullptr ? chaser->GetComponent<ChaserScript>() : nullptr;
+    ChaserLink* chaserScript = chaser != nullptr ? chaser->GetComponent<ChaserLink>() : nullptr;
     if (GetEngine().GetClock().RealTime() - caughtMessageShowTime <= CAUGHT_MESSAGE_SHOW_TIME) {
         gameManager->PlayApplauseSound();
         if (character != nullptr) Utils::UpdateAnimator(*character, false, false, false, true);
@@ -198,14 +195,14 @@ void EscaperScript::CaughtMessageStep() {
 void EscaperScript::UpdateAnimatorIfNotRunning(int32_t gameStatus) {
     if (character == nullptr) return;
     switch (gameStatus) {
-        case GameManagerScript::GAME_WON:
+        case GAME_WON:
             Utils::UpdateAnimator(*character, false, false, false, true);
             break;
-        case GameManagerScript::GAME_LOST:
+        case GAME_LOST:
             Utils::UpdateAnimator(*character, false, false, true, false);
             break;
-        case GameManagerScript::GAME_NOT_STARTED:
-        case GameManagerScript::GAME_PAUSED:
+        case GAME_NOT_STARTED:
+        case GAME_PAUSED:
             Utils::UpdateAnimator(*character, true, false, false, false);
             break;
         default:
@@ -216,7 +213,7 @@ void EscaperScript::UpdateAnimatorIfNotRunning(int32_t gameStatus) {
 void EscaperScript::UpdateBlueGlow() {
     if (blueGlowDisc == nullptr) return;
     const Vec3 position = Owner().Position();
-    blueGlowDisc->SetPosition({position.x, GLOW_DISC_HEIGHT, position.z});
+    blueGlowDisc->SetPosition({position.x, Constants::GLOW_DISC_Y, position.z});
 }
 
 }  // namespace cornered

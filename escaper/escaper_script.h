@@ -35,7 +35,7 @@
 namespace cornered {
 
 class FastMaps;
-class GameManagerScript;
+class MatchController;
 class SceneObject;
 
 class EscaperScript : public Behaviour {
@@ -175,8 +175,7 @@ public:
     int32_t resolutionFactor = Constants::RESOLUTION_FACTOR;
 
 private:
-    MoveArray moves{Vec3{-5.0f, 0.0f, 0.0f}, Vec3{5.0f, 0.0f, 0.0f}, Vec3{0.0f, 0.0f, -5.0f},
-                    Vec3{0.0f, 0.0f, 5.0f}};
+    MoveArray moves = GridMoves(static_cast<float>(Constants::RESOLUTION_FACTOR));
     SharedBestMoveMap bestMoveMap = std::make_shared<BestMoveMap>();
     DistanceMap distanceMap;
     SharedPathMap pathMap = std::make_shared<PathMap>();
@@ -184,7 +183,7 @@ private:
     std::unordered_set<std::string> allPositionStrings;
     std::unordered_set<std::string> forbiddenPositions;
     std::vector<Vec3> validPositions;
-    GameManagerScript* gameManager = nullptr;
+    MatchController* gameManager = nullptr;
     Vec3 bestMove;
     Vec3 nextPositionToReach;
     std::shared_ptr<TextResourceRequest> resourceRequest;

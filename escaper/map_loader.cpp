@@ -5,7 +5,7 @@
 #include <string>
 
 #include "escaper/escaper_script.h"
-#include "match/game_manager_script.h"
+#include "board/match_controller.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/widgets/widgets.h"

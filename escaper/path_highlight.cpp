@@ -3,20 +3,14 @@
 #include <algorithm>
 
 #include "board/constants.h"
-#include "chaser/chaser_script.h"
+#include "board/match_controller.h"
+#include "escaper/chaser_link.h"
 #include "escaper/escaper_script.h"
-#include "match/game_manager_script.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 
 namespace cornered {
-namespace {
-
-constexpr float PATH_SEGMENT_HEIGHT = -5.0f;
-
-}  // namespace
-
 void EscaperScript::HighlightPath() {
     if (GetEngine().Settings().GetInt(Constants::PATH_HIGHLIGHTING, 1) == 0) {
         ClearHighlightedPath();
@@ -35,7 +29,7 @@ void EscaperScript::HighlightPath() {
             slot = &GetScene().Clone(*pathHighlightSegment);
         }
         const Vec3& position = (*path)[i + 1];
-        slot->SetPosition({position.x, PATH_SEGMENT_HEIGHT, position.z});
+        slot->SetPosition({position.x, Constants::PATH_SEGMENT_Y, position.z});
         slot->SetActive(true);
     }
     for (size_t i = shown; i < PATH_HIGHLIGHT_SLOT_COUNT; ++i) {
@@ -53,7 +47,7 @@ void EscaperScript::UpdatePathOnChaserForNavControlsEducation() {
     if (!gameManager->IsNavigationControlsEducationMode() || pathMap->empty() || chaser == nullptr) return;
     const std::optional<std::vector<Vec3>> path = GetPath(chaser->Position(), Owner().Position());
     if (!path) return;
-    if (ChaserScript* chaserScript = chaser->GetComponent<ChaserScript>()) chaserScript->SetPathForNavControlsEducation(*path);
+    if (ChaserLink* chaserScript = chaser->GetComponent<ChaserLink>()) chaserScript->SetPathForNavControlsEducation(*path);
 }
 
 }  // namespace cornered

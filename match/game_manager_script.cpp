@@ -4,6 +4,7 @@
 #include "match/game_manager_script.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "board/constants.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr float CHASE_MUSIC_RESUME_TIME = 10.0f;
 constexpr float CONTROLS_BLOCK_X = 750.0f;
 constexpr float CONTROLS_BLOCK_Y = 150.0f;
-constexpr float PI = 3.1415927f;
 
 using match_detail::IsActive;
 using match_detail::SetActive;
@@ -245,7 +245,7 @@ void GameManagerScript::MoveCameraOnOrbit() {
     rotatingCameraAngle += GetEngine().GetClock().FrameTime() * 360.0f /
                            (WON_MESSAGE_SHOW_TIME - PARTICLE_EFFECT_SHOW_TIME);
     if (mainCamera == nullptr) return;
-    const float theta = rotatingCameraAngle * PI / 180.0f;
+    const float theta = rotatingCameraAngle * std::numbers::pi_v<float> / 180.0f;
     const Vec3& c = rotatingCameraCenter;
     const float r = rotatingCameraRadius;
     SceneObject& camera = mainCamera->Owner();

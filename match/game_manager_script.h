@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "board/game_status.h"
+#include "board/match_controller.h"
 #include "match/connectivity_probe.h"
 #include "match/match_config.h"
 #include "platform/analytics_client.h"
@@ -33,7 +34,7 @@ class SettingsStore;
 class Slider;
 class TextLabel;
 
-class GameManagerScript : public ClonableComponent<GameManagerScript, Behaviour> {
+class GameManagerScript : public ClonableComponent<GameManagerScript, Behaviour>, public MatchController {
 public:
     static constexpr int32_t GAME_NOT_STARTED = cornered::GAME_NOT_STARTED;
     static constexpr int32_t GAME_IN_PLAY = cornered::GAME_IN_PLAY;
@@ -82,23 +83,23 @@ public:
     SceneObject* navControlsEducationText = nullptr;
     SceneObject* skipNavControlsEducationButton = nullptr;
     SceneObject* collapsedButton = nullptr;
-    SceneObject* collapsablePanel = nullptr;
+    SceneObject* collapsablePanel = nullptr;  // "collapsable" kept on purpose, as designed
     SceneObject* pathHighlightingCheckBox = nullptr;
 
     void Start() override;
     void Update() override;
 
     // Match flow.
-    void StartGame();
-    void OnGameOver(int32_t status);
-    int32_t GameStatus() const { return gameStatus; }
+    void StartGame() override;
+    void OnGameOver(int32_t status) override;
+    int32_t GameStatus() const override { return gameStatus; }
     // Hold a match in play and resume a held one; in any other status they do nothing.
-    void PauseGame();
-    void UnpauseGame();
-    void PlayChaseMusic();
-    void PlayApplauseSound();
-    bool IsNavigationControlsEducationMode() const;
-    bool IsConnectedToInternet() const { return isConnectedToInternet; }
+    void PauseGame() override;
+    void UnpauseGame() override;
+    void PlayChaseMusic() override;
+    void PlayApplauseSound() override;
+    bool IsNavigationControlsEducationMode() const override;
+    bool IsConnectedToInternet() const override { return isConnectedToInternet; }
 
     // Buttons of the scene.
     void OnPlayAgainButtonClick();

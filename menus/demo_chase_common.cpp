@@ -1,9 +1,9 @@
 #include "menus/demo_chase_common.h"
 
-#include <deque>
-#include <unordered_map>
+#include <algorithm>
 
 #include "board/constants.h"
+#include "board/grid_search.h"
 #include "menus/stored_choices.h"
 #include "platform/box_collider.h"
 #include "platform/log.h"
@@ -13,8 +13,7 @@
 namespace cornered {
 
 MoveArray DemoChase::BuildMoves(int32_t resolutionFactor) {
-    const auto step = static_cast<float>(resolutionFactor);
-    return {Vec3{-step, 0.0f, 0.0f}, Vec3{step, 0.0f, 0.0f}, Vec3{0.0f, 0.0f, -step}, Vec3{0.0f, 0.0f, step}};
+    return GridMoves(static_cast<float>(resolutionFactor));
 }
 
 bool DemoChase::IsZeroMove(const Vec3& move) { return Utils::GetString(move) == Utils::GetString(Vec3{}); }
@@ -90,42 +89,17 @@ std::optional<DemoChase::Path> DemoChase::FindPath(const Vec3& start, const Move
                                                    const std::unordered_set<std::string>& forbiddenPositions,
                                                    const std::function<bool(const Vec3&)>& mayEnter,
                                                    const std::function<bool(const Vec3&)>& isGoal) {
-    std::deque<Vec3> queue{start};
-    std::unordered_set<std::string> visited;
-    std::unordered_map<std::string, Vec3> parent;
-    std::unordered_map<std::string, Vec3> moveTo;
-    const std::string startText = Utils::GetString(start);
-    while (!queue.empty()) {
-        const Vec3 position = queue.front();
-        queue.pop_front();
-        // A position can stand in the queue more than once; it is expanded once.
-        if (!visited.insert(Utils::GetString(position)).second) continue;
-        for (const Vec3& move : moves) {
+    std::optional<GridPath> found = FindGridPath(
+        start, moves,
+        [&](const Vec3& position, const Vec3& move) -> std::optional<Vec3> {
             const Vec3 next = position + move;
-            const std::string text = Utils::GetString(next);
-            if (!IsFree(text, allPositionStrings, forbiddenPositions) || visited.count(text) != 0 || !mayEnter(next)) {
-                continue;
-            }
-            parent.emplace(text, position);
-            moveTo.emplace(text, move);
-            if (!isGoal(next)) {
-                queue.push_back(next);
-                continue;
-            }
-            Path path{{next}, Vec3{}};
-            std::string current = text;
-            while (true) {
-                const Vec3& previous = parent.at(current);
-                path.positions.push_back(previous);
-                const std::string previousText = Utils::GetString(previous);
-                if (previousText == startText) break;
-                current = previousText;
-            }
-            path.firstMove = moveTo.at(current);
-            return path;
-        }
-    }
-    return std::nullopt;
+            if (!IsFree(Utils::GetString(next), allPositionStrings, forbiddenPositions) || !mayEnter(next)) return std::nullopt;
+            return next;
+        },
+        isGoal);
+    if (!found) return std::nullopt;
+    std::reverse(found->positions.begin(), found->positions.end());
+    return Path{std::move(found->positions), found->firstMove};
 }
 
 Vec3 DemoChase::WalkOneFrame(const Vec3& position, float step, const MoveArray& moves, Vec3& bestMove,
@@ -146,7 +120,7 @@ Vec3 DemoChase::AdvanceAlongMove(const Vec3& position, float step, const MoveArr
 }
 
 void DemoChase::PlaceGlowDisc(SceneObject* disc, const Vec3& position) {
-    if (disc != nullptr) disc->SetPosition({position.x, GLOW_DISC_Y, position.z});
+    if (disc != nullptr) disc->SetPosition({position.x, Constants::GLOW_DISC_Y, position.z});
 }
 
 void DemoChase::ShowRunning(SceneObject* character, const Vec3& bestMove, const MoveArray& moves) {

@@ -86,9 +86,6 @@ public:
 
     // The exit both demo characters run for (the escaper) and watch (the chaser).
     static constexpr Vec3 EXIT{-40.0f, -2.5f, -10.0f};
-    // The glow discs lie just above the floor, the path marks just below them.
-    static constexpr float GLOW_DISC_Y = -4.98f;
-    static constexpr float PATH_SEGMENT_Y = -5.0f;
 };
 
 }  // namespace cornered

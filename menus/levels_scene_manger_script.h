@@ -15,6 +15,7 @@ namespace cornered {
 
 class SceneObject;
 
+// "Manger" is kept on purpose: the name is the one the game was designed with.
 class LevelsSceneMangerScript : public ClonableComponent<LevelsSceneMangerScript, Behaviour> {
 public:
     static constexpr float LEVEL_DISTANCE = 100.0f;  // world units along z between two levels' views

@@ -150,7 +150,7 @@ void MainMenuChaserScript::HighlightPath(const std::vector<Vec3>& path) {
         if (pathHighlightSegments[slot] == nullptr) {
             pathHighlightSegments[slot] = &GetScene().Clone(*pathHighlightSegment, pathHighlightSegment->Parent());
         }
-        pathHighlightSegments[slot]->SetPosition({path[i].x, DemoChase::PATH_SEGMENT_Y, path[i].z});
+        pathHighlightSegments[slot]->SetPosition({path[i].x, Constants::PATH_SEGMENT_Y, path[i].z});
         pathHighlightSegments[slot]->SetActive(true);
     }
     for (; slot < PATH_HIGHLIGHT_SLOT_COUNT; ++slot) {

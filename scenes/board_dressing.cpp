@@ -45,12 +45,12 @@ SceneObject& BuildExitMarker(Scene& scene, const std::string& name, const Vec3& 
 }
 
 SceneObject& BuildGlowDisc(Scene& scene, const std::string& name, const Vec3& start, float size, const Color& color) {
-    return BuildFlatDisc(scene, name, OnFloor(start, Look::GLOW_DISC_Y), size, ShapeKind::Disc, color);
+    return BuildFlatDisc(scene, name, OnFloor(start, Constants::GLOW_DISC_Y), size, ShapeKind::Disc, color);
 }
 
 SceneObject& BuildPathSegmentTemplate(Scene& scene, const std::string& name, const Vec3& start, const Color& color) {
     SceneObject& segment =
-        BuildFlatDisc(scene, name, OnFloor(start, Look::PATH_SEGMENT_Y), Look::PATH_SEGMENT_SIZE, ShapeKind::Disc, color);
+        BuildFlatDisc(scene, name, OnFloor(start, Constants::PATH_SEGMENT_Y), Look::PATH_SEGMENT_SIZE, ShapeKind::Disc, color);
     segment.SetActive(false);
     return segment;
 }

@@ -17,8 +17,6 @@
 namespace cornered {
 
 struct BoardDressing {
-    static constexpr float GLOW_DISC_Y = -4.98f;
-    static constexpr float PATH_SEGMENT_Y = -5.0f;
     static constexpr float EXIT_MARKER_Y = -4.99f;
     // The floor lies just below the discs so they never fight with it.
     static constexpr float FLOOR_Y = -5.05f;

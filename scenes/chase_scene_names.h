@@ -69,6 +69,7 @@ public:
     static constexpr const char* FPS_CAMERA_BUTTON = "FpsCameraButton";
     static constexpr const char* FPS_CAMERA_TEXT = "FpsCameraText";
     static constexpr const char* COLLAPSED_BUTTON = "CollapsedButton";
+    // "Collapsable" kept on purpose, as designed.
     static constexpr const char* COLLAPSABLE_PANEL = "CollapsablePanel";
     static constexpr const char* PATH_HIGHLIGHTING_CHECK_BOX = "PathHighlightingCheckBox";
 

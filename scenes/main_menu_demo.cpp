@@ -18,9 +18,6 @@ namespace {
 using Names = MenuSceneNames;
 using Look = BoardDressing;
 
-// The demo scripts place their discs and segments themselves from the first frame on.
-static_assert(DemoChase::GLOW_DISC_Y == Look::GLOW_DISC_Y && DemoChase::PATH_SEGMENT_Y == Look::PATH_SEGMENT_Y);
-
 constexpr Color FLOOR_COLOR{0.28f, 0.36f, 0.30f, 1.0f};
 constexpr Color PATH_GLOW{1.0f, 0.45f, 0.35f, 0.6f};
 

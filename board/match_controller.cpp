@@ -1,0 +1,14 @@
+#include "board/match_controller.h"
+
+#include "board/constants.h"
+#include "platform/scene.h"
+#include "platform/scene_object.h"
+
+namespace cornered {
+
+MatchController* FindMatchController(const Scene& scene) {
+    SceneObject* object = scene.Find(Constants::GAME_MANAGER);
+    return object != nullptr ? object->GetComponent<MatchController>() : nullptr;
+}
+
+}  // namespace cornered

@@ -1,0 +1,33 @@
+// What the characters of a chase may ask of the match controller. The controller lives
+// above the characters and implements this; the escapers and the chaser hold only this.
+#pragma once
+
+#include <cstdint>
+
+#include "board/game_status.h"
+
+namespace cornered {
+
+class Scene;
+
+class MatchController {
+public:
+    virtual ~MatchController() = default;
+
+    virtual int32_t GameStatus() const = 0;
+    virtual bool IsNavigationControlsEducationMode() const = 0;
+    virtual bool IsConnectedToInternet() const = 0;
+
+    virtual void StartGame() = 0;
+    virtual void PauseGame() = 0;
+    virtual void UnpauseGame() = 0;
+    virtual void OnGameOver(int32_t status) = 0;
+
+    virtual void PlayChaseMusic() = 0;
+    virtual void PlayApplauseSound() = 0;
+};
+
+// The controller on the scene's "GameManager" object, or none.
+MatchController* FindMatchController(const Scene& scene);
+
+}  // namespace cornered
