@@ -1,5 +1,5 @@
 // The analytics client: appends each event as one JSON line to a file in the data folder
-// ("analytics.jsonl"), and, when a collector address is set, also POSTs the same JSON
+// ("analytics.jsonl"; a line left torn by a power cut is ended first), and, when a collector address is set, also POSTs the same JSON
 // there. Both happen on a worker thread; nothing is retried. The first failure of each kind
 // is logged; later ones are silent, so a missing network never floods the log.
 #pragma once
