@@ -5,6 +5,7 @@
 
 #include "platform/headless/headless_session.h"
 #include "platform/log.h"
+#include "platform/message_text.h"
 #include "platform/scene.h"
 
 namespace cornered {
@@ -36,7 +37,8 @@ const char* CommandWord(ScriptCommandKind kind) {
     return "?";
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+// Names and texts come from the script or the scene: quoted by their start only.
+std::string Quoted(const std::string& text) { return "\"" + ShortForMessage(text) + "\""; }
 
 DriveResult Failed(int exitCode, std::string message) { return {exitCode, std::move(message)}; }
 

@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/script.h"
 #include "board/constants.h"
+#include "platform/message_text.h"
 
 namespace cornered {
 
@@ -88,7 +90,7 @@ std::string ParseLevelRange(std::string_view text, RunnerOptions& options) {
     const auto first = ParseWhole(text.substr(0, dash));
     const auto last = dash == std::string_view::npos ? first : ParseWhole(text.substr(dash + 1));
     if (!first || !last || !IsLevel(*first) || !IsLevel(*last) || *first > *last) {
-        return "--levels must be N or A-B with levels 1 to 15 (got \"" + std::string(text) + "\")";
+        return "--levels must be N or A-B with levels 1 to 15 (got \"" + ShortForMessage(text) + "\")";
     }
     options.firstLevel = static_cast<int32_t>(*first);
     options.lastLevel = static_cast<int32_t>(*last);
@@ -97,7 +99,9 @@ std::string ParseLevelRange(std::string_view text, RunnerOptions& options) {
 
 // One option and its value; "" or the problem.
 std::string TakeOption(std::string_view option, std::string_view value, RunnerOptions& options) {
-    auto bad = [&](const std::string& what) { return std::string(option) + " " + what + " (got \"" + std::string(value) + "\")"; };
+    auto bad = [&](const std::string& what) {
+        return std::string(option) + " " + what + " (got \"" + ShortForMessage(value) + "\")";
+    };
     if (option == "--data-dir") {
         if (value.empty()) return bad("needs a folder");
         options.dataDir = std::filesystem::path(value);
@@ -121,7 +125,9 @@ std::string TakeOption(std::string_view option, std::string_view value, RunnerOp
         options.script = std::filesystem::path(value);
     } else if (option == "--frame-time") {
         const auto seconds = ParseSeconds(value);
-        if (!seconds || *seconds <= 0.0 || *seconds > 1.0) return bad("must be above 0 and at most 1 second");
+        if (!seconds || *seconds < ScriptCommand::MIN_FRAME_TIME || *seconds > ScriptCommand::MAX_FRAME_TIME) {
+            return bad("must be 0.0001 to 1 second");
+        }
         options.frameTime = *seconds;
     } else if (option == "--time-limit") {
         const auto seconds = ParseSeconds(value);
@@ -137,7 +143,7 @@ std::string TakeOption(std::string_view option, std::string_view value, RunnerOp
     } else if (option == "--levels") {
         return ParseLevelRange(value, options);
     } else {
-        return "unknown option " + std::string(option);
+        return "unknown option " + ShortForMessage(option);
     }
     return "";
 }
@@ -178,7 +184,7 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
             option = argument.substr(0, equals);
             value = argument.substr(equals + 1);
         }
-        if (!TakesValue(option)) return "unknown option " + std::string(argument);
+        if (!TakesValue(option)) return "unknown option " + ShortForMessage(argument);
         if (!value) {
             if (i + 1 >= argc) return std::string(option) + " needs a value";
             value = argv[++i];

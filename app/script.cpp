@@ -9,10 +9,18 @@
 #include <map>
 #include <optional>
 
+#include "platform/message_text.h"
+
 namespace cornered {
 namespace {
 
 constexpr std::string_view BLANKS = " \t";
+
+// What a message quotes of a bad word: `"WORD"`, cut short.
+std::string QuotedWord(std::string_view word) { return "\"" + ShortForMessage(word) + "\""; }
+
+// ` (found "WORD")`, or nothing when the word is missing.
+std::string Found(std::string_view word) { return word.empty() ? "" : " (found " + QuotedWord(word) + ")"; }
 
 struct Line {
     std::string_view rest;  // after the command word
@@ -127,7 +135,8 @@ public:
             case ScriptCommandKind::Frames:
                 return Count(command.count, 0, ScriptCommand::MAX_FRAMES, "N (a whole number of frames)") && End();
             case ScriptCommandKind::FrameTime:
-                return Seconds(command.number, 0.0, ScriptCommand::MAX_FRAME_TIME, true) && End();
+                return Seconds(command.number, ScriptCommand::MIN_FRAME_TIME, ScriptCommand::MAX_FRAME_TIME, false) &&
+                       End();
             case ScriptCommandKind::Click:
             case ScriptCommandKind::Press:
             case ScriptCommandKind::Release:
@@ -169,7 +178,7 @@ private:
 
     bool End() {
         const std::string_view extra = line.NextWord();
-        return extra.empty() || Fail("takes no more arguments (found \"" + std::string(extra) + "\")");
+        return extra.empty() || Fail("takes no more arguments" + Found(extra));
     }
 
     bool Name(std::string& out) {
@@ -182,7 +191,7 @@ private:
     bool Number(double& out, const char* what) {
         const std::string_view text = line.NextWord();
         const std::optional<double> value = ParseNumber(text);
-        if (!value) return Fail("needs " + std::string(what) + (text.empty() ? "" : " (found \"" + std::string(text) + "\")"));
+        if (!value) return Fail("needs " + std::string(what) + Found(text));
         out = *value;
         return true;
     }
@@ -193,8 +202,7 @@ private:
         const bool inRange = value && (aboveMin ? *value > min : *value >= min) && *value <= max;
         if (!inRange) {
             const std::string range = (aboveMin ? "above " : "from ") + ShortNumber(min) + " to " + ShortNumber(max);
-            return Fail("needs " + std::string(what) + " " + range +
-                        (text.empty() ? "" : " (found \"" + std::string(text) + "\")"));
+            return Fail("needs " + std::string(what) + " " + range + Found(text));
         }
         out = *value;
         return true;
@@ -204,7 +212,7 @@ private:
         const std::string_view text = line.NextWord();
         const std::optional<int64_t> value = ParseInteger(text);
         if (!value || *value < min || *value > max) {
-            return Fail("needs " + std::string(what) + (text.empty() ? "" : " (found \"" + std::string(text) + "\")"));
+            return Fail("needs " + std::string(what) + Found(text));
         }
         out = *value;
         return true;
@@ -214,8 +222,7 @@ private:
         const std::string_view text = line.NextWord();
         const std::optional<bool> value = ParseSwitch(text, onWord, offWord);
         if (!value) {
-            return Fail("needs " + std::string(onWord) + " or " + std::string(offWord) +
-                        (text.empty() ? "" : " (found \"" + std::string(text) + "\")"));
+            return Fail("needs " + std::string(onWord) + " or " + std::string(offWord) + Found(text));
         }
         out = *value;
         return true;
@@ -224,7 +231,7 @@ private:
     bool KeyArguments(ScriptCommand& command) {
         const std::string_view keyText = line.NextWord();
         const std::optional<Key> key = ParseKey(keyText);
-        if (!key) return Fail("needs Left, Right, Up, Down or Escape (found \"" + std::string(keyText) + "\")");
+        if (!key) return Fail("needs Left, Right, Up, Down or Escape (found " + QuotedWord(keyText) + ")");
         command.key = *key;
         return Switch(command.on, "down", "up");
     }
@@ -233,7 +240,7 @@ private:
         const std::string_view phaseText = line.NextWord();
         const std::optional<TouchPhase> phase = ParsePhase(phaseText);
         if (!phase) {
-            return Fail("needs began, moved, stationary, ended or cancelled (found \"" + std::string(phaseText) + "\")");
+            return Fail("needs began, moved, stationary, ended or cancelled (found " + QuotedWord(phaseText) + ")");
         }
         command.phase = *phase;
         double x = 0;
@@ -277,7 +284,7 @@ ParsedScript ParseScript(std::string_view text, std::string_view fileName) {
         command.line = lineNumber;
         std::string problem;
         if (found == CommandWords().end()) {
-            problem = "unknown command \"" + std::string(word) + "\"";
+            problem = "unknown command " + QuotedWord(word);
         } else {
             command.kind = found->second;
             CommandReader reader(word, line);

@@ -51,6 +51,8 @@ enum class ScriptCommandKind {
 struct ScriptCommand {
     static constexpr double MAX_WAIT_SECONDS = 86400.0;
     static constexpr int64_t MAX_FRAMES = 100'000'000;
+    // Below the least frame time a run of minutes would take billions of frames.
+    static constexpr double MIN_FRAME_TIME = 1e-4;
     static constexpr double MAX_FRAME_TIME = 1.0;
 
     int line = 0;

@@ -1,6 +1,8 @@
 // The aids of a match: the speed-up and slow-down, the camera's view angle, the
 // first-person camera, the hints of the first levels, the options panel with the
 // path-highlighting check box, and the tutorial's skip button.
+#include <cstdint>
+
 #include "board/constants.h"
 #include "chaser/chaser_script.h"
 #include "escaper/escaper_script.h"
@@ -39,7 +41,11 @@ void SetButtonImage(SceneObject* object, const char* image) {
     if (auto* button = object->GetComponent<Button>()) button->image = image;
 }
 
-void AddOneToCount(SettingsStore& settings, const char* key) { settings.SetInt(key, settings.GetInt(key, 0) + 1); }
+// A count edited by hand to the largest int stays there rather than overflowing.
+void AddOneToCount(SettingsStore& settings, const char* key) {
+    const int32_t count = settings.GetInt(key, 0);
+    settings.SetInt(key, count < INT32_MAX ? count + 1 : count);
+}
 
 }  // namespace
 
@@ -136,7 +142,7 @@ void GameManagerScript::HandleControlsEducation() {
     const int32_t viewAngles = Settings().GetInt(Constants::TOTAL_VIEW_ANGLES_USED, 0);
     const int32_t last = Settings().GetInt(Constants::LAST_SHOWN_EDUCATIONAl_TEXT_INDEX, -1);
     // The subjects take turns across matches.
-    const int32_t next = last + 1 >= HINT_COUNT ? 0 : last + 1;
+    const int32_t next = last >= HINT_COUNT - 1 ? 0 : last + 1;
     Settings().SetInt(Constants::LAST_SHOWN_EDUCATIONAl_TEXT_INDEX, next);
     Settings().Save();
     if (speedUps <= MAX_SPEED_AID_USES_FOR_HINT && next == SPEED_UP_HINT) {

@@ -19,6 +19,15 @@ std::string IsoUtc(int64_t seconds) {
     return text;
 }
 
+// Whether the file ends in the middle of a line: a power cut during an append leaves it so,
+// and the next event must not be glued onto that torn line.
+bool EndsInsideALine(std::FILE* file) {
+    if (std::fseek(file, -1, SEEK_END) != 0) return false;  // empty
+    const bool inside = std::fgetc(file) != '\n';
+    std::fseek(file, 0, SEEK_END);  // a read must be followed by a seek before a write
+    return inside;
+}
+
 }  // namespace
 
 FileAnalyticsClient::FileAnalyticsClient(std::filesystem::path dataFolder, std::function<int64_t()> clock,
@@ -52,8 +61,9 @@ void FileAnalyticsClient::LogEvent(const std::string& name, const AnalyticsParam
 }
 
 void FileAnalyticsClient::Append(const std::string& line) {
-    std::FILE* out = std::fopen(file.c_str(), "ab");
-    const bool written = out != nullptr && std::fputs((line + "\n").c_str(), out) >= 0;
+    std::FILE* out = std::fopen(file.c_str(), "a+b");
+    const std::string text = (out != nullptr && EndsInsideALine(out) ? "\n" : "") + line + "\n";
+    const bool written = out != nullptr && std::fputs(text.c_str(), out) >= 0;
     const bool closed = out != nullptr && std::fclose(out) == 0;
     if ((!written || !closed) && !fileFailureLogged.exchange(true)) {
         Log("Could not append to " + file.string() + "; analytics events are not kept");

@@ -1,7 +1,8 @@
 // The analytics client: appends each event as one JSON line to a file in the data folder
-// ("analytics.jsonl"), and, when a collector is given, also POSTs the same JSON to its
-// address. Both happen away from the frame; nothing is retried. The first failure of each
-// kind is logged; later ones are silent, so a missing network never floods the log.
+// ("analytics.jsonl"; a line left torn by a power cut is ended first), and, when a
+// collector is given, also POSTs the same JSON to its address. Both happen away from the
+// frame; nothing is retried. The first failure of each kind is logged; later ones are
+// silent, so a missing network never floods the log.
 #pragma once
 
 #include <atomic>

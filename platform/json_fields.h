@@ -2,7 +2,7 @@
 // game. A reader keeps the first problem it meets as one message naming the file, the key and
 // the problem, e.g. `level7.json: "escapers" must be 1 or 2 (found 4)`; every reading method
 // answers whether the field was good, so a file's reader is a chain of && that stops at the
-// first problem.
+// first problem. Values from the file are quoted only by their start (ShortForMessage).
 #pragma once
 
 #include <filesystem>
@@ -24,12 +24,16 @@ public:
     // The first problem, "" while there is none.
     const std::string& Error() const { return error; }
 
-    // Keep `FILE: "KEY" PROBLEM` (unless a problem is kept already); always false.
+    // Keep `FILE: "KEY" PROBLEM` (unless a problem is kept already), the key cut short as
+    // outside input is in messages; always false.
     bool Fail(std::string_view key, const std::string& problem);
     // Keep `FILE: PROBLEM` for the file as a whole; always false.
     bool FailFile(const std::string& problem);
 
-    // The JSON value of the text, or nothing with "is not valid JSON: ..." kept.
+    // The JSON value of the text, or nothing with the problem kept: `is not valid JSON: ...`,
+    // `"KEY" is out of range (found 1e999)` for a number beyond the range of a double, or
+    // `"KEY" is nested more than 64 levels deep`. Never recurses, so no text can exhaust
+    // the stack.
     std::optional<Json> Parse(std::string_view text);
 
     // Every key of `object` is one of `known`; else `"PREFIXKEY" PROBLEM` is kept.

@@ -21,10 +21,15 @@
 //
 // Loading:
 // - A missing file is an empty store, silently.
-// - A file that cannot be read or parsed (a number beyond the float range anywhere makes
-//   it unparseable too), or has the wrong shape (not an object, a version other than 1, a
-//   section that is not an object), is renamed to "<file>.corrupt-<UTC time>" (with "-2",
-//   "-3"... when that name is taken, so an earlier one is never overwritten); the store
+// - One unreadable value costs only that value (settings_text_repair.h): bytes that are
+//   not UTF-8 and lone surrogates in a text become U+FFFD, a number beyond the float range
+//   or a bare word becomes null and is skipped below. The file as it was is then copied to
+//   "<file>.corrupt-<UTC time>" (with "-2", "-3"... when that name is taken, so an earlier
+//   one is never overwritten) and rewritten with the values that were read; one log line
+//   names both paths.
+// - A file that cannot be read or parsed even so (its structure is damaged: cut short, a
+//   missing brace), or has the wrong shape (not an object, a version other than 1, a
+//   section that is not an object), is renamed to "<file>.corrupt-<UTC time>"; the store
 //   starts empty and one log line names both paths.
 // - A single value of the wrong JSON type, an int out of range, or a key already taken by
 //   an earlier section (ints, then floats, then strings) is skipped; one log line names
@@ -43,18 +48,14 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/log.h"
+#include "platform/settings_json.h"
+#include "platform/settings_text_repair.h"
 #include "platform/text_file.h"
+#include "platform/utf8.h"
 
 namespace cornered {
 namespace {
-
-// Floats as 32-bit numbers end to end: written with the shortest round-tripping digits for
-// a float and parsed with strtof, so no value passes through a double rounding.
-using SettingsJson =
-    nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
 constexpr int FORMAT_VERSION = 1;
 constexpr const char* VERSION_MEMBER = "version";
@@ -64,63 +65,7 @@ constexpr const char* STRINGS_SECTION = "strings";
 constexpr const char* NAN_TEXT = "NaN";
 constexpr const char* INFINITY_TEXT = "Infinity";
 constexpr const char* NEGATIVE_INFINITY_TEXT = "-Infinity";
-constexpr const char* REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
 constexpr size_t MAX_SKIPPED_KEYS_NAMED = 10;
-
-// The length of the well-formed UTF-8 sequence at `at`, or 0 when there is none; then
-// `consumed` is the length of the maximal ill-formed part to replace (at least 1).
-size_t Utf8SequenceLength(std::string_view text, size_t at, size_t& consumed) {
-    const auto byte = [&](size_t index) { return static_cast<unsigned char>(text[index]); };
-    const unsigned char lead = byte(at);
-    consumed = 1;
-    if (lead < 0x80) return 1;
-    size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;   // overlong
-        if (lead == 0xED) high = 0x9F;  // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;   // overlong
-        if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
-    } else {
-        return 0;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        const bool inRange = at + i < text.size() && byte(at + i) >= (i == 1 ? low : 0x80) &&
-                             byte(at + i) <= (i == 1 ? high : 0xBF);
-        if (!inRange) {
-            consumed = i;
-            return 0;
-        }
-    }
-    consumed = length;
-    return length;
-}
-
-// The text with every maximal ill-formed UTF-8 part replaced by U+FFFD; `replaced` tells
-// whether there was any.
-std::string ToValidUtf8(std::string_view text, bool& replaced) {
-    replaced = false;
-    std::string valid;
-    valid.reserve(text.size());
-    size_t at = 0;
-    while (at < text.size()) {
-        size_t consumed = 0;
-        if (Utf8SequenceLength(text, at, consumed) > 0) {
-            valid.append(text.substr(at, consumed));
-        } else {
-            valid.append(REPLACEMENT_CHARACTER);
-            replaced = true;
-        }
-        at += consumed;
-    }
-    return valid;
-}
 
 std::string ValidKey(std::string_view key) {
     bool replaced = false;
@@ -213,6 +158,23 @@ void SetAside(const std::filesystem::path& file, const std::string& problem) {
         " and started with empty settings");
 }
 
+// Keeps the file as it was beside it, before it is rewritten with the values that could be
+// read; false (logged) when no copy could be made.
+bool KeepCopy(const std::filesystem::path& file, size_t repairs) {
+    const std::filesystem::path target = FreeSetAsidePath(file);
+    const std::string what = "Settings file " + file.string() + " held " + std::to_string(repairs) +
+                             " unreadable value(s) or character(s)";
+    std::error_code error;
+    std::filesystem::copy_file(file, target, error);
+    if (error) {
+        Log(what + "; the values that could be read are used, but no copy could be made at " + target.string() +
+            " (" + error.message() + "), so the file is left as it is");
+        return false;
+    }
+    Log(what + "; kept a copy at " + target.string() + " and the file now holds the values that could be read");
+    return true;
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(std::filesystem::path settingsFile) : file(std::move(settingsFile)) { Load(); }
@@ -253,6 +215,10 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
 
 bool SettingsStore::Save() {
     ++saveCount;
+    return WriteFile();
+}
+
+bool SettingsStore::WriteFile() const {
     if (file.empty()) return true;
     SettingsJson ints = SettingsJson::object();
     SettingsJson floats = SettingsJson::object();
@@ -292,7 +258,8 @@ void SettingsStore::Load() {
         SetAside(file, "cannot be read");
         return;
     }
-    const SettingsJson root = SettingsJson::parse(*text, nullptr, false);
+    const RepairedSettingsText repaired = RepairSettingsText(*text);
+    const SettingsJson root = SettingsJson::parse(repaired.text, nullptr, false);
     if (root.is_discarded()) {
         SetAside(file, text->empty() ? "is empty" : "is not valid JSON (damaged or cut short)");
         return;
@@ -316,6 +283,7 @@ void SettingsStore::Load() {
     readSection(INTS_SECTION, IntFromJson);
     readSection(FLOATS_SECTION, FloatFromJson);
     readSection(STRINGS_SECTION, StringFromJson);
+    if (repaired.repairs > 0 && KeepCopy(file, repaired.repairs)) WriteFile();
     if (skipped.empty()) return;
 
     std::string named;

@@ -48,6 +48,8 @@ private:
     using Value = std::variant<int, float, std::string>;
 
     void Load();
+    // Save() without counting it: also used when a file with unreadable values is rewritten.
+    bool WriteFile() const;
 
     std::filesystem::path file;
     std::map<std::string, Value, std::less<>> values;

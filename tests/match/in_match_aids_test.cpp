@@ -3,6 +3,7 @@
 // tutorial's skip button.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,29 @@ TEST(Hints, TakeTurnsOverFiveMatchesAndSkipAidsUsedEnough) {
                 << label;
         }
     }
+}
+
+TEST(AidCounts, StopAtTheLargestIntAndTheHintTurnStartsOver) {
+    constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
+    MatchTestGame game({.escaperCount = 1, .scriptedEscapers = true});
+    game.StoreAfterMainMenu(1, 3);
+    game.Settings().SetInt(Constants::NAVIGATION_CONTROLS_EDUCATION, 1);
+    for (const char* key : {Constants::TOTAL_SPEED_UPS_USED, Constants::TOTAL_SLOW_DOWNS_USED,
+                            Constants::TOTAL_VIEW_ANGLES_USED, Constants::LAST_SHOWN_EDUCATIONAl_TEXT_INDEX}) {
+        game.Settings().SetInt(key, MAX);
+    }
+    game.LoadLevel(1);
+    game.StartAndPlay();
+    EXPECT_EQ(game.Settings().GetInt(Constants::LAST_SHOWN_EDUCATIONAl_TEXT_INDEX), 0);
+    EXPECT_EQ(ShownHint(game), "");
+    game.Session().Click("SpeedUpButton");
+    game.Session().SetSlider("ViewAngleSlider", 0.5f);
+    EXPECT_EQ(game.Settings().GetInt(Constants::TOTAL_SPEED_UPS_USED), MAX);
+    EXPECT_EQ(game.Settings().GetInt(Constants::TOTAL_VIEW_ANGLES_USED), MAX);
+    while (!SpeedButtonsInteractable(game)) game.Session().RunFrames(1);
+    game.Session().Click("SlowDownButton");
+    EXPECT_EQ(game.Settings().GetInt(Constants::TOTAL_SLOW_DOWNS_USED), MAX);
+    EXPECT_EQ(game.Controller().SlowDownCount(), 1);
 }
 
 TEST(Hints, HideAfterFiveSecondsOfPlayOrWhenAnAidIsUsed) {

@@ -121,6 +121,25 @@ TEST(AnalyticsClient, AppendsOneOrderedJsonLinePerEventAndPostsToTheCollector) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(AnalyticsClient, AnEventAfterATornLastLineStartsALineOfItsOwn) {
+    const auto folder = std::filesystem::temp_directory_path() / "cornered-analytics-torn";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string torn = R"({"event":"ChaseLevelEvent","time":1,"param)";
+    ASSERT_TRUE(WriteTextFileAtomically(folder / FileAnalyticsClient::FILE_NAME, torn));
+    {
+        FileAnalyticsClient client(folder, [] { return int64_t{2}; });
+        client.LogEvent("ChaseLevelEvent", {{"SelectedLevel", "4"}});
+        client.LogEvent("ChaseLevelEvent", {{"SelectedLevel", "5"}});
+        client.Flush();
+    }
+    const auto text = ReadTextFile(folder / FileAnalyticsClient::FILE_NAME);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, torn + "\n" + FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"SelectedLevel", "4"}}, 2) + "\n" +
+                         FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"SelectedLevel", "5"}}, 2) + "\n");
+    std::filesystem::remove_all(folder);
+}
+
 TEST(AnalyticsClient, ACollectorThatIsDownIsLoggedOnce) {
     const auto folder = std::filesystem::temp_directory_path() / "cornered-analytics-down";
     std::filesystem::create_directories(folder);

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,8 +57,6 @@ TEST(SettingsRecoveryTest, AnUnusableFileIsSetAsideWithItsBytesAndTheStoreStarts
         {"version as text", R"({"version": "1", "ints": {"a": 1}})"},
         {"section that is a list", R"({"version": 1, "ints": [1]})"},
         {"section that is a text", R"({"version": 1, "ints": {"a": 1}, "strings": "a"})"},
-        {"invalid UTF-8 inside a text", "{\"version\": 1, \"ints\": {\"a\": 1}, \"strings\": {\"b\": \"\xFF\"}}"},
-        {"float beyond the float range", R"({"version": 1, "ints": {"a": 1}, "floats": {"b": 1e39}})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,6 +80,89 @@ TEST(SettingsRecoveryTest, AnUnusableFileIsSetAsideWithItsBytesAndTheStoreStarts
         EXPECT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(ReadBytes(folder.Path() / setAside.front()), c.bytes);
     }
+}
+
+TEST(SettingsRecoveryTest, AnUnreadableValueCostsOnlyThatValueAndACopyOfTheFileIsSetAside) {
+    // Good values around the one bad member `BAD`.
+    const std::string file =
+        R"({"floats": {"cameraViewAngle": BAD, "musicVolume": 0.25}, "ints": {"maxUnlockedLevel": 7, "selectedLevel": 5}, )"
+        R"("strings": {"AppUuid": BAD, "UserConsent": "Yes"}, "version": 1})";
+    struct Case {
+        std::string name;
+        std::string viewAngle;  // the raw cameraViewAngle member
+        std::string appUuid;    // the raw AppUuid member
+        std::optional<std::string> appUuidRead;
+    };
+    const std::string fffd = "\xEF\xBF\xBD";
+    const std::vector<Case> cases = {
+        {"a float beyond the float range", "1e39", R"("id")", "id"},
+        {"a number beyond every number type", "-1e999", R"("id")", "id"},
+        {"a bare word", "NaN", R"("id")", "id"},
+        {"a number beyond every number type as a text", "0", "1e999", std::nullopt},
+        {"an invalid UTF-8 byte in a text", "0", "\"a\xFF\xFE" "b\"", "a" + fffd + fffd + "b"},
+        {"a lone high surrogate", "0", R"("\ud800x")", fffd + "x"},
+        {"a high surrogate before a non-surrogate", "0", R"("\ud800\u0041")", fffd + "A"},
+        {"a lone low surrogate", "0", R"("\udc00")", fffd},
+        {"an unknown escape", "0", R"("a\qb")", "a" + fffd + "qb"},
+        {"a cut-short escape", "0", R"("a\u12")", "a" + fffd + "u12"},
+        {"a raw tab in a text", "0", "\"a\tb\"", "a\tb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = file;
+        bytes.replace(bytes.find("BAD"), 3, c.viewAngle);
+        bytes.replace(bytes.find("BAD"), 3, c.appUuid);
+        TestFolder folder;
+        WriteBytes(folder.SettingsFile(), bytes);
+        ScopedLogCapture log;
+        const SettingsStore store(folder.SettingsFile());
+
+        EXPECT_EQ(store.GetInt("maxUnlockedLevel"), 7);
+        EXPECT_EQ(store.GetInt("selectedLevel"), 5);
+        EXPECT_EQ(store.GetFloat("musicVolume"), 0.25f);
+        EXPECT_EQ(store.GetString("UserConsent"), "Yes");
+        EXPECT_EQ(store.HasKey("cameraViewAngle"), c.viewAngle == "0");
+        EXPECT_EQ(store.HasKey("AppUuid"), c.appUuidRead.has_value());
+        if (c.appUuidRead) {
+            EXPECT_EQ(store.GetString("AppUuid"), *c.appUuidRead);
+        }
+
+        const std::vector<std::string> setAside = folder.EntriesStartingWith(SET_ASIDE_PREFIX);
+        ASSERT_EQ(setAside.size(), 1u);
+        EXPECT_EQ(ReadBytes(folder.Path() / setAside.front()), bytes);
+        EXPECT_TRUE(log.Contains((folder.Path() / setAside.front()).string()));
+
+        // The file now holds what could be read, so the next start finds nothing to set aside.
+        const SettingsStore restarted(folder.SettingsFile());
+        EXPECT_EQ(restarted.GetInt("maxUnlockedLevel"), 7);
+        EXPECT_EQ(restarted.GetString("AppUuid"), store.GetString("AppUuid"));
+        EXPECT_EQ(folder.EntriesStartingWith(SET_ASIDE_PREFIX).size(), 1u);
+    }
+
+    // What JSON allows is left as it is: a byte order mark, escapes, surrogate pairs, exponents.
+    {
+        TestFolder folder;
+        WriteBytes(folder.SettingsFile(), "\xEF\xBB\xBF" R"({"version": 1, "floats": {"f": -1.5E+3}, "ints": {"i": -0}, )"
+                                          R"("strings": {"s": "\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00"}})");
+        ScopedLogCapture log;
+        const SettingsStore store(folder.SettingsFile());
+        EXPECT_EQ(store.GetFloat("f"), -1500.0f);
+        EXPECT_TRUE(store.HasKey("i"));
+        EXPECT_EQ(store.GetString("s"), "\"\\/\b\f\n\r\t\xC3\xA9\xF0\x9F\x98\x80");
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_TRUE(folder.EntriesStartingWith(SET_ASIDE_PREFIX).empty());
+    }
+
+    // A whole unusable file is still set aside whole: repairs never invent structure.
+    TestFolder folder;
+    const std::string broken = "{\"version\": 1, \"ints\": {\"maxUnlockedLevel\": 7 \"\xFF\": 1e999}";
+    WriteBytes(folder.SettingsFile(), broken);
+    ScopedLogCapture log;
+    const SettingsStore store(folder.SettingsFile());
+    EXPECT_FALSE(store.HasKey("maxUnlockedLevel"));
+    EXPECT_FALSE(std::filesystem::exists(folder.SettingsFile()));
+    ASSERT_EQ(folder.EntriesStartingWith(SET_ASIDE_PREFIX).size(), 1u);
+    EXPECT_EQ(ReadBytes(folder.Path() / folder.EntriesStartingWith(SET_ASIDE_PREFIX).front()), broken);
 }
 
 TEST(SettingsRecoveryTest, AFolderWhereTheFileShouldBeIsSetAside) {

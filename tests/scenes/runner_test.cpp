@@ -148,15 +148,35 @@ TEST_F(Runner, WaitsLastUntilTheSceneOrWidgetComesAndFailNamingItAfterTheTimeOut
     }
 }
 
-TEST_F(Runner, ABrokenLevelFileStopsTheRunNamingFileAndKey) {
-    const TempFolder resources("runner-resources");
-    std::filesystem::copy(scenes_test::SOURCE_RESOURCES / "layouts", resources.Path() / "layouts");
-    std::filesystem::copy(scenes_test::SOURCE_RESOURCES / "levels", resources.Path() / "levels");
-    resources.Write("levels/level7.json", R"({"chaserSpeed": 12, "escapers": 4})");
-    const GameRun run = RunGame({"--headless", "--data-dir", data.Path().string(), "--resources", resources.Path().string(),
-                             "--level", "7"});
-    EXPECT_EQ(run.status, 2) << run.output;
-    EXPECT_NE(run.output.find("level7.json: \"escapers\" must be 1 or 2 (found 4)"), std::string::npos) << run.output;
+TEST_F(Runner, ABrokenLevelOrBoardFileStopsTheRunNamingFileAndKey) {
+    struct Case {
+        const char* file;
+        std::string text;
+        std::vector<std::string> start;  // where the run starts
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"levels/level7.json", R"({"chaserSpeed": 12, "escapers": 4})", {"--level", "7"},
+         "level7.json: \"escapers\" must be 1 or 2 (found 4)"},
+        {"levels/level7.json", R"({"chaserSpeed": 1e999, "escapers": 1})", {"--level", "7"},
+         "level7.json: \"chaserSpeed\" is out of range (found 1e999)"},
+        {"layouts/layout2.json", R"({"chaserStart": )" + std::string(70'000, '[') + std::string(70'000, ']') + "}",
+         {"--level", "7"}, "layout2.json: \"chaserStart[0][0]"},
+        {"layouts/menu_board.json", R"({"chaserSafeDistance": -1e999})", {}, "menu_board.json: \"chaserSafeDistance\" is out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        const TempFolder resources("runner-resources");
+        std::filesystem::copy(scenes_test::SOURCE_RESOURCES / "layouts", resources.Path() / "layouts");
+        std::filesystem::copy(scenes_test::SOURCE_RESOURCES / "levels", resources.Path() / "levels");
+        resources.Write(c.file, c.text);
+        std::vector<std::string> arguments = {"--headless", "--data-dir", data.Path().string(), "--resources",
+                                              resources.Path().string()};
+        arguments.insert(arguments.end(), c.start.begin(), c.start.end());
+        const GameRun run = RunGame(arguments);
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output.substr(0, 2000);
+    }
 }
 
 TEST_F(Runner, BadArgumentsAreRefused) {
@@ -169,7 +189,10 @@ TEST_F(Runner, BadArgumentsAreRefused) {
         {{"--headless", "--data-dir", folder, "--level", "16"}, "--level must be a level 1 to 15 (got \"16\")"},
         {{"--headless", "--data-dir", folder, "--level", "2", "--scene", "ChaseScene_Level2"}, "cannot be used together"},
         {{"--headless", "--data-dir", folder, "--connectivity-check", "sometimes"}, "must be random, always or never"},
-        {{"--headless", "--data-dir", folder, "--frame-time", "0"}, "--frame-time must be above 0"},
+        {{"--headless", "--data-dir", folder, "--frame-time", "0"}, "--frame-time must be 0.0001 to 1 second (got \"0\")"},
+        {{"--headless", "--data-dir", folder, "--frame-time", "1e-300"}, "--frame-time must be 0.0001 to 1 second (got \"1e-300\")"},
+        {{"--headless", "--data-dir", folder, "--frame-time", std::string(100'000, '9')},
+         "--frame-time must be 0.0001 to 1 second (got \"" + std::string(60, '9') + "...\")"},
         {{"--headless", "--data-dir", folder, "--fly"}, "unknown option --fly"},
         {{"--headless", "--win-rates", "--level", "3"}, "--level cannot be used with --win-rates"},
         {{"--headless", "--seeds", "3"}, "--seeds belongs to --win-rates"},

@@ -84,8 +84,14 @@ TEST(Script, ABadLineIsNamedWithItsNumberAndNothingRuns) {
         {"wait nan\n", "s.txt:1: wait needs SECONDS from 0 to 86400 (found \"nan\")"},
         {"wait 1 2\n", "s.txt:1: wait takes no more arguments (found \"2\")"},
         {"frames 1.5\n", "s.txt:1: frames needs N (a whole number of frames) (found \"1.5\")"},
-        {"frame-time 0\n", "s.txt:1: frame-time needs SECONDS above 0 to 1 (found \"0\")"},
-        {"frame-time 2\n", "s.txt:1: frame-time needs SECONDS above 0 to 1 (found \"2\")"},
+        {"frame-time 0\n", "s.txt:1: frame-time needs SECONDS from 0.0001 to 1 (found \"0\")"},
+        {"frame-time 1e-300\n", "s.txt:1: frame-time needs SECONDS from 0.0001 to 1 (found \"1e-300\")"},
+        {"frame-time 2\n", "s.txt:1: frame-time needs SECONDS from 0.0001 to 1 (found \"2\")"},
+        {std::string(10'000'000, 'x') + "\n", "s.txt:1: unknown command \"" + std::string(60, 'x') + "...\""},
+        {"click " + std::string(10'000'000, 'y') + " " + std::string(10'000'000, 'z') + "\n",
+         "s.txt:1: click takes no more arguments (found \"" + std::string(60, 'z') + "...\")"},
+        {"wait 1" + std::string(10'000'000, '0') + "\n",
+         "s.txt:1: wait needs SECONDS from 0 to 86400 (found \"1" + std::string(59, '0') + "...\")"},
         {"\n\nclick\n", "s.txt:3: click needs a NAME"},
         {"key Space down\n", "s.txt:1: key needs Left, Right, Up, Down or Escape (found \"Space\")"},
         {"key Left pressed\n", "s.txt:1: key needs down or up (found \"pressed\")"},
@@ -105,7 +111,7 @@ TEST(Script, ABadLineIsNamedWithItsNumberAndNothingRuns) {
         {"wait-scene LevelsScene 5 more\n", "s.txt:1: wait-scene takes no more arguments (found \"more\")"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 80));
         const ParsedScript script = ParseScript(c.text, "s.txt");
         EXPECT_EQ(script.error, c.error);
         EXPECT_TRUE(script.commands.empty());

@@ -110,6 +110,9 @@ TEST_F(ToolTest, BadInputExitsWithStatusTwoNamingTheProblemAndWritesNothing) {
     const fs::path wrongStep = Write("wrong_step.json", R"({"resolutionFactor": 10, "escaperStart": [0, -2.5, 50]})");
     const fs::path noFreePosition = Write("closed.json", std::string(VALID_LAYOUT).insert(
         1, R"("obstacles": [{"center": [0, 0, 45], "size": [200, 10, 200]}], )"));
+    const fs::path beyondRange = Write("beyond_range.json", std::string(VALID_LAYOUT).insert(1, R"("closenessDistance": 1e999, )"));
+    const fs::path deep = Write("deep.json", std::string(VALID_LAYOUT).insert(1, R"("name": )" + std::string(70'000, '[') +
+                                                                                    std::string(70'000, ']') + ", "));
     const fs::path aFile = Write("not_a_folder", "");
     const std::string out = (folder / "out").string();
     struct Case {
@@ -126,6 +129,10 @@ TEST_F(ToolTest, BadInputExitsWithStatusTwoNamingTheProblemAndWritesNothing) {
         {"wrong type", {wrongType.string(), "--layout", "1", "--out", out}, {"wrong_type.json", "\"escaperStart\"", "three numbers"}},
         {"grid step out of range", {wrongStep.string(), "--layout", "1", "--out", out},
          {"wrong_step.json", "\"resolutionFactor\"", "must be 5"}},
+        {"number beyond every number type", {beyondRange.string(), "--layout", "1", "--out", out},
+         {"beyond_range.json: \"closenessDistance\" is out of range (found 1e999)"}},
+        {"nested 70,000 deep", {deep.string(), "--layout", "1", "--out", out},
+         {"deep.json: \"name[0][0]", "is nested more than 64 levels deep"}},
         {"no free position", {noFreePosition.string(), "--layout", "1", "--out", out},
          {"closed.json", "\"obstacles\"", "no free board position"}},
         {"layout number 0", {valid.string(), "--layout", "0", "--out", out}, {"--layout", "1..5", "\"0\""}},
