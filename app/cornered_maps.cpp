@@ -27,6 +27,7 @@
 #include "platform/engine.h"
 #include "platform/frame_boundary_task_runner.h"
 #include "platform/headless/headless_services.h"
+#include "platform/message_text.h"
 
 namespace cornered {
 namespace {
@@ -102,17 +103,17 @@ std::string ParseArguments(int argc, char** argv, Arguments& arguments) {
         } else if (isOption("--out")) {
             problem = takeValue("--out", outText);
         } else if (!argument.empty() && argument[0] == '-') {
-            problem = "unknown option " + std::string(argument);
+            problem = "unknown option " + ShortForMessage(argument);
         } else {
             files.emplace_back(argument);
         }
         if (!problem.empty()) return problem;
     }
     if (files.empty()) return "the layout file is missing";
-    if (files.size() > 1) return "one layout file at a time (got " + files[0] + " and " + files[1] + ")";
+    if (files.size() > 1) return "one layout file at a time (got " + ShortForMessage(files[0]) + " and " + ShortForMessage(files[1]) + ")";
     if (!layoutText) return "--layout N is missing";
     const auto layout = ParseLayoutNumber(*layoutText);
-    if (!layout) return "--layout must be a layout number 1..5 (got \"" + *layoutText + "\")";
+    if (!layout) return "--layout must be a layout number 1..5 (got \"" + ShortForMessage(*layoutText) + "\")";
     if (!outText || outText->empty()) return "--out DIR is missing";
     arguments.layoutFile = files[0];
     arguments.layout = *layout;

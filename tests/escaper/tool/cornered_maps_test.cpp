@@ -146,10 +146,15 @@ TEST_F(ToolTest, BadInputExitsWithStatusTwoNamingTheProblemAndWritesNothing) {
          {"not_a_folder", "cannot create the output folder"}},
         {"unknown option", {valid.string(), "--layout", "1", "--out", out, "--fast"}, {"unknown option --fast"}},
         {"two layout files", {valid.string(), valid.string(), "--layout", "1", "--out", out}, {"one layout file at a time"}},
+        {"a layout number of 100,000 digits", {valid.string(), "--layout", std::string(100'000, '7'), "--out", out},
+         {"--layout", "\"777", "...\""}},
+        {"an unknown option of 100,000 bytes", {valid.string(), "--layout", "1", "--out", out, "--" + std::string(100'000, 'x')},
+         {"unknown option --xxx", "..."}},
     };
     for (const Case& c : cases) {
         const ToolRun run = Run(c.arguments);
         EXPECT_EQ(run.status, 2) << c.what << "\n" << run.err;
+        EXPECT_LT(run.err.size(), 2'000u) << c.what << ": a message quotes only the start of what it was given";
         for (const std::string& fragment : c.fragments) {
             EXPECT_NE(run.err.find(fragment), std::string::npos) << c.what << ": " << run.err;
         }
