@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -81,6 +82,45 @@ private:
     // runs on bit sets.
     static constexpr size_t MIN_FREE_NEIGHBOURS_FOR_BITS = 3;
 
+    // The steps of building the graph; a step that answers false leaves the engine unusable.
+    // One node per position text, with the parts of its keys and whether it is free.
+    bool NumberPositions(const std::vector<Vec3>& allPositions,
+                         const std::unordered_set<std::string>& allPositionStrings,
+                         const std::unordered_set<std::string>& forbiddenPositions);
+    // Where each move leads from each node; false when it lands near, not on, a position.
+    bool LinkNeighbours();
+    void ListPredecessors();
+    void MakeSearchSteps();
+    // validPositions as nodes; false when one is not a free board position or comes twice.
+    bool ListValidNodes(const std::vector<Vec3>& validPositions);
+    void ChooseSearchOnBits();
+
+    // One breadth-first search per valid position, a row of nodeCount per search.
+    struct SourceSearches {
+        std::vector<int32_t> depth;   // steps from the source, NONE where it does not reach
+        std::vector<int32_t> parent;  // the node each node was first discovered from
+    };
+    // The pairs of valid positions whose entries the per-pair loop stores, a flag per pair
+    // (first x second), and how many there are.
+    struct StoredPairs {
+        std::vector<uint8_t> stores;
+        size_t count = 0;
+    };
+    SourceSearches SearchFromEverySource() const;
+    // Into an empty distance map a pair is stored by the end that comes first, or by the
+    // later end when the first did not reach it.
+    StoredPairs PairsForEmptyMap(const SourceSearches& searches) const;
+    // Both orders of each pair, also into the flat table.
+    void StoreDistancesInEmptyMap(const SourceSearches& searches, const StoredPairs& pairs, DistanceMap& distanceMap);
+    // The pairs the distance map does not hold yet, stored at once, as later pairs look them up.
+    StoredPairs StoreMissingDistances(const SourceSearches& searches, DistanceMap& distanceMap) const;
+    void StorePaths(const SourceSearches& searches, const StoredPairs& pairs, PathMap& pathMap) const;
+
+    // The key "<position text of from>:<position text of to>", made in a reused text.
+    std::string_view PositionPairKey(size_t from, size_t to, std::string& key) const {
+        return key.assign(keyPrefixes[from]).append(nodeTexts[to]);
+    }
+
     void UpdateChaserDistances(int32_t chaserNode, const Vec3& chaserPosition, const DistanceMap& distanceMap);
     void UpdateTargetCloseness(const BestMoveQuery& query);
     // The margins of one chaser position on the node graph; results go to result.
@@ -92,6 +132,15 @@ private:
     // Lowers the margin (and adds the starting point's targets) on the last search's results:
     // the positions the margin adds, and what they shorten. False when nothing changes.
     bool WidenSearch(float margin, bool withStart);
+    // The blocked positions the margin allows leave blockedNodes, with their remaining steps
+    // reset, and are listed at the front of searchQueue; answers how many.
+    size_t AllowPositions(float margin, bool withStart);
+    // The starting point's allowed positions become targets, as seeds.
+    void SeedStartTargets();
+    // The first guess of each of the `added` positions at the front of searchQueue, as seeds.
+    void SeedAllowedPositions(size_t added);
+    // Spreads the seeds' lowered steps to the positions from which they can be reached.
+    void SpreadLoweredSteps();
     // Gives each unresolved escaper position the move towards the nearest target, if any.
     void ResolveEscapers();
     void SettleArrived(const Vec3& chaserPosition, float closenessDistance, bool withStart);
