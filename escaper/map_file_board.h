@@ -286,8 +286,8 @@ private:
 };
 
 // The free positions of a board by position index, and the grid moves between them: what
-// every entry of the board's map files must agree with. Small tables, so that the checks
-// cost a map read next to nothing.
+// every entry of the board's map files must agree with. Small byte tables, looked up once
+// per entry or path position.
 class FreeBoard {
 public:
     FreeBoard(const BoardIndexTable& board, const std::vector<Vec3>& freePositions)
