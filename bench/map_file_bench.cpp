@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -23,6 +25,7 @@ namespace {
 struct LayoutFiles {
     std::filesystem::path bestMoveFile;
     std::filesystem::path pathFile;
+    MapBoard board;  // what the readers check the files against
 };
 
 // Each layout's files, built once per run into a scratch folder.
@@ -32,10 +35,19 @@ const LayoutFiles& FilesOf(int number) {
     const auto found = files.find(number);
     if (found != files.end()) return found->second;
     const std::unique_ptr<Engine> engine = MakeEngine(folder.Path(), number);
-    BuildLayoutMaps(*engine, ShippedLayout(number));
+    LayoutMapBuilder builder(*engine, ShippedLayout(number));
+    builder.Build();
     const std::string suffix = std::to_string(number) + ".txt";
     return files[number] = {folder.Path() / (std::string(EscaperScript::BEST_MOVE_MAP_FILE_NAME) + suffix),
-                            folder.Path() / (std::string(EscaperScript::PATH_MAP_FILE_NAME) + suffix)};
+                            folder.Path() / (std::string(EscaperScript::PATH_MAP_FILE_NAME) + suffix),
+                            {builder.Escaper().GetValidPositions(), builder.Escaper().closenessDistance}};
+}
+
+// A read the benchmark relies on: the files are whole.
+void ExpectWhole(const MapFileReadResult& read) {
+    if (!read.damage) return;
+    std::fprintf(stderr, "map file damaged: %s\n", read.damage->c_str());
+    std::abort();
 }
 
 struct LoadedMaps {
@@ -43,15 +55,17 @@ struct LoadedMaps {
     PathMap paths;
 };
 
-std::unique_ptr<LoadedMaps> ReadLayoutTexts(const std::string& bestMoveText, const std::string& pathText) {
+std::unique_ptr<LoadedMaps> ReadLayoutTexts(const std::string& bestMoveText, const std::string& pathText,
+                                            const MapBoard& board) {
     auto maps = std::make_unique<LoadedMaps>();
-    ReadBestMoveMapText(bestMoveText, "best moves", Constants::RESOLUTION_FACTOR, maps->bestMoves);
-    ReadPathMapText(pathText, "paths", maps->paths);
+    ExpectWhole(ReadBestMoveMapText(bestMoveText, Constants::RESOLUTION_FACTOR, board, maps->bestMoves));
+    ExpectWhole(ReadPathMapText(pathText, board, maps->paths));
     return maps;
 }
 
 std::unique_ptr<LoadedMaps> ReadLayoutFiles(const LayoutFiles& files) {
-    return ReadLayoutTexts(ReadTextFile(files.bestMoveFile).value_or(""), ReadTextFile(files.pathFile).value_or(""));
+    return ReadLayoutTexts(ReadTextFile(files.bestMoveFile).value_or(""), ReadTextFile(files.pathFile).value_or(""),
+                           files.board);
 }
 
 // Both files from the (warm) file cache into fresh maps; freeing the maps is not timed.
@@ -78,7 +92,7 @@ void BM_ReadLayoutMapTexts(benchmark::State& state) {
     const std::string bestMoveText = ReadTextFile(files.bestMoveFile).value_or("");
     const std::string pathText = ReadTextFile(files.pathFile).value_or("");
     for (auto _ : state) {
-        std::unique_ptr<LoadedMaps> maps = ReadLayoutTexts(bestMoveText, pathText);
+        std::unique_ptr<LoadedMaps> maps = ReadLayoutTexts(bestMoveText, pathText, files.board);
         benchmark::DoNotOptimize(maps->bestMoves.size());
         state.PauseTiming();
         maps.reset();
@@ -100,10 +114,11 @@ BENCHMARK(BM_ReadLayoutFileTexts)->DenseRange(1, LAYOUT_COUNT)->Unit(benchmark::
 
 // Each of the two texts alone, to see which of them a change of the readers moves.
 void BM_ReadBestMoveMapText(benchmark::State& state) {
-    const std::string text = ReadTextFile(FilesOf(static_cast<int>(state.range(0))).bestMoveFile).value_or("");
+    const LayoutFiles& files = FilesOf(static_cast<int>(state.range(0)));
+    const std::string text = ReadTextFile(files.bestMoveFile).value_or("");
     for (auto _ : state) {
         auto map = std::make_unique<BestMoveMap>();
-        ReadBestMoveMapText(text, "best moves", Constants::RESOLUTION_FACTOR, *map);
+        ExpectWhole(ReadBestMoveMapText(text, Constants::RESOLUTION_FACTOR, files.board, *map));
         state.PauseTiming();
         map.reset();
         state.ResumeTiming();
@@ -112,10 +127,11 @@ void BM_ReadBestMoveMapText(benchmark::State& state) {
 BENCHMARK(BM_ReadBestMoveMapText)->DenseRange(1, LAYOUT_COUNT)->Unit(benchmark::kMillisecond);
 
 void BM_ReadPathMapText(benchmark::State& state) {
-    const std::string text = ReadTextFile(FilesOf(static_cast<int>(state.range(0))).pathFile).value_or("");
+    const LayoutFiles& files = FilesOf(static_cast<int>(state.range(0)));
+    const std::string text = ReadTextFile(files.pathFile).value_or("");
     for (auto _ : state) {
         auto map = std::make_unique<PathMap>();
-        ReadPathMapText(text, "paths", *map);
+        ExpectWhole(ReadPathMapText(text, files.board, *map));
         state.PauseTiming();
         map.reset();
         state.ResumeTiming();

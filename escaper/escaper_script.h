@@ -37,6 +37,7 @@ namespace cornered {
 class FastMaps;
 class MatchController;
 class SceneObject;
+struct MapBoard;
 
 class EscaperScript : public Behaviour {
 public:
@@ -119,7 +120,8 @@ public:
     // oldest when the queue is full.
     void RememberMoveTarget(const Vec3& target);
 
-    // Map files.
+    // Map files. A damaged file (see map_file_format.h) is logged once and read as missing:
+    // the primary escaper computes the maps and writes the files again.
     void LoadBestMoveMapFromLocalFile(const std::string& bestMoveMapAsset);
     void SaveBestMoveMapToLocalFile();
     void LoadPathMapFromLocalFile();
@@ -211,10 +213,16 @@ private:
     void UpdatePathOnChaserForNavControlsEducation();
     void ChooseCharacter();
     void SetLoadingProgress(float progress);
+    // No best-move resource to read: none shipped, or a damaged one.
+    bool IsBestMoveResourceMissing() const;
+    // The distance and path maps (and the path map file), unless computed already.
+    void ComputeDistanceMapOnce();
+    MapBoard MapFileBoard() const;
 
     // A board where no two free positions are joined leaves the distance map empty; this
     // keeps the map loader from computing (and writing) it again at every step.
     bool distanceMapComputed = false;
+    bool bestMoveResourceDamaged = false;
 
     // Search caches and bookkeeping, not part of the escaper's game state.
     int32_t GridStep() const;

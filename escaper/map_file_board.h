@@ -1,10 +1,12 @@
 // Private to the map file readers and writers: the separators, the board positions by index
-// with their texts, the five moves, and hand-written scanning of the numbers in the files.
+// with their texts, the five moves, the free positions a file is checked against, and
+// hand-written scanning of the numbers in the files.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -23,7 +25,10 @@ constexpr char ENTRY_SEPARATOR = ' ';
 constexpr char KEY_SEPARATOR = ':';
 constexpr char VALUE_SEPARATOR = '=';
 constexpr char PATH_SEPARATOR = ',';
+// The last entry of a file, "end=<number of entries>".
+constexpr std::string_view END_ENTRY_KEY = "end";
 constexpr int32_t MOVE_COUNT = 5;
+constexpr int32_t ZERO_MOVE = 4;
 // More digits than any board index can have; longer numbers are rejected.
 constexpr size_t MAX_INDEX_DIGITS = 6;
 // No map holds more entries than there are ordered pairs of board positions; a larger
@@ -86,6 +91,21 @@ inline std::optional<int32_t> ScanIndex(const char*& cursor, const char* end, in
     return ScanLongIndex(cursor, end, limit);
 }
 
+// Reads an entry count at the cursor: plain decimal digits, few enough that no count a map
+// can have is refused and none overflows.
+inline std::optional<size_t> ScanCount(const char*& cursor, const char* end) {
+    constexpr ptrdiff_t MAX_DIGITS = 9;
+    const char* const start = cursor;
+    size_t value = 0;
+    while (cursor != end && static_cast<unsigned>(*cursor - '0') <= 9u) {
+        if (cursor - start == MAX_DIGITS) return std::nullopt;
+        value = value * 10 + static_cast<size_t>(*cursor - '0');
+        ++cursor;
+    }
+    if (cursor == start) return std::nullopt;
+    return value;
+}
+
 // Moves the cursor past `separator` when it is the next character.
 inline bool Take(const char*& cursor, const char* end, char separator) {
     if (cursor == end || *cursor != separator) return false;
@@ -131,6 +151,7 @@ public:
     }
 
     int32_t Count() const { return static_cast<int32_t>(positions.size()); }
+    int32_t Step() const { return step; }
     const Vec3& Position(int32_t index) const { return positions[static_cast<size_t>(index)]; }
     const std::string& PositionText(int32_t index) const { return positionTexts[static_cast<size_t>(index)]; }
     const std::string& IndexText(int32_t index) const { return indexTexts[static_cast<size_t>(index)]; }
@@ -262,6 +283,62 @@ private:
 
     std::array<Vec3, MOVE_COUNT> vectors{};
     std::array<std::array<int32_t, 3>, MOVE_COUNT> rounded{};
+};
+
+// The free positions of a board by position index, and the grid moves between them: what
+// every entry of the board's map files must agree with. Small byte tables, looked up once
+// per entry or path position.
+class FreeBoard {
+public:
+    FreeBoard(const BoardIndexTable& board, const std::vector<Vec3>& freePositions)
+        : movesFrom(static_cast<size_t>(board.Count()), 0) {
+        std::vector<bool> free(movesFrom.size(), false);
+        for (const Vec3& position : freePositions) {
+            if (const auto index = board.IndexOfPosition(position)) free[static_cast<size_t>(*index)] = true;
+        }
+        const MoveTable moves;
+        std::array<int32_t, ZERO_MOVE> indexSteps{};
+        for (int32_t index = 0; index < board.Count(); ++index) {
+            const auto at = static_cast<size_t>(index);
+            if (!free[at]) continue;
+            movesFrom[at] = 1u << ZERO_MOVE;
+            for (int32_t move = 0; move < ZERO_MOVE; ++move) {
+                const Vec3& direction = moves.Vector(move);
+                const float gridSteps = static_cast<float>(board.Step()) / (std::fabs(direction.x) + std::fabs(direction.z));
+                const auto neighbour = board.IndexOfPosition(board.Position(index) + direction * gridSteps);
+                if (!neighbour || !free[static_cast<size_t>(*neighbour)]) continue;
+                movesFrom[at] |= static_cast<uint8_t>(1u << move);
+                indexSteps[static_cast<size_t>(move)] = *neighbour - index;
+            }
+        }
+        lastIndex = std::max(board.Count() - 1, 0);
+        movesOfIndexStep.assign(static_cast<size_t>(2 * lastIndex + 1), 0);
+        for (int32_t move = 0; move < ZERO_MOVE; ++move) {
+            const int32_t step = indexSteps[static_cast<size_t>(move)];
+            // A move that no free position allows has no step.
+            if (step != 0) movesOfIndexStep[static_cast<size_t>(step + lastIndex)] |= static_cast<uint8_t>(1u << move);
+        }
+    }
+
+    bool IsFree(int32_t index) const { return movesFrom[static_cast<size_t>(index)] != 0; }
+    // The move of that index from the position stands still or leads to a free position;
+    // never from a position that is not free.
+    bool AllowsMove(int32_t from, int32_t move) const {
+        return ((movesFrom[static_cast<size_t>(from)] >> move) & 1u) != 0;
+    }
+    // `to` is a free position one grid move from the free position `from`.
+    bool IsStep(int32_t from, int32_t to) const {
+        return (movesFrom[static_cast<size_t>(from)] & movesOfIndexStep[static_cast<size_t>(to - from + lastIndex)]) != 0;
+    }
+
+private:
+    // Bit m: move m is allowed (bit ZERO_MOVE: the position is free).
+    std::vector<uint8_t> movesFrom;
+    // The moves that add s to a position index, at s + lastIndex (any difference of two
+    // indices has a place): positions are numbered row by row, so a move adds the same to
+    // every index.
+    int32_t lastIndex = 0;
+    std::vector<uint8_t> movesOfIndexStep;
 };
 
 }  // namespace cornered::map_file

@@ -1,43 +1,60 @@
 // The text forms of the best-move map and path map resources of a board layout.
 //
 // Both files are one line of entries separated by single blanks, with positions written as
-// position indices:
+// position indices, and close with an end entry that counts the entries before it:
 //   best-move map: "<chaser index>:<escaper index>=<move index 0..4>"   e.g. 0:23=1
 //   path map:      "<first index>:<last index>=<index>,<index>,..."     e.g. 0:23=0,23
+//   end entry:     "end=<number of entries>"                            e.g. end=1
 // In memory the best-move map is keyed by position texts and holds move vectors; the path
 // map is keyed by the index text and holds board positions. These functions translate
 // between the two forms and nothing else: no files, no engine.
 //
 // Writers sort entries by key in plain byte order, so the same map always gives the same
-// bytes; an empty map gives an empty text. Readers never throw and never stop early: an
-// entry they cannot read (empty, missing "=" or ":", not a plain decimal number, an index
-// outside the board, a move index outside 0..4) is skipped, and one log line per read gives
-// the number skipped and the resource name. A final line end (from a text editor) is allowed.
+// bytes; an empty map gives the end entry alone. Readers never throw, log nothing and stop
+// at the first problem: a text is whole only when every entry reads and agrees with the
+// board the file was made for, and the end entry follows the last one and counts them.
+// Anything else (an empty text, a file cut short, an entry that does not read, a path that
+// does not run between its key's positions) is damage: the reader answers why and leaves
+// the map empty, and the caller treats the file as missing. A final line end (from a text
+// editor) is allowed, and so are leading zeros and empty parts of a path ("0,,23").
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "escaper/map_types.h"
+#include "platform/vec3.h"
 
 namespace cornered {
 
-struct MapFileReadResult {
-    size_t readEntries = 0;     // entries stored into the map
-    size_t skippedEntries = 0;  // entries that could not be read
+// The board a layout's map files were made for.
+struct MapBoard {
+    std::vector<Vec3> freePositions;
+    // The path search stops nearer than this to its target, so a path ends that near its
+    // key's second position (with the game's 5: at that position).
+    float closenessDistance = 5.0f;
 };
 
-// Reads best-move entries into `map`, replacing the value of a key that is already there.
-// Positions are the board positions of the grid step `resolutionFactor` (y = MIN_Y), so
-// their texts are those of the escaper's free positions.
-MapFileReadResult ReadBestMoveMapText(std::string_view text, std::string_view resourceName,
-                                      int32_t resolutionFactor, BestMoveMap& map);
+struct MapFileReadResult {
+    size_t readEntries = 0;             // entries stored into the map
+    std::optional<std::string> damage;  // why the text is no whole map file of the board
+};
 
-// Reads path entries into `map`; positions are board positions of the standard grid step.
-// Empty parts of a path are passed over, as a doubled "," carries no position.
-MapFileReadResult ReadPathMapText(std::string_view text, std::string_view resourceName, PathMap& map);
+// Reads best-move entries into `map`, which should start empty. Positions are the board
+// positions of the grid step `resolutionFactor` (y = MIN_Y), so their texts are those of the
+// escaper's free positions. Both positions of an entry are free and its move stands still
+// or leads to a free position.
+MapFileReadResult ReadBestMoveMapText(std::string_view text, int32_t resolutionFactor, const MapBoard& board,
+                                      BestMoveMap& map);
+
+// Reads path entries into `map`, which should start empty; positions are board positions of
+// the standard grid step. A path starts at its key's first position, ends at (or near, see
+// MapBoard) its second, and steps one move at a time over free positions.
+MapFileReadResult ReadPathMapText(std::string_view text, const MapBoard& board, PathMap& map);
 
 // The file text of a best-move map. An entry whose key is not two board position texts of
 // the grid step, or whose move is none of the five moves, cannot be written: it is left out

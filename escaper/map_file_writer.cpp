@@ -45,18 +45,26 @@ private:
     std::vector<int32_t> second;
 };
 
-// A text of a known size written through a cursor, with room for the fixed-size copies.
+// The entry that closes a file of `entries` entries, each followed by a blank.
+std::string EndEntry(size_t entries) { return std::string(END_ENTRY_KEY) + VALUE_SEPARATOR + std::to_string(entries); }
+
+// A text of a known size written through a cursor, with room for the fixed-size copies; the
+// end entry closes it.
 class TextWriter {
 public:
-    explicit TextWriter(size_t size) : finalSize(size) { text.resize(size + TextCells::CELL); }
+    TextWriter(size_t entriesSize, size_t entries) : endEntry(EndEntry(entries)), finalSize(entriesSize + endEntry.size()) {
+        text.resize(finalSize + TextCells::CELL);
+    }
 
     char* Cursor() { return text.data(); }
     std::string Finish() {
+        std::memcpy(text.data() + finalSize - endEntry.size(), endEntry.data(), endEntry.size());
         text.resize(finalSize);
         return std::move(text);
     }
 
 private:
+    std::string endEntry;
     size_t finalSize = 0;
     std::string text;
 };
@@ -103,7 +111,7 @@ std::string FormatBestMoveMapText(const BestMoveMap& map, std::string_view resou
         }
         cell = static_cast<int8_t>(*moveIndex);
     }
-    TextWriter text(written > 0 ? textSize - 1 : 0);
+    TextWriter text(textSize, written);
     char* out = text.Cursor();
     const KeyOrder order(board.PositionTexts());
     for (const int32_t chaser : order.First()) {
@@ -185,7 +193,7 @@ std::string FormatPathMapText(const PathMap& map, std::string_view resourceName,
         pathOfPair[static_cast<size_t>(indices->first) * count + static_cast<size_t>(indices->second)] = {
             static_cast<uint32_t>(start - pathTexts.get()), static_cast<uint32_t>(length)};
     }
-    TextWriter text(written > 0 ? textSize - 1 : 0);
+    TextWriter text(textSize, written);
     char* out = text.Cursor();
     const KeyOrder order(board.IndexTexts());
     for (const int32_t first : order.First()) {

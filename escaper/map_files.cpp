@@ -6,6 +6,7 @@
 #include "escaper/escaper_script.h"
 #include "escaper/map_file_format.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 
 namespace cornered {
 namespace {
@@ -14,12 +15,21 @@ std::string LayoutResourceName(const char* baseName, Engine& engine) {
     return baseName + std::to_string(Utils::GetFileSuffixForTheSelectedLevel(engine.Settings()));
 }
 
+void LogDamagedResource(const ResourceLoader& resources, const std::string& name, const std::string& problem) {
+    const auto file = resources.TextResourcePath(name);
+    Log("Map file " + (file ? file->string() : name) + " is damaged, read as missing: " + problem);
+}
+
 }  // namespace
+
+MapBoard EscaperScript::MapFileBoard() const { return {validPositions, closenessDistance}; }
 
 void EscaperScript::LoadBestMoveMapFromLocalFile(const std::string& bestMoveMapAsset) {
     if (!bestMoveMap) bestMoveMap = std::make_shared<BestMoveMap>();
-    ReadBestMoveMapText(bestMoveMapAsset, LayoutResourceName(BEST_MOVE_MAP_FILE_NAME, GetEngine()), GridStep(),
-                        *bestMoveMap);
+    const MapFileReadResult read = ReadBestMoveMapText(bestMoveMapAsset, GridStep(), MapFileBoard(), *bestMoveMap);
+    if (!read.damage) return;
+    LogDamagedResource(GetEngine().Resources(), LayoutResourceName(BEST_MOVE_MAP_FILE_NAME, GetEngine()), *read.damage);
+    bestMoveResourceDamaged = true;
 }
 
 void EscaperScript::SaveBestMoveMapToLocalFile() {
@@ -35,10 +45,15 @@ void EscaperScript::LoadPathMapFromLocalFile() {
     if (pathMap && !pathMap->empty()) return;
     if (!resourceRequest2 || !resourceRequest2->IsDone() || !resourceRequest2->Text()) return;
     if (!pathMap) pathMap = std::make_shared<PathMap>();
-    ReadPathMapText(*resourceRequest2->Text(), resourceRequest2->Name(), *pathMap);
-    // The resource is read once: a text that gave no entries (empty, or nothing readable)
-    // would otherwise be read, and its problems logged, again every frame.
+    const MapFileReadResult read = ReadPathMapText(*resourceRequest2->Text(), MapFileBoard(), *pathMap);
+    const std::string name = resourceRequest2->Name();
+    // The resource is read once: a text that gave no entries would otherwise be read again
+    // every frame.
     resourceRequest2.reset();
+    // The other escaper is handed the primary escaper's maps, which the primary one rebuilds.
+    if (!read.damage || !isPrimaryEscaper) return;
+    LogDamagedResource(GetEngine().Resources(), name, *read.damage);
+    ComputeDistanceMapOnce();
 }
 
 void EscaperScript::SavePathMapToLocalFile() {

@@ -15,12 +15,12 @@ namespace cornered {
 void EscaperScript::LoadMoveMap() {
     if (!isPrimaryEscaper) return;
     if (bestMoveMapLoaded) {
-        if (resourceRequest && resourceRequest->IsDone() && !resourceRequest->Text()) SaveBestMoveMapToLocalFile();
+        if (IsBestMoveResourceMissing()) SaveBestMoveMapToLocalFile();
         gameManager->StartGame();
         if (loadingBar != nullptr) loadingBar->SetActive(false);
         return;
     }
-    if (!resourceRequest || (resourceRequest->IsDone() && !resourceRequest->Text())) {
+    if (!resourceRequest || IsBestMoveResourceMissing()) {
         const auto count = static_cast<int32_t>(validPositions.size());
         if (curChaserPositionIndex >= count) {
             bestMoveMapLoaded = true;
@@ -29,10 +29,7 @@ void EscaperScript::LoadMoveMap() {
         const Vec3 chaserPosition = validPositions[static_cast<size_t>(curChaserPositionIndex)];
         // The engine's real time stands still within a frame; the log wants the work's own time.
         const auto stepStart = std::chrono::steady_clock::now();
-        if (distanceMap.empty() && !distanceMapComputed) {
-            UpdateDistanceMap();
-            distanceMapComputed = true;
-        }
+        ComputeDistanceMapOnce();
         UpdateBestMoveMapForChaserPosition(chaserPosition);
         const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart);
         Log("Updated best move map for chaser position index " + std::to_string(curChaserPositionIndex) + " in " +
@@ -43,10 +40,21 @@ void EscaperScript::LoadMoveMap() {
     }
     if (resourceRequest->IsDone()) {
         LoadBestMoveMapFromLocalFile(*resourceRequest->Text());
-        bestMoveMapLoaded = true;
+        // A damaged map is computed from the next step on, as a missing one is.
+        bestMoveMapLoaded = !bestMoveResourceDamaged;
     } else {
         SetLoadingProgress(resourceRequest->Progress());
     }
+}
+
+bool EscaperScript::IsBestMoveResourceMissing() const {
+    return bestMoveResourceDamaged || (resourceRequest && resourceRequest->IsDone() && !resourceRequest->Text());
+}
+
+void EscaperScript::ComputeDistanceMapOnce() {
+    if (distanceMapComputed || !distanceMap.empty()) return;
+    UpdateDistanceMap();
+    distanceMapComputed = true;
 }
 
 void EscaperScript::SetLoadingProgress(float progress) {

@@ -1,5 +1,5 @@
 // The text forms of the best-move and path map files: what is written, what is read back,
-// and what happens to text that does not follow the format.
+// and which texts are damage: cut short, not in the format, or not agreeing with the board.
 #include "escaper/map_file_format.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,58 @@ namespace {
 
 constexpr int32_t STEP = Constants::RESOLUTION_FACTOR;
 constexpr int32_t BOARD_POSITIONS = 529;
+// Positions on one x line: index = x line * 23 + z line.
+constexpr int32_t LINE = 23;
 constexpr const char* RESOURCE = "best_move_map_level3";
 
 Vec3 Board(int32_t index) { return Utils::GetVectorFromPositionIndex(index, STEP); }
+
+// Every board position free but the blocked ones.
+MapBoard BoardWithout(const std::set<int32_t>& blocked, float closenessDistance = 5.0f) {
+    MapBoard board;
+    board.closenessDistance = closenessDistance;
+    for (int32_t index = 0; index < BOARD_POSITIONS; ++index) {
+        if (!blocked.count(index)) board.freePositions.push_back(Board(index));
+    }
+    return board;
+}
+
+const MapBoard& OpenBoard() {
+    static const MapBoard board = BoardWithout({});
+    return board;
+}
+
+// The move of that index from the position stays on the board (move 4 stands still).
+bool StaysOnTheBoard(int32_t index, int32_t move) {
+    switch (move) {
+        case 0: return index >= LINE;
+        case 1: return index < BOARD_POSITIONS - LINE;
+        case 2: return index % LINE != 0;
+        case 3: return index % LINE != LINE - 1;
+        default: return true;
+    }
+}
+
+// A shortest grid walk from one position to another, along x first or along z first.
+std::vector<Vec3> Walk(int32_t from, int32_t to, bool alongXFirst) {
+    int32_t line = from / LINE;
+    int32_t place = from % LINE;
+    std::vector<Vec3> path{Board(from)};
+    auto walkLine = [&] {
+        while (line != to / LINE) path.push_back(Board((line += line < to / LINE ? 1 : -1) * LINE + place));
+    };
+    auto walkPlace = [&] {
+        while (place != to % LINE) path.push_back(Board(line * LINE + (place += place < to % LINE ? 1 : -1)));
+    };
+    if (alongXFirst) {
+        walkLine();
+        walkPlace();
+    } else {
+        walkPlace();
+        walkLine();
+    }
+    return path;
+}
 
 std::string Key(int32_t chaser, int32_t escaper) {
     return Utils::GetString(Board(chaser)) + ":" + Utils::GetString(Board(escaper));
@@ -78,15 +128,17 @@ std::string ReferencePathText(const PathMap& map) {
     return text;
 }
 
-// Every chaser position of the board against a spread of escaper positions, all five moves;
-// the texts of z = 10 and z = 100 ("...,100" and "...,1000") make keys of which one starts
-// with the other's chaser text, the case where byte order differs from a field-wise order.
+// Every chaser position of the board against a spread of escaper positions, all five moves
+// (standing where a move would leave the board); the texts of z = 10 and z = 100 ("...,100"
+// and "...,1000") make keys of which one starts with the other's chaser text, the case where
+// byte order differs from a field-wise order.
 BestMoveMap WideBestMoveMap() {
     BestMoveMap map;
     std::mt19937 random(11);
     for (int32_t chaser = 0; chaser < BOARD_POSITIONS; ++chaser) {
         for (int32_t escaper = chaser % 7; escaper < BOARD_POSITIONS; escaper += 7) {
-            map[Key(chaser, escaper)] = Move(static_cast<int32_t>(random() % 5));
+            const auto move = static_cast<int32_t>(random() % 5);
+            map[Key(chaser, escaper)] = Move(StaysOnTheBoard(escaper, move) ? move : 4);
         }
     }
     return map;
@@ -97,10 +149,7 @@ PathMap WidePathMap() {
     std::mt19937 random(5);
     for (int32_t first = 0; first < BOARD_POSITIONS; first += 3) {
         for (int32_t second = first + 1; second < BOARD_POSITIONS; second += 11) {
-            std::vector<Vec3> path{Board(first)};
-            for (uint32_t i = random() % 4; i > 0; --i) path.push_back(Board(static_cast<int32_t>(random() % BOARD_POSITIONS)));
-            path.push_back(Board(second));
-            map[std::to_string(first) + ":" + std::to_string(second)] = path;
+            map[std::to_string(first) + ":" + std::to_string(second)] = Walk(first, second, random() % 2 == 0);
         }
     }
     return map;
@@ -108,12 +157,13 @@ PathMap WidePathMap() {
 
 TEST(BestMoveMapText, EntriesReadAsPositionTextKeysAndMoveVectors) {
     BestMoveMap map;
-    const MapFileReadResult read = ReadBestMoveMapText("0:23=1 92:278=4 528:527=0 1:0=2 24:47=3", RESOURCE, STEP, map);
+    const MapFileReadResult read =
+        ReadBestMoveMapText("0:23=1 92:278=4 528:527=0 1:2=2 24:47=3 end=5", STEP, OpenBoard(), map);
     EXPECT_EQ(read.readEntries, 5u);
-    EXPECT_EQ(read.skippedEntries, 0u);
+    EXPECT_EQ(read.damage, std::nullopt);
     const std::map<std::string, std::string> expected = {
         {"-600,-25,-100:-550,-25,-100", "50,0,0"},  {"-400,-25,-100:0,-25,0", "0,0,0"},
-        {"500,-25,1000:500,-25,950", "-50,0,0"},    {"-600,-25,-50:-600,-25,-100", "0,0,-50"},
+        {"500,-25,1000:500,-25,950", "-50,0,0"},    {"-600,-25,-50:-600,-25,0", "0,0,-50"},
         {"-550,-25,-50:-500,-25,-50", "0,0,50"},
     };
     EXPECT_EQ(AsTexts(map), expected);
@@ -122,30 +172,31 @@ TEST(BestMoveMapText, EntriesReadAsPositionTextKeysAndMoveVectors) {
     EXPECT_EQ(map.at(Key(92, 278)), Vec3(0.0f, 0.0f, 0.0f));
 }
 
-TEST(BestMoveMapText, WritesOneLineOfSortedIndexEntriesWithTheZeroMoveAsFour) {
+TEST(BestMoveMapText, WritesOneLineOfSortedIndexEntriesWithTheZeroMoveAsFourAndTheEndEntry) {
     BestMoveMap map;
     map[Key(92, 278)] = Vec3(0.0f, 0.0f, 0.0f);
     map[Key(0, 23)] = Move(1);
     map[Key(528, 527)] = Move(0);
     // Sorted by the in-memory keys: "-400,..." < "-600,..." < "500,...".
-    EXPECT_EQ(FormatBestMoveMapText(map, RESOURCE, STEP), "92:278=4 0:23=1 528:527=0");
+    EXPECT_EQ(FormatBestMoveMapText(map, RESOURCE, STEP), "92:278=4 0:23=1 528:527=0 end=3");
 }
 
 TEST(BestMoveMapText, WriteThenReadGivesTheSameKeysAndMovesInByteOrder) {
     const BestMoveMap written = WideBestMoveMap();
     const std::string text = FormatBestMoveMapText(written, RESOURCE, STEP);
-    EXPECT_EQ(text, ReferenceBestMoveText(written));
+    EXPECT_EQ(text, ReferenceBestMoveText(written) + " end=" + std::to_string(written.size()));
     BestMoveMap read;
-    const MapFileReadResult result = ReadBestMoveMapText(text, RESOURCE, STEP, read);
+    const MapFileReadResult result = ReadBestMoveMapText(text, STEP, OpenBoard(), read);
+    EXPECT_EQ(result.damage, std::nullopt);
     EXPECT_EQ(result.readEntries, written.size());
-    EXPECT_EQ(result.skippedEntries, 0u);
     EXPECT_EQ(AsTexts(read), AsTexts(written));
 }
 
 TEST(PathMapText, EntriesReadAsBoardPositionsAtTheBoardHeight) {
     PathMap map;
-    const MapFileReadResult read = ReadPathMapText("0:23=0,23 92:95=92,93,94,95", "path_map_level1", map);
+    const MapFileReadResult read = ReadPathMapText("0:23=0,23 92:95=92,93,94,95 end=2", OpenBoard(), map);
     EXPECT_EQ(read.readEntries, 2u);
+    EXPECT_EQ(read.damage, std::nullopt);
     const std::map<std::string, std::vector<std::string>> expected = {
         {"0:23", {"-600,-25,-100", "-550,-25,-100"}},
         {"92:95", {"-400,-25,-100", "-400,-25,-50", "-400,-25,0", "-400,-25,50"}},
@@ -157,72 +208,106 @@ TEST(PathMapText, EntriesReadAsBoardPositionsAtTheBoardHeight) {
 TEST(PathMapText, WriteThenReadGivesTheSamePathsInByteOrder) {
     const PathMap written = WidePathMap();
     const std::string text = FormatPathMapText(written, "path_map_level1", STEP);
-    EXPECT_EQ(text, ReferencePathText(written));
+    EXPECT_EQ(text, ReferencePathText(written) + " end=" + std::to_string(written.size()));
     PathMap read;
-    const MapFileReadResult result = ReadPathMapText(text, "path_map_level1", read);
+    const MapFileReadResult result = ReadPathMapText(text, OpenBoard(), read);
+    EXPECT_EQ(result.damage, std::nullopt);
     EXPECT_EQ(result.readEntries, written.size());
-    EXPECT_EQ(result.skippedEntries, 0u);
     EXPECT_EQ(AsTexts(read), AsTexts(written));
 }
 
-TEST(MapText, EmptyMapsWriteEmptyTextsAndEmptyTextsReadAsEmptyMaps) {
+TEST(MapText, EmptyMapsWriteTheEndEntryAloneWhichReadsAsEmptyMaps) {
     ScopedLogCapture log;
-    EXPECT_EQ(FormatBestMoveMapText({}, RESOURCE, STEP), "");
-    EXPECT_EQ(FormatPathMapText({}, "path_map_level1", STEP), "");
+    EXPECT_EQ(FormatBestMoveMapText({}, RESOURCE, STEP), "end=0");
+    EXPECT_EQ(FormatPathMapText({}, "path_map_level1", STEP), "end=0");
     BestMoveMap bestMoves;
     PathMap paths;
-    EXPECT_EQ(ReadBestMoveMapText("", RESOURCE, STEP, bestMoves).readEntries, 0u);
-    EXPECT_EQ(ReadPathMapText("", "path_map_level1", paths).readEntries, 0u);
+    EXPECT_EQ(ReadBestMoveMapText("end=0", STEP, OpenBoard(), bestMoves).damage, std::nullopt);
+    EXPECT_EQ(ReadPathMapText("end=0", OpenBoard(), paths).damage, std::nullopt);
     EXPECT_TRUE(bestMoves.empty());
     EXPECT_TRUE(paths.empty());
     EXPECT_TRUE(log.Lines().empty());
 }
 
-struct MalformedCase {
+// A text and what a reader makes of it: damage (the reason contains `damage`, the map stays
+// empty) or, for an empty `damage`, a whole file whose map is `kept`.
+struct TextCase {
     const char* what;
     std::string text;
+    std::string damage;
     std::map<std::string, std::string> kept;  // key -> move text, or path as indices
-    size_t skipped = 0;
 };
 
-void ExpectOneLogLineFor(const ScopedLogCapture& log, const MalformedCase& c, const std::string& resource) {
-    if (c.skipped == 0) {
-        EXPECT_TRUE(log.Lines().empty()) << c.what;
+// Entries that do not read, whatever the board: each is damage, as the first entry of a text
+// or after a readable one.
+const std::vector<std::string> UNREADABLE_BEST_MOVE_ENTRIES = {
+    "", "0:23", "023=1", ":23=1", "0:=1", "0:23=", "=", "a:23=1", "0:2x=1", "0:23=x", "0:23=1.0", "+0:23=1",
+    "0:23=0x1", "-1:23=1", "0:-23=1", "0:23=-1", "529:0=1", "0:529=1", "0:23=5", "0:23=9", "4294967297:0=1",
+    "0:99999999999999999999=1", "0:23=18446744073709551617", "0:23=1=2", "0:23:24=1", "0:23=1,2", "0:23=1\n24:25=2",
+    "end=", "end=x", "end=-1", "END=1", "end:1", "end=99999999999999999999",
+};
+
+const std::vector<std::string> UNREADABLE_PATH_ENTRIES = {
+    "", "0:23", "023=0,23", "0:23=", "0:23=,", "0:23=0,x", "0:2x=0,23", "a:b=0", "0:23=0,-23", "-1:23=0",
+    "0:23=0,529", "0:529=0,529", "0:23=0,99999999999999999999", "4294967296:1=1", "0:23=0=23", "0:23=0;23",
+    "end=", "end=x", "end=99999999999999999999",
+};
+
+// The readers' board for the tables: position 50 (-50, -2.5, 10) is blocked.
+constexpr int32_t BLOCKED = 50;
+
+void ExpectRead(const TextCase& c, const MapFileReadResult& read, const std::map<std::string, std::string>& map,
+                const ScopedLogCapture& log) {
+    SCOPED_TRACE(std::string(c.what) + ": " + c.text);
+    EXPECT_TRUE(log.Lines().empty()) << "readers log nothing";
+    if (c.damage.empty()) {
+        EXPECT_EQ(read.damage, std::nullopt);
+        EXPECT_EQ(map, c.kept);
         return;
     }
-    ASSERT_EQ(log.Lines().size(), 1u) << c.what;
-    EXPECT_NE(log.Lines()[0].find(resource), std::string::npos) << log.Lines()[0];
-    EXPECT_NE(log.Lines()[0].find("skipped " + std::to_string(c.skipped) + " "), std::string::npos) << log.Lines()[0];
+    ASSERT_TRUE(read.damage.has_value());
+    EXPECT_NE(read.damage->find(c.damage), std::string::npos) << *read.damage;
+    EXPECT_TRUE(map.empty());
+    EXPECT_EQ(read.readEntries, 0u);
 }
 
-TEST(BestMoveMapText, MalformedEntriesAreSkippedCountedAndLoggedOnce) {
+TEST(BestMoveMapText, OnlyWholeFilesOfTheBoardAreRead) {
     const std::string first = Key(0, 23);
-    const std::string second = Key(24, 25);
-    const std::vector<MalformedCase> cases = {
-        {"doubled blank", "0:23=1  24:25=2", {{first, "50,0,0"}, {second, "0,0,-50"}}, 1},
-        {"leading and trailing blanks", " 0:23=1 ", {{first, "50,0,0"}}, 2},
-        {"only blanks", "   ", {}, 4},
-        {"missing =", "0:23 24:25=2", {{second, "0,0,-50"}}, 1},
-        {"missing :", "023=1 24:25=2", {{second, "0,0,-50"}}, 1},
-        {"empty parts", ":23=1 0:=1 0:23= =", {}, 4},
-        {"not numbers", "a:23=1 0:2x=1 0:23=x 0:23=1.0 +0:23=1 0:23=0x1", {}, 6},
-        {"negative numbers", "-1:23=1 0:-23=1 0:23=-1", {}, 3},
-        {"index outside the board", "529:0=1 0:529=1 528:0=1", {{Key(528, 0), "50,0,0"}}, 2},
-        {"move index outside 0..4", "0:23=5 0:23=9 24:25=4", {{second, "0,0,0"}}, 2},
-        {"numbers that overflow", "4294967297:0=1 0:99999999999999999999=1 0:23=18446744073709551617", {}, 3},
-        {"extra separators", "0:23=1=2 0:23:24=1 0:23=1,2", {}, 3},
-        {"line end inside", "0:23=1\n24:25=2", {}, 1},
-        {"final line end", "0:23=1\r\n", {{first, "50,0,0"}}, 0},
-        {"repeated key, last wins", "0:23=1 0:23=2", {{first, "0,0,-50"}}, 0},
-        {"leading zeros are numbers", "000:023=01", {{first, "50,0,0"}}, 0},
+    std::vector<TextCase> cases = {
+        {"empty", "", "the file is empty", {}},
+        {"only a line end", "\r\n", "the file is empty", {}},
+        {"cut at the end of an entry", "0:23=1 24:25=2", "ends without its end entry", {}},
+        {"cut after a blank", "0:23=1 24:25=2 ", "ends without its end entry", {}},
+        {"cut inside an entry", "0:23=1 24:2", "entry 2 \"24:2\" cannot be read", {}},
+        {"cut inside the end entry", "0:23=1 24:25=2 end=", "entry 3 \"end=\" cannot be read", {}},
+        {"end entry counting fewer", "0:23=1 24:25=2 end=1", "the end entry counts 1 entries, 2 come before it", {}},
+        {"end entry counting more", "0:23=1 end=173153", "the end entry counts 173153 entries, 1 come before it", {}},
+        {"entries after the end entry", "0:23=1 end=1 24:25=2", "entries follow the end entry", {}},
+        {"a blank after the end entry", "0:23=1 end=1 ", "entries follow the end entry", {}},
+        {"a doubled blank", "0:23=1  24:25=2 end=2", "entry 2 \"\" cannot be read", {}},
+        {"a key given twice", "0:23=1 0:23=3 end=2", "a key is given more than once", {}},
+        {"a chaser on a blocked position", "50:23=1 end=1", "entry 1 \"50:23=1\" is not a move between free", {}},
+        {"an escaper on a blocked position", "23:50=4 end=1", "is not a move between free positions", {}},
+        {"a move onto a blocked position", "0:23=1 23:49=3 end=2", "entry 2 \"23:49=3\" is not a move", {}},
+        {"a move off the board to -z", "23:0=2 end=1", "is not a move between free positions", {}},
+        {"a move off the board to -x", "23:0=0 end=1", "is not a move between free positions", {}},
+        {"a move past z = 100, not onto the next x line", "0:22=3 end=1", "is not a move between free", {}},
+        {"the end entry alone", "end=0", "", {}},
+        {"a final line end", "0:23=1 end=1\r\n", "", {{first, "50,0,0"}}},
+        {"leading zeros", "000:023=01 end=01", "", {{first, "50,0,0"}}},
+        {"moves next to a blocked position", "23:49=0 23:51=3 end=2", "",
+         {{Key(23, 49), "-50,0,0"}, {Key(23, 51), "0,0,50"}}},
     };
-    for (const MalformedCase& c : cases) {
+    for (const std::string& entry : UNREADABLE_BEST_MOVE_ENTRIES) {
+        cases.push_back({"unreadable first entry", entry + " end=1", "entry 1 ", {}});
+        cases.push_back({"unreadable later entry", "0:23=1 " + entry + " end=2", "entry 2 ", {}});
+    }
+    const MapBoard board = BoardWithout({BLOCKED});
+    for (const TextCase& c : cases) {
         ScopedLogCapture log;
         BestMoveMap map;
-        const MapFileReadResult read = ReadBestMoveMapText(c.text, RESOURCE, STEP, map);
-        EXPECT_EQ(read.skippedEntries, c.skipped) << c.what;
-        EXPECT_EQ(AsTexts(map), c.kept) << c.what;
-        ExpectOneLogLineFor(log, c, RESOURCE);
+        const MapFileReadResult read = ReadBestMoveMapText(c.text, STEP, board, map);
+        ExpectRead(c, read, AsTexts(map), log);
     }
 }
 
@@ -239,47 +324,93 @@ std::map<std::string, std::string> AsIndexTexts(const PathMap& map) {
     return texts;
 }
 
-TEST(PathMapText, MalformedEntriesAreSkippedCountedAndLoggedOnce) {
-    const std::vector<MalformedCase> cases = {
-        {"doubled blank", "0:23=0,23  24:25=24,25", {{"0:23", "0,23"}, {"24:25", "24,25"}}, 1},
-        {"empty path", "0:23= 24:25=,", {}, 2},
-        {"empty parts of a path are passed over", "0:23=,0,,23,", {{"0:23", "0,23"}}, 0},
-        {"missing =", "0:23 24:25=24,25", {{"24:25", "24,25"}}, 1},
-        {"missing :", "023=0,23", {}, 1},
-        {"not numbers", "0:23=0,x 0:2x=0,23 a:b=0", {}, 3},
-        {"negative numbers", "0:23=0,-23 -1:23=0", {}, 2},
-        {"index outside the board", "0:23=0,529 0:529=0,529 0:528=0,528", {{"0:528", "0,528"}}, 2},
-        {"numbers that overflow", "0:23=0,99999999999999999999 4294967296:1=1", {}, 2},
-        {"extra =", "0:23=0=23", {}, 1},
-        {"plain key form", "007:023=7,23", {{"7:23", "7,23"}}, 0},
-        {"final line end", "0:23=0,23\n", {{"0:23", "0,23"}}, 0},
+TEST(PathMapText, OnlyWholeFilesOfTheBoardAreRead) {
+    constexpr const char* OFF_KEY = "has a path that does not run between the positions of its key";
+    std::vector<TextCase> cases = {
+        {"empty", "", "the file is empty", {}},
+        {"cut at the end of an entry", "0:23=0,23", "ends without its end entry", {}},
+        {"cut in the middle of a path", "0:23=0,23 1:70=1,24,47", "entry 2 \"1:70=1,24,47\" has a path that", {}},
+        {"cut inside an index", "0:23=0,23 1:70=1,24,4", OFF_KEY, {}},
+        {"cut after a ,", "0:23=0,23 1:70=1,24,", OFF_KEY, {}},
+        {"cut inside the end entry", "0:23=0,23 end", "entry 2 \"end\" cannot be read", {}},
+        {"end entry counting fewer", "0:23=0,23 1:24=1,24 end=1", "the end entry counts 1 entries, 2 come", {}},
+        {"entries after the end entry", "0:23=0,23 end=1 1:24=1,24", "entries follow the end entry", {}},
+        {"a key given twice", "0:23=0,23 0:23=0,23 end=2", "a key is given more than once", {}},
+        {"a path from another first position", "0:24=1,24 end=1", OFF_KEY, {}},
+        {"a path to another last position", "0:24=0,23 end=1", OFF_KEY, {}},
+        {"a path the other way round", "23:0=0,23 end=1", OFF_KEY, {}},
+        {"a path of one position", "0:23=0 end=1", OFF_KEY, {}},
+        {"a path from a position to itself", "0:0=0,1,0 end=1", OFF_KEY, {}},
+        {"a step over a line", "0:46=0,46 end=1", "has a path with a step that is not one move", {}},
+        {"a diagonal step", "0:24=0,24 end=1", "has a path with a step that is not one move", {}},
+        {"a step past z = 100 onto the next x line", "21:24=21,22,23,24 end=1", "a step that is not one move", {}},
+        {"a position given twice", "0:23=0,0,23 end=1", "has a path with a step that is not one move", {}},
+        {"a path over a blocked position", "27:73=27,50,73 end=1", "has a path over a position that is not free", {}},
+        {"a path to a blocked position", "49:50=49,50 end=1", "has a path over a position that is not free", {}},
+        {"the end entry alone", "end=0", "", {}},
+        {"empty parts of a path are passed over", "0:23=,0,,23, end=1", "", {{"0:23", "0,23"}}},
+        {"plain key form", "007:030=7,30 end=1", "", {{"7:30", "7,30"}}},
+        {"a final line end", "0:23=0,23 end=1\n", "", {{"0:23", "0,23"}}},
+        {"a path round a blocked position", "27:73=27,28,51,74,73 end=1", "", {{"27:73", "27,28,51,74,73"}}},
     };
-    for (const MalformedCase& c : cases) {
+    for (const std::string& entry : UNREADABLE_PATH_ENTRIES) {
+        cases.push_back({"unreadable first entry", entry + " end=1", "entry 1 ", {}});
+        cases.push_back({"unreadable later entry", "0:23=0,23 " + entry + " end=2", "entry 2 ", {}});
+    }
+    const MapBoard board = BoardWithout({BLOCKED});
+    for (const TextCase& c : cases) {
         ScopedLogCapture log;
         PathMap map;
-        const MapFileReadResult read = ReadPathMapText(c.text, "path_map_level2", map);
-        EXPECT_EQ(read.skippedEntries, c.skipped) << c.what;
-        EXPECT_EQ(AsIndexTexts(map), c.kept) << c.what;
-        ExpectOneLogLineFor(log, c, "path_map_level2");
+        const MapFileReadResult read = ReadPathMapText(c.text, board, map);
+        ExpectRead(c, read, AsIndexTexts(map), log);
     }
 }
 
-TEST(MapText, VeryLargeMalformedInputIsReadThroughWithOneLogLine) {
-    ScopedLogCapture log;
-    BestMoveMap bestMoves;
-    std::string repeated;
-    for (int i = 0; i < 300000; ++i) repeated += "0:23=1 junk ";
-    repeated += std::string(2'000'000, ' ') + std::string(2'000'000, '9') + "=1";
-    const MapFileReadResult read = ReadBestMoveMapText(repeated, RESOURCE, STEP, bestMoves);
-    EXPECT_EQ(read.readEntries, 300000u);
-    EXPECT_EQ(read.skippedEntries, 300000u + 2'000'000u + 1u);
-    EXPECT_EQ(bestMoves.size(), 1u);
+// With a closeness beyond the grid step the path search stops next to its target, so the
+// path ends there.
+TEST(PathMapText, APathEndsWithinTheClosenessOfItsTarget) {
+    struct Case {
+        float closeness;
+        bool whole;
+    };
+    for (const Case c : {Case{5.0f, false}, Case{7.5f, true}, Case{4.0f, false}}) {
+        PathMap map;
+        const MapFileReadResult read = ReadPathMapText("0:46=0,23 end=1", BoardWithout({}, c.closeness), map);
+        EXPECT_EQ(!read.damage, c.whole) << c.closeness;
+        EXPECT_EQ(map.size(), c.whole ? 1u : 0u) << c.closeness;
+    }
+}
 
+TEST(MapText, VeryLargeDamagedInputIsRefusedWithoutOverflowOrHang) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string damage;
+    };
+    std::string repeated;
+    for (int i = 0; i < 300000; ++i) repeated += "0:23=1 ";
+    const std::vector<Case> cases = {
+        {"many entries, then junk", repeated + "junk end=300000", "entry 300001 \"junk\" cannot be read"},
+        {"many blanks", std::string(2'000'000, ' ') + "end=0", "entry 1 \"\" cannot be read"},
+        {"a huge number", std::string(2'000'000, '9') + "=1 end=1",
+         "entry 1 \"9999999999999999999999999999999999999999...\" cannot be read"},
+        {"a huge end count", "0:23=1 end=" + std::string(2'000'000, '9'), "entry 2 "},
+    };
+    for (const Case& c : cases) {
+        BestMoveMap bestMoves;
+        const MapFileReadResult read = ReadBestMoveMapText(c.text, STEP, OpenBoard(), bestMoves);
+        ASSERT_TRUE(read.damage.has_value()) << c.what;
+        EXPECT_NE(read.damage->find(c.damage), std::string::npos) << *read.damage;
+        EXPECT_LT(read.damage->size(), 200u) << c.what;
+        EXPECT_TRUE(bestMoves.empty()) << c.what;
+    }
     PathMap paths;
-    const std::string longPath = "0:23=" + std::string(3'000'000, ',') + "0,23";
-    EXPECT_EQ(ReadPathMapText(longPath, "path_map_level1", paths).readEntries, 1u);
+    const std::string longPath = "0:23=" + std::string(3'000'000, ',') + "0,23 end=1";
+    EXPECT_EQ(ReadPathMapText(longPath, OpenBoard(), paths).readEntries, 1u);
     EXPECT_EQ(AsIndexTexts(paths).at("0:23"), "0,23");
-    EXPECT_EQ(log.Lines().size(), 1u);
+    PathMap longDamage;
+    const std::string longSteps = "0:23=0" + std::string(3'000'000, '0') + ",23 end=1";
+    EXPECT_TRUE(ReadPathMapText(longSteps, OpenBoard(), longDamage).damage.has_value());
 }
 
 TEST(MapText, EntriesThatAreNotBoardPositionsAreLeftOutOfTheFileAndLoggedOnce) {
@@ -292,7 +423,7 @@ TEST(MapText, EntriesThatAreNotBoardPositionsAreLeftOutOfTheFileAndLoggedOnce) {
     bestMoves[Key(1, 2)] = Vec3(1.0f, 0.0f, 0.0f);            // not a grid move
     {
         ScopedLogCapture log;
-        EXPECT_EQ(FormatBestMoveMapText(bestMoves, RESOURCE, STEP), "0:23=1");
+        EXPECT_EQ(FormatBestMoveMapText(bestMoves, RESOURCE, STEP), "0:23=1 end=1");
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_NE(log.Lines()[0].find("left out 5 "), std::string::npos) << log.Lines()[0];
     }
@@ -304,7 +435,7 @@ TEST(MapText, EntriesThatAreNotBoardPositionsAreLeftOutOfTheFileAndLoggedOnce) {
     paths["0:2"] = {Board(0), Vec3(-58.0f, -2.5f, -10.0f)};   // between grid positions
     paths["0:3"] = {Board(0), Vec3(-60.0f, -2.5f, 105.0f)};   // beyond the back edge
     ScopedLogCapture log;
-    EXPECT_EQ(FormatPathMapText(paths, "path_map_level1", STEP), "0:23=0,23");
+    EXPECT_EQ(FormatPathMapText(paths, "path_map_level1", STEP), "0:23=0,23 end=1");
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find("left out 5 "), std::string::npos) << log.Lines()[0];
 }

@@ -61,6 +61,9 @@ EscaperScript& ComputeMaps(LayoutTestScene& scene, const BoardLayout& layout, Es
     return escaper;
 }
 
+// The board an escaper's map files are checked against.
+MapBoard BoardOf(const EscaperScript& escaper) { return {escaper.GetValidPositions(), escaper.closenessDistance}; }
+
 std::map<std::string, std::string> AsTexts(const BestMoveMap& map) {
     std::map<std::string, std::string> texts;
     for (const auto& [key, move] : map) texts[key] = Utils::GetString(move);
@@ -98,8 +101,8 @@ TEST(MapFiles, NamedAfterTheLayoutOfTheSelectedLevel) {
         escaper.SetPathMap(paths);
         escaper.SaveBestMoveMapToLocalFile();
         escaper.SavePathMapToLocalFile();
-        EXPECT_EQ(scene.ReadResource(c.bestMoveFile), std::optional<std::string>("92:278=4 0:23=1")) << c.level;
-        EXPECT_EQ(scene.ReadResource(c.pathFile), std::optional<std::string>("0:23=0,23")) << c.level;
+        EXPECT_EQ(scene.ReadResource(c.bestMoveFile), std::optional<std::string>("92:278=4 0:23=1 end=2")) << c.level;
+        EXPECT_EQ(scene.ReadResource(c.pathFile), std::optional<std::string>("0:23=0,23 end=1")) << c.level;
     }
 }
 
@@ -129,20 +132,43 @@ TEST(MapFiles, ComputedMapsReadBackAsTheSameKeysMovesAndPaths) {
         EXPECT_TRUE(free.count(key.substr(0, colon)) && free.count(key.substr(colon + 1))) << key;
     }
     PathMap paths;
-    ReadPathMapText(*pathText, "path_map_level3", paths);
+    EXPECT_EQ(ReadPathMapText(*pathText, BoardOf(reader), paths).damage, std::nullopt);
     EXPECT_EQ(AsTexts(paths), AsTexts(*computed.GetPathMap()));
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST(MapFiles, EmptyMapsWriteEmptyFiles) {
+// With a closeness beyond the grid step the searches stop near their targets rather than on
+// them; the files of such a board still read back whole.
+TEST(MapFiles, FilesOfABoardWithAWideClosenessReadBackWhole) {
+    for (const float closeness : {2.5f, 7.5f, 12.0f}) {
+        LayoutTestScene scene;
+        SelectLevel(scene, 5);
+        BoardLayout layout = SmallLayout();
+        layout.closenessDistance = closeness;
+        const EscaperScript& computed = ComputeMaps(scene, layout, EscaperScript::MapSearch::PerPair);
+        ASSERT_FALSE(computed.GetPathMap()->empty()) << closeness;
+        const MapBoard board = BoardOf(computed);
+        BestMoveMap bestMoves;
+        PathMap paths;
+        EXPECT_EQ(ReadBestMoveMapText(*scene.ReadResource("best_move_map_level5"), 5, board, bestMoves).damage,
+                  std::nullopt)
+            << closeness;
+        EXPECT_EQ(ReadPathMapText(*scene.ReadResource("path_map_level5"), board, paths).damage, std::nullopt)
+            << closeness;
+        EXPECT_EQ(AsTexts(bestMoves), AsTexts(*computed.GetBestMoveMap())) << closeness;
+        EXPECT_EQ(AsTexts(paths), AsTexts(*computed.GetPathMap())) << closeness;
+    }
+}
+
+TEST(MapFiles, EmptyMapsWriteFilesOfTheEndEntryAlone) {
     LayoutTestScene scene;
     SelectLevel(scene, 2);
     EscaperScript& escaper = *BuildBoard(scene.GetScene(), SmallLayout()).escaperScript;
     escaper.PrepareBoard();
     escaper.SaveBestMoveMapToLocalFile();
     escaper.SavePathMapToLocalFile();
-    EXPECT_EQ(scene.ReadResource("best_move_map_level2"), std::optional<std::string>(""));
-    EXPECT_EQ(scene.ReadResource("path_map_level2"), std::optional<std::string>(""));
+    EXPECT_EQ(scene.ReadResource("best_move_map_level2"), std::optional<std::string>("end=0"));
+    EXPECT_EQ(scene.ReadResource("path_map_level2"), std::optional<std::string>("end=0"));
 }
 
 // Makes writes beyond `bytes` fail as on a full disk, for the life of the object.

@@ -1,13 +1,17 @@
 // A level whose board has no map resources: the escaper computes the best-move map one
 // chaser position per frame behind the loading bar, writes both maps and the match starts;
-// and a board on which no two free positions are joined, whose (empty) distances are
+// a level whose map resources are damaged, which are computed and written as missing ones
+// are; and a board on which no two free positions are joined, whose (empty) distances are
 // computed once, not at every step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "board/constants.h"
 #include "board/utils.h"
@@ -45,6 +49,18 @@ std::vector<std::string> StepLines(const ScopedLogCapture& log) {
         if (line.rfind(STEP_LOG, 0) == 0) lines.push_back(line);
     }
     return lines;
+}
+
+std::vector<std::string> LinesWith(const ScopedLogCapture& log, const std::string& part) {
+    std::vector<std::string> lines;
+    for (const std::string& line : log.Lines()) {
+        if (line.find(part) != std::string::npos) lines.push_back(line);
+    }
+    return lines;
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
 }
 
 TEST(MapLoadingStory, WithoutItsMapsALevelComputesOnePositionAFrameWritesThemAndIsPlayed) {
@@ -116,6 +132,78 @@ TEST(MapLoadingStory, WithoutItsMapsALevelComputesOnePositionAFrameWritesThemAnd
     story.PutChaserNextTo(Names::ESCAPER);
     story.Frames(1);
     EXPECT_EQ(story.Status(), GameManagerScript::GAME_WON);
+}
+
+// The last position of the first path dropped: the path no longer ends where its key says.
+std::string FirstPathShortened(const std::string& text) {
+    const size_t lastComma = text.rfind(',', text.find(' '));
+    return text.substr(0, lastComma) + text.substr(text.find(' '));
+}
+
+// The text up to a "," in the middle: the last entry's path stops short.
+std::string CutInAPath(const std::string& text) { return text.substr(0, text.find(',', text.size() / 2)); }
+
+TEST(MapLoadingStory, ADamagedMapFileIsLoggedOnceAndComputedAndWrittenAsAMissingOneIs) {
+    constexpr int32_t LEVEL = 7;  // two escapers, both of which read the path map
+    constexpr int32_t LAYOUT = 2;
+    struct Case {
+        const char* what;
+        const char* damagedFile;
+        std::function<std::string(const std::string&)> damage;  // of the shipped text
+        const char* why;                                        // part of the line logged
+    };
+    const std::vector<Case> cases = {
+        {"a path entry cut mid-list", EscaperScript::PATH_MAP_FILE_NAME, CutInAPath,
+         "has a path that does not run between the positions of its key"},
+        {"a path whose ends disagree with its key", EscaperScript::PATH_MAP_FILE_NAME, FirstPathShortened,
+         "entry 1 "},
+        {"an empty path file", EscaperScript::PATH_MAP_FILE_NAME, [](const std::string&) { return std::string(); },
+         "the file is empty"},
+        // Whatever the reason: the cut may fall inside an entry or after one.
+        {"a best-move file cut in half", EscaperScript::BEST_MOVE_MAP_FILE_NAME,
+         [](const std::string& text) { return text.substr(0, text.size() / 2); }, ""},
+        {"a best-move file cut after an entry", EscaperScript::BEST_MOVE_MAP_FILE_NAME,
+         [](const std::string& text) { return text.substr(0, text.rfind(' ', text.size() / 2)); },
+         "the file ends without its end entry"},
+        {"an empty best-move file", EscaperScript::BEST_MOVE_MAP_FILE_NAME,
+         [](const std::string&) { return std::string(); }, "the file is empty"},
+    };
+    const std::filesystem::path shipped = CORNERED_BUILD_RESOURCES;
+    const std::string shippedBestMoves = ReadFile(MapFile(shipped, EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT));
+    const std::string shippedPaths = ReadFile(MapFile(shipped, EscaperScript::PATH_MAP_FILE_NAME, LAYOUT));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder resources("resources");
+        ChaseStory story(OptionsWithoutMaps(resources.Path(), LAYOUT));
+        const std::filesystem::path bestMoveFile = MapFile(resources.Path(), EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT);
+        const std::filesystem::path pathFile = MapFile(resources.Path(), EscaperScript::PATH_MAP_FILE_NAME, LAYOUT);
+        const bool bestMovesDamaged = c.damagedFile == EscaperScript::BEST_MOVE_MAP_FILE_NAME;
+        WriteFile(bestMoveFile, bestMovesDamaged ? c.damage(shippedBestMoves) : shippedBestMoves);
+        WriteFile(pathFile, bestMovesDamaged ? shippedPaths : c.damage(shippedPaths));
+        story.StoreReturningPlayer(LEVEL, LEVEL);
+        const ScopedLogCapture log;
+        story.OpenLevel(LEVEL);
+        story.RunUntilStatus(GameManagerScript::GAME_PAUSED, 30.0);
+
+        const std::string damagedName = MapFile(resources.Path(), c.damagedFile, LAYOUT).string();
+        const std::vector<std::string> damageLines = LinesWith(log, "damaged");
+        EXPECT_EQ(damageLines.size(), 1u);
+        for (const std::string& line : damageLines) {
+            EXPECT_NE(line.find(damagedName + " "), std::string::npos) << line;
+            EXPECT_NE(line.find(c.why), std::string::npos) << line;
+        }
+        // A damaged best-move map is computed one chaser position a frame; a damaged path map
+        // with the distances, at once.
+        const auto positions = story.Escaper().GetValidPositions().size();
+        EXPECT_EQ(StepLines(log).size(), bestMovesDamaged ? positions : 0u);
+        // Both escapers play with the computed maps, which are written out for the next load.
+        EXPECT_TRUE(ReadFile(bestMoveFile) == shippedBestMoves);
+        EXPECT_TRUE(ReadFile(pathFile) == shippedPaths);
+        EXPECT_EQ(story.Escaper().GetPathMap()->size(), positions * (positions - 1) / 2);
+        EXPECT_EQ(story.Escaper(Names::SECOND_ESCAPER).GetPathMap(), story.Escaper().GetPathMap());
+        EXPECT_EQ(story.Escaper(Names::SECOND_ESCAPER).GetBestMoveMap(), story.Escaper().GetBestMoveMap());
+        EXPECT_FALSE(story.Escaper().GetBestMoveMap()->empty());
+    }
 }
 
 TEST(MapLoadingStory, OnABoardWithoutJoinedPositionsTheDistancesAreComputedOnce) {

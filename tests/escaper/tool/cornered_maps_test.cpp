@@ -191,11 +191,12 @@ TEST_P(ShippedLayoutMaps, WrittenFilesParseAndCoverTheBoard) {
     const std::string suffix = std::to_string(number) + ".txt";
     BestMoveMap bestMoves;
     PathMap paths;
+    const MapBoard board{free, layout.closenessDistance};
     const MapFileReadResult bestMoveRead =
-        ReadBestMoveMapText(ReadFile(out / ("best_move_map_level" + suffix)), "best moves", 5, bestMoves);
-    const MapFileReadResult pathRead = ReadPathMapText(ReadFile(out / ("path_map_level" + suffix)), "paths", paths);
-    EXPECT_EQ(bestMoveRead.skippedEntries, 0u);
-    EXPECT_EQ(pathRead.skippedEntries, 0u);
+        ReadBestMoveMapText(ReadFile(out / ("best_move_map_level" + suffix)), 5, board, bestMoves);
+    const MapFileReadResult pathRead = ReadPathMapText(ReadFile(out / ("path_map_level" + suffix)), board, paths);
+    EXPECT_EQ(bestMoveRead.damage, std::nullopt);
+    EXPECT_EQ(pathRead.damage, std::nullopt);
     EXPECT_NE(run.out.find(std::to_string(bestMoves.size()) + " best-move entries"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(std::to_string(paths.size()) + " paths"), std::string::npos) << run.out;
 
