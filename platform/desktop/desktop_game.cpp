@@ -86,7 +86,7 @@ int RunDesktopGame(const DesktopOptions& options, const GameSetUp& setUp) {
         last = now;
         engine.GetInput().BeginFrame(input.keys, std::move(input.touches), input.scroll);
         engine.RunFrame(elapsed);
-        presenter->Present(engine, engine.GetClock().FrameTime());
+        presenter->Present(engine);
         if (first && options.quitAfterFirstFrame) {
             glFinish();
             std::printf("first frame drawn %.1f ms after start\n", Milliseconds(std::chrono::steady_clock::now() - options.startedAt));
@@ -127,11 +127,11 @@ std::unique_ptr<DesktopPresenter> OpenScriptWindow(const WindowOptions& window, 
 
 std::function<void(Engine&, double)> ShowFrames(DesktopPresenter& presenter) {
     DesktopPresenter* shown = &presenter;
-    return [shown](Engine& engine, double frameSeconds) {
+    return [shown](Engine& engine, double) {
         // The script plays the input; the window's events are only handled.
         shown->Window().PollInput();
         shown->MatchScreenSize(engine);
-        shown->Present(engine, static_cast<float>(std::min<double>(frameSeconds, Clock::MAX_FRAME_TIME)));
+        shown->Present(engine);
     };
 }
 

@@ -29,7 +29,7 @@ public:
     // Keeps the engine's screen and canvas the size of the drawable area.
     void MatchScreenSize(Engine& engine);
     // Sound, drawing and the swap for the frame the engine just ran.
-    void Present(Engine& engine, float frameSeconds);
+    void Present(Engine& engine);
     // Draws the engine's current state again and writes it to `file` as a PNG, read back
     // before the swap. Logs and answers false when the file cannot be written.
     bool SaveShot(Engine& engine, const std::filesystem::path& file);

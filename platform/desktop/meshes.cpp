@@ -101,7 +101,7 @@ MeshData MakeCapsuleMesh(int slices, int stacksPerCap) {
     return Revolve(profile, slices);
 }
 
-MeshData MakeFloorQuadMesh() {
+MeshData MakePlaneQuadMesh() {
     MeshData mesh;
     const Vec3 up{0, 1, 0};
     mesh.vertices = {{{-0.5f, 0, -0.5f}, up}, {{-0.5f, 0, 0.5f}, up}, {{0.5f, 0, 0.5f}, up}, {{0.5f, 0, -0.5f}, up}};

@@ -1,6 +1,6 @@
 // The unit meshes shapes are drawn from, in the conventions of ShapeKind: a cube of side 1,
 // a sphere of diameter 1, a capsule of diameter 1 and height 2, and the unit quad in the xz
-// plane the floor uses. Outward faces wind clockwise seen from outside in the engine's
+// plane of tiled planes. Outward faces wind clockwise seen from outside in the engine's
 // left-handed view space (+z into the screen).
 #pragma once
 
@@ -24,6 +24,6 @@ struct MeshData {
 MeshData MakeBoxMesh();
 MeshData MakeSphereMesh(int slices, int stacks);
 MeshData MakeCapsuleMesh(int slices, int stacksPerCap);
-MeshData MakeFloorQuadMesh();
+MeshData MakePlaneQuadMesh();
 
 }  // namespace cornered

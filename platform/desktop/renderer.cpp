@@ -66,7 +66,7 @@ void Renderer::UploadTextures() {
     fontTexture = MakeFontTexture(font.Width(), font.Height(), font.Pixels().data());
 }
 
-void Renderer::DrawFrame(Engine& engine, int width, int height, float seconds) {
+void Renderer::DrawFrame(Engine& engine, int width, int height) {
     stats.Reset();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, imageTexture);
@@ -83,7 +83,7 @@ void Renderer::DrawFrame(Engine& engine, int width, int height, float seconds) {
     Scene* scene = engine.CurrentScene();
     if (scene == nullptr) return;
     const float time = engine.GetClock().RealTime();
-    world.Prepare(*scene, time, seconds, *layouter);
+    world.Prepare(*scene, time, *layouter);
 
     std::vector<Camera*> cameras = scene->ActiveComponents<Camera>();
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });

@@ -41,8 +41,7 @@ public:
     // Builds programs and textures; logs and answers false when the driver refuses them.
     bool Create(bool openGlEs, const std::filesystem::path& resourceFolder);
     // Draws the engine's current scene into the default framebuffer of the given size.
-    // `seconds` moves animations on (the frame's duration).
-    void DrawFrame(Engine& engine, int width, int height, float seconds);
+    void DrawFrame(Engine& engine, int width, int height);
     // The frame just drawn, before it is shown.
     FramePixels ReadFrame(int width, int height) const;
 

@@ -5,11 +5,9 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/animator.h"
 #include "platform/camera.h"
 #include "platform/desktop/scene_shaders.h"
 #include "platform/scene.h"
-#include "platform/shape.h"
 #include "platform/widgets/widgets.h"
 
 namespace cornered {
@@ -146,14 +144,14 @@ SceneRenderer::~SceneRenderer() {
 
 bool SceneRenderer::Create(bool openGlEs) {
     if (!meshProgram.Build("mesh", openGlEs, shaders::MESH_VERTEX, shaders::MESH_FRAGMENT) ||
-        !floorProgram.Build("floor", openGlEs, shaders::MESH_VERTEX, shaders::FLOOR_FRAGMENT) ||
+        !tiledPlaneProgram.Build("tiled plane", openGlEs, shaders::MESH_VERTEX, shaders::TILED_PLANE_FRAGMENT) ||
         !decalProgram.Build("decal", openGlEs, shaders::DECAL_VERTEX, shaders::DECAL_FRAGMENT)) {
         return false;
     }
     meshes[BOX] = std::make_unique<GpuMesh>(MakeBoxMesh());
     meshes[SPHERE] = std::make_unique<GpuMesh>(MakeSphereMesh(12, 7));
     meshes[CAPSULE] = std::make_unique<GpuMesh>(MakeCapsuleMesh(10, 3));
-    floorMesh = std::make_unique<GpuMesh>(MakeFloorQuadMesh());
+    planeMesh = std::make_unique<GpuMesh>(MakePlaneQuadMesh());
 
     glGenVertexArrays(1, &decalArray);
     glBindVertexArray(decalArray);
@@ -185,31 +183,32 @@ bool SceneRenderer::Create(bool openGlEs) {
     return true;
 }
 
-void SceneRenderer::Prepare(const Scene& scene, float time, float seconds, const TextLayouter& text) {
+void SceneRenderer::Prepare(const Scene& scene, float time, const TextLayouter& text) {
     if (&scene != lastScene) {
-        // A new scene: nothing of the old one's animations carries over.
-        motions.clear();
+        // A new scene: none of the old one's bursts carries over.
         burstStarts.clear();
         lastScene = &scene;
     }
     for (auto& list : solid) list.clear();
     for (auto& list : glowing) list.clear();
-    floors.clear();
+    for (auto& planes : tiledPlanes) planes.instances.clear();
+    shadows.clear();
     decals.clear();
     sparks.clear();
     labels.Clear();
     frameTime = time;
 
-    std::unordered_map<const CharacterModel*, FigureMotion> seenMotions;
     std::unordered_map<const ParticleEffect*, float> seenBursts;
     for (const auto& object : scene.Objects()) {
         if (!object->ActiveInHierarchy()) continue;
         for (const auto& component : object->Components()) {
             if (const auto* shape = dynamic_cast<const Shape*>(component.get())) {
-                AddShape(*shape);
-            } else if (const auto* model = dynamic_cast<const CharacterModel*>(component.get())) {
-                AddFigure(*model, time, seconds);
-                seenMotions[model] = motions[model];
+                AddShape(shape->kind, WorldOf(*object), shape->color, shape->glows, shape->tileSize);
+            } else if (auto* model = dynamic_cast<Model*>(component.get())) {
+                modelParts.clear();
+                model->Pose(modelParts);
+                const Mat4 world = WorldOf(*object);
+                for (const ModelPart& part : modelParts) AddShape(part.kind, world * part.transform, part.color, part.glows, 1.0f);
             } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(component.get())) {
                 if (burstStarts.find(effect) == burstStarts.end()) burstStarts[effect] = time;
                 AddParticles(*effect, time);
@@ -220,63 +219,39 @@ void SceneRenderer::Prepare(const Scene& scene, float time, float seconds, const
         }
     }
     // What was hidden this frame starts afresh when it shows again.
-    motions = std::move(seenMotions);
     burstStarts = std::move(seenBursts);
 }
 
-void SceneRenderer::AddShape(const Shape& shape) {
-    const SceneObject& object = shape.Owner();
-    const Mat4 world = WorldOf(object);
-    const Vec3 center = object.Position();
-    // Flat shapes lie in the object's xz plane; the unit disc spans half a unit each way.
+void SceneRenderer::AddShape(ShapeKind kind, const Mat4& world, const Color& color, bool glows, float tileSize) {
+    const Vec3 center = world.TransformPoint({0.0f, 0.0f, 0.0f});
+    // Flat shapes lie in the xz plane of their transform; the unit disc spans half a unit each way.
     const Vec3 u = world.TransformVector({0.5f, 0.0f, 0.0f});
     const Vec3 v = world.TransformVector({0.0f, 0.0f, 0.5f});
-    switch (shape.kind) {
+    switch (kind) {
         case ShapeKind::Box:
         case ShapeKind::Sphere:
         case ShapeKind::Capsule: {
-            const MeshKind kind = shape.kind == ShapeKind::Box ? BOX : shape.kind == ShapeKind::Sphere ? SPHERE : CAPSULE;
-            (shape.glows ? glowing : solid)[kind].push_back(InstanceOf(world, shape.color));
+            const MeshKind mesh = kind == ShapeKind::Box ? BOX : kind == ShapeKind::Sphere ? SPHERE : CAPSULE;
+            (glows ? glowing : solid)[mesh].push_back(InstanceOf(world, color));
             break;
         }
-        case ShapeKind::Floor:
-            floors.push_back(InstanceOf(world, shape.color));
+        case ShapeKind::TiledPlane: {
+            auto planes = std::find_if(tiledPlanes.begin(), tiledPlanes.end(),
+                                       [tileSize](const TiledPlanes& p) { return p.tileSize == tileSize; });
+            if (planes == tiledPlanes.end()) planes = tiledPlanes.insert(tiledPlanes.end(), TiledPlanes{tileSize, {}});
+            planes->instances.push_back(InstanceOf(world, color));
             break;
+        }
         case ShapeKind::Disc:
-            decals.push_back(DecalOf(center, u, v, shape.color, DECAL_DISC));
+            decals.push_back(DecalOf(center, u, v, color, DECAL_DISC));
             break;
-        case ShapeKind::ExitMarker:
-            decals.push_back(DecalOf(center, u, v, shape.color, DECAL_RING));
+        case ShapeKind::Ring:
+            decals.push_back(DecalOf(center, u, v, color, DECAL_RING));
+            break;
+        case ShapeKind::Shadow:
+            shadows.push_back(DecalOf(center, u, v, color, DECAL_SHADOW));
             break;
     }
-}
-
-void SceneRenderer::AddFigure(const CharacterModel& model, float time, float seconds) {
-    const SceneObject& object = model.Owner();
-    const Animator* animator = object.GetComponent<Animator>();
-    std::array<bool, FigureMotion::POSE_COUNT> flags{};
-    if (animator != nullptr) {
-        flags = {animator->GetBool("idle"), animator->GetBool("run"), animator->GetBool("win"), animator->GetBool("lose")};
-    }
-    FigureMotion& motion = motions[&model];
-    const bool fresh = !motion.hasLastPosition;
-    motion.Advance(flags, object.Position(), seconds);
-    if (fresh) {
-        // A figure that just appeared takes its pose at once instead of blending from idle.
-        motion.weights = {};
-        const int target = flags[2] ? 2 : flags[3] ? 3 : flags[1] ? 1 : 0;
-        motion.weights[static_cast<size_t>(target)] = 1.0f;
-    }
-    figureParts.clear();
-    BuildFigure(model.look, model.outfit, motion, time, WorldOf(object), figureParts);
-    for (const FigurePart& part : figureParts) {
-        const MeshKind kind = part.shape == PartShape::Box ? BOX : part.shape == PartShape::Sphere ? SPHERE : CAPSULE;
-        solid[kind].push_back(InstanceOf(part.transform, part.color));
-    }
-    // A soft shadow under the feet grounds the figure.
-    const float size = 1.4f * object.LossyScale().x;
-    const Vec3 feet = object.Position() + Vec3{0.0f, 0.015f, 0.0f};
-    decals.insert(decals.begin(), DecalOf(feet, {size, 0, 0}, {0, 0, size}, {0, 0, 0, 0.4f}, DECAL_SHADOW));
 }
 
 void SceneRenderer::AddParticles(const ParticleEffect& effect, float time) {
@@ -347,22 +322,26 @@ void SceneRenderer::DrawView(const Camera& camera, int viewportWidth, int viewpo
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
 
-    for (GlProgram* program : {&meshProgram, &floorProgram}) {
+    for (GlProgram* program : {&meshProgram, &tiledPlaneProgram}) {
         program->Use();
         glUniformMatrix4fv(program->Uniform("u_viewProjection"), 1, GL_FALSE, viewProjection.m.data());
         glUniform3f(program->Uniform("u_lightDirection"), light.x, light.y, light.z);
         glUniform3f(program->Uniform("u_cameraPosition"), position.x, position.y, position.z);
         glUniform3f(program->Uniform("u_fogColor"), FOG_COLOR.r, FOG_COLOR.g, FOG_COLOR.b);
         glUniform2f(program->Uniform("u_fogRange"), 160.0f, 520.0f);
-        glUniform1f(program->Uniform("u_gridStep"), GRID_STEP);
+        glUniform1f(program->Uniform("u_tileSize"), 1.0f);
         glUniform1f(program->Uniform("u_unlit"), 0.0f);
     }
 
-    // Solid things before the floor they stand on, so the floor's hidden pixels are skipped.
+    // Solid things before the ground they stand on, so the ground's hidden pixels are skipped.
     meshProgram.Use();
     for (int kind = 0; kind < MESH_KIND_COUNT; ++kind) DrawMeshes(solid[kind], *meshes[kind], stats);
-    floorProgram.Use();
-    DrawMeshes(floors, *floorMesh, stats);
+    tiledPlaneProgram.Use();
+    for (const TiledPlanes& planes : tiledPlanes) {
+        if (planes.instances.empty()) continue;
+        glUniform1f(tiledPlaneProgram.Uniform("u_tileSize"), planes.tileSize);
+        DrawMeshes(planes.instances, *planeMesh, stats);
+    }
     meshProgram.Use();
 
     // Transparent things from here on: blended, tested against the solid world, never
@@ -374,7 +353,9 @@ void SceneRenderer::DrawView(const Camera& camera, int viewportWidth, int viewpo
     for (int kind = 0; kind < MESH_KIND_COUNT; ++kind) DrawMeshes(glowing[kind], *meshes[kind], stats);
 
     glDisable(GL_CULL_FACE);
-    viewDecals = decals;
+    // Shadows lie under every other flat thing.
+    viewDecals = shadows;
+    viewDecals.insert(viewDecals.end(), decals.begin(), decals.end());
     // Sparks face the camera.
     const Vec3 right = turn.Rotate({1, 0, 0});
     const Vec3 up = turn.Rotate({0, 1, 0});

@@ -1,7 +1,7 @@
-// Draws the world of a scene through its cameras: the board floor with its grid, solid
-// shaded boxes, spheres and capsules, the character figures, glowing discs and exit rings,
+// Draws the world of a scene through its cameras: tiled planes, solid shaded boxes, spheres
+// and capsules (alone or as the parts of models), glowing discs, rings and soft shadows,
 // particle bursts and 3D text labels. Each kind of thing is one instanced draw per camera,
-// so a frame costs a handful of draw calls however many objects the board holds.
+// so a frame costs a handful of draw calls however many objects the scene holds.
 #pragma once
 
 #include <array>
@@ -9,15 +9,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/desktop/character_figure.h"
 #include "platform/desktop/gl_program.h"
 #include "platform/desktop/meshes.h"
 #include "platform/desktop/ui_batch.h"
+#include "platform/shape.h"
 
 namespace cornered {
 
 class Camera;
-class ParticleEffect;
 class Scene;
 
 struct MeshInstance {
@@ -38,7 +37,6 @@ struct DecalInstance {
 
 class SceneRenderer {
 public:
-    static constexpr float GRID_STEP = 5.0f;  // world units between board positions
     static constexpr Color FOG_COLOR{0.27f, 0.32f, 0.40f, 1.0f};
 
     SceneRenderer();
@@ -47,8 +45,8 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     bool Create(bool openGlEs);
-    // Gathers what the scene shows now, moving figure animations on by `seconds`.
-    void Prepare(const Scene& scene, float time, float seconds, const TextLayouter& text);
+    // Gathers what the scene shows now, at real time `time`.
+    void Prepare(const Scene& scene, float time, const TextLayouter& text);
     // Draws the gathered world through a camera over the bound viewport of that size.
     void DrawView(const Camera& camera, int viewportWidth, int viewportHeight, UiPainter& labels, DrawStats& stats);
 
@@ -56,16 +54,16 @@ private:
     struct GpuMesh;
     enum MeshKind { BOX = 0, SPHERE = 1, CAPSULE = 2, MESH_KIND_COUNT = 3 };
 
-    void AddShape(const class Shape& shape);
-    void AddFigure(const class CharacterModel& model, float time, float seconds);
+    // A unit shape placed in the world by `world`.
+    void AddShape(ShapeKind kind, const Mat4& world, const Color& color, bool glows, float tileSize);
     void AddParticles(const ParticleEffect& effect, float time);
     void AddLabel(const class TextLabel3D& label, const TextLayouter& text);
     void DrawMeshes(const std::vector<MeshInstance>& instances, GpuMesh& mesh, DrawStats& stats);
 
     std::unique_ptr<GpuMesh> meshes[MESH_KIND_COUNT];
-    std::unique_ptr<GpuMesh> floorMesh;
+    std::unique_ptr<GpuMesh> planeMesh;
     GlProgram meshProgram;
-    GlProgram floorProgram;
+    GlProgram tiledPlaneProgram;
     GlProgram decalProgram;
     GLuint decalArray = 0;
     GLuint cornerBuffer = 0;
@@ -74,7 +72,12 @@ private:
     // This frame's world.
     std::vector<MeshInstance> solid[MESH_KIND_COUNT];
     std::vector<MeshInstance> glowing[MESH_KIND_COUNT];
-    std::vector<MeshInstance> floors;
+    struct TiledPlanes {
+        float tileSize = 1.0f;
+        std::vector<MeshInstance> instances;
+    };
+    std::vector<TiledPlanes> tiledPlanes;
+    std::vector<DecalInstance> shadows;
     std::vector<DecalInstance> decals;
     struct Spark {
         Vec3 position;
@@ -87,12 +90,11 @@ private:
     std::array<std::array<float, 4>, 6> viewFrustum{};
     std::vector<MeshInstance> viewInstances;
     UiBatch labels;
-    std::vector<FigurePart> figureParts;
+    std::vector<ModelPart> modelParts;
     float frameTime = 0.0f;
 
-    // Carried between frames: figure animations and when each burst started.
+    // Carried between frames: when each burst started.
     const Scene* lastScene = nullptr;
-    std::unordered_map<const CharacterModel*, FigureMotion> motions;
     std::unordered_map<const ParticleEffect*, float> burstStarts;
 };
 

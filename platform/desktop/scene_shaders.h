@@ -20,13 +20,13 @@ uniform vec3 u_cameraPosition;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;
 uniform float u_unlit;
-uniform float u_gridStep;
+uniform float u_tileSize;
 out vec4 v_color;
 out vec2 v_grid;
 void main() {
     vec3 world = a_origin + a_axisX * a_position.x + a_axisY * a_position.y + a_axisZ * a_position.z;
     gl_Position = u_viewProjection * vec4(world, 1.0);
-    v_grid = world.xz / u_gridStep + 0.5;
+    v_grid = world.xz / u_tileSize + 0.5;
     if (u_unlit > 0.5) {
         v_color = vec4(a_color.rgb * a_color.a, a_color.a);
         return;
@@ -53,11 +53,11 @@ void main() {
 }
 )";
 
-// The board: tiles of one grid step centred on the grid positions, a faint checker with thin
-// darker lines between them, worked out from the position (no texture lookup: that is the
-// dearest thing a software renderer does per pixel, and the floor covers most of the view).
-// Lines thinner than about a pixel fade to their average shade instead of shimmering.
-inline constexpr const char* FLOOR_FRAGMENT = R"(
+// Tiled planes: tiles of u_tileSize centred on its multiples, a faint checker with thin darker
+// lines between them, worked out from the position (no texture lookup: that is the dearest
+// thing a software renderer does per pixel, and the ground covers most of the view). Lines
+// thinner than about a pixel fade to their average shade instead of shimmering.
+inline constexpr const char* TILED_PLANE_FRAGMENT = R"(
 in vec4 v_color;
 in vec2 v_grid;
 out vec4 fragColor;
@@ -74,7 +74,7 @@ void main() {
 }
 )";
 
-// Flat glowing things: discs and rings lying on the floor, shadows, and camera-facing sparks.
+// Flat glowing things: discs and rings lying on the ground, shadows, and camera-facing sparks.
 inline constexpr const char* DECAL_VERTEX = R"(
 layout(location = 0) in vec2 a_corner;
 layout(location = 1) in vec3 a_center;
@@ -94,7 +94,7 @@ void main() {
 }
 )";
 
-// Kinds: 0 glow disc, 1 exit ring (pulsing), 2 spark (added light), 3 soft shadow.
+// Kinds: 0 glow disc, 1 pulsing ring, 2 spark (added light), 3 soft shadow.
 inline constexpr const char* DECAL_FRAGMENT = R"(
 in vec2 v_local;
 in vec4 v_color;

@@ -11,7 +11,7 @@
 
 #include "platform/desktop/gl_program.h"
 #include "platform/desktop/image_atlas.h"
-#include "platform/desktop/render_math.h"
+#include "platform/mat4.h"
 #include "platform/desktop/text_layout.h"
 #include "platform/resources.h"
 

@@ -1,5 +1,6 @@
-// Small column-major 4 x 4 matrices for the renderer, in the engine's camera convention:
-// +x right, +y up, +z forward (into the screen), so a point's depth is its camera-space z.
+// Small column-major 4 x 4 matrices for transforms and the renderer, in the engine's camera
+// convention: +x right, +y up, +z forward (into the screen), so a point's depth is its
+// camera-space z.
 #pragma once
 
 #include <array>

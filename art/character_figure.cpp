@@ -1,13 +1,21 @@
-#include "platform/desktop/character_figure.h"
+#include "art/character_figure.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "platform/animator.h"
+#include "platform/engine.h"
+#include "platform/scene_object.h"
+
 namespace cornered {
 namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
+
+constexpr float SHADOW_SIZE = 2.8f;
+constexpr float SHADOW_LIFT = 0.012f;  // just above the ground the figure stands on
+constexpr Color SHADOW_COLOR{0.0f, 0.0f, 0.0f, 0.4f};
 
 // Joint angles in radians; swings are positive forward (+z).
 struct Pose {
@@ -133,30 +141,33 @@ Palette PaletteOf(CharacterLook look, const Color& outfit) {
 
 class FigureBuilder {
 public:
-    FigureBuilder(const Mat4& root, std::vector<FigurePart>& parts) : world(root), out(parts) {}
+    explicit FigureBuilder(std::vector<ModelPart>& parts) : out(parts) {}
 
-    void Add(PartShape shape, const Mat4& local, const Vec3& size, const Color& color) {
-        out.push_back({shape, world * local * Mat4::Scale(size), color});
+    void Add(ShapeKind shape, const Mat4& local, const Vec3& size, const Color& color) {
+        out.push_back({shape, local * Mat4::Scale(size), color});
     }
     // A limb from a joint frame down its -y axis.
     void Limb(const Mat4& joint, float length, float thickness, const Color& color) {
-        Add(PartShape::Capsule, joint * Mat4::Translation({0, -length * 0.5f, 0}),
+        Add(ShapeKind::Capsule, joint * Mat4::Translation({0, -length * 0.5f, 0}),
             {thickness, length * 0.5f + thickness * 0.1f, thickness}, color);
     }
 
 private:
-    const Mat4& world;
-    std::vector<FigurePart>& out;
+    std::vector<ModelPart>& out;
 };
 
 }  // namespace
 
+int FigureMotion::PoseFor(const std::array<bool, POSE_COUNT>& flags) {
+    // No flag at all means standing idle.
+    if (flags[2]) return 2;
+    if (flags[3]) return 3;
+    if (flags[1]) return 1;
+    return 0;
+}
+
 void FigureMotion::Advance(const std::array<bool, POSE_COUNT>& flags, const Vec3& position, float seconds) {
-    // The pose the flags ask for; no flag at all means standing idle.
-    int target = 0;
-    if (flags[2]) target = 2;
-    else if (flags[3]) target = 3;
-    else if (flags[1]) target = 1;
+    const int target = PoseFor(flags);
     const float step = seconds / BLEND_SECONDS;
     for (int i = 0; i < POSE_COUNT; ++i) {
         float& w = weights[static_cast<size_t>(i)];
@@ -178,13 +189,16 @@ void FigureMotion::Advance(const std::array<bool, POSE_COUNT>& flags, const Vec3
     runPhase = std::fmod(runPhase + 2.0f * PI * cycleSpeed / strideLength * seconds, 2.0f * PI);
 }
 
-void BuildFigure(CharacterLook look, const Color& outfit, const FigureMotion& motion, float time, const Mat4& world,
-                 std::vector<FigurePart>& out) {
+void BuildFigure(CharacterLook look, const Color& outfit, const FigureMotion& motion, float time,
+                 std::vector<ModelPart>& out) {
     const bool woman = look == CharacterLook::LightSkinnedWoman || look == CharacterLook::DarkSkinnedWoman;
     const Palette palette = PaletteOf(look, outfit);
     const Pose pose = Blend({IdlePose(time), RunPose(motion.runPhase, motion.speed), WinPose(time), LosePose(time)},
                             motion.weights);
-    FigureBuilder figure(world, out);
+    FigureBuilder figure(out);
+
+    // A soft shadow under the feet grounds the figure.
+    figure.Add(ShapeKind::Shadow, Mat4::Translation({0, SHADOW_LIFT, 0}), {SHADOW_SIZE, 1.0f, SHADOW_SIZE}, SHADOW_COLOR);
 
     const float hipHeight = woman ? 1.8f : 1.9f;
     const float legLength = hipHeight * 0.5f;
@@ -204,16 +218,16 @@ void BuildFigure(CharacterLook look, const Color& outfit, const FigureMotion& mo
         const Mat4 knee = hip * Mat4::Translation({0, -legLength, 0}) * Mat4::RotationX(pose.knee[s]);
         figure.Limb(knee, legLength, woman ? 0.3f : 0.32f, woman ? palette.skin : palette.legs);
         const Mat4 ankle = knee * Mat4::Translation({0, -legLength, 0}) * Mat4::RotationX(-pose.knee[s] * 0.5f);
-        figure.Add(PartShape::Box, ankle * Mat4::Translation({0, -0.05f, 0.12f}), {0.3f, 0.18f, 0.55f}, palette.shoes);
+        figure.Add(ShapeKind::Box, ankle * Mat4::Translation({0, -0.05f, 0.12f}), {0.3f, 0.18f, 0.55f}, palette.shoes);
     }
 
     // Body: hips, chest, and for the women a skirt over the hips.
-    figure.Add(PartShape::Capsule, torso * Mat4::Translation({0, 0.12f, 0}), {woman ? 0.78f : 0.72f, 0.2f, 0.48f},
+    figure.Add(ShapeKind::Capsule, torso * Mat4::Translation({0, 0.12f, 0}), {woman ? 0.78f : 0.72f, 0.2f, 0.48f},
                palette.legs);
-    figure.Add(PartShape::Capsule, torso * Mat4::Translation({0, torsoHeight * 0.55f, 0}),
+    figure.Add(ShapeKind::Capsule, torso * Mat4::Translation({0, torsoHeight * 0.55f, 0}),
                {(woman ? 0.82f : 0.98f) * breath, torsoHeight * 0.36f, 0.55f * breath}, palette.shirt);
     if (woman) {
-        figure.Add(PartShape::Sphere, torso * Mat4::Translation({0, -0.05f, 0}), {1.05f, 0.75f, 0.8f}, palette.shirt);
+        figure.Add(ShapeKind::Sphere, torso * Mat4::Translation({0, -0.05f, 0}), {1.05f, 0.75f, 0.8f}, palette.shirt);
     }
 
     // Arms hang from the shoulders.
@@ -225,24 +239,44 @@ void BuildFigure(CharacterLook look, const Color& outfit, const FigureMotion& mo
         figure.Limb(shoulder, upper, 0.3f, palette.shirt);
         const Mat4 elbow = shoulder * Mat4::Translation({0, -upper, 0}) * Mat4::RotationX(-pose.elbow[s]);
         figure.Limb(elbow, upper * 0.92f, 0.25f, palette.skin);
-        figure.Add(PartShape::Sphere, elbow * Mat4::Translation({0, -upper * 0.95f, 0}), {0.3f, 0.3f, 0.3f}, palette.skin);
+        figure.Add(ShapeKind::Sphere, elbow * Mat4::Translation({0, -upper * 0.95f, 0}), {0.3f, 0.3f, 0.3f}, palette.skin);
     }
 
     // Head, with eyes so the facing shows, and hair: short for the men, long with a ponytail
     // for the women.
     const Mat4 neck = torso * Mat4::Translation({0, torsoHeight + 0.05f, 0}) * Mat4::RotationX(pose.headPitch);
-    figure.Add(PartShape::Capsule, neck, {0.24f, 0.12f, 0.24f}, palette.skin);
+    figure.Add(ShapeKind::Capsule, neck, {0.24f, 0.12f, 0.24f}, palette.skin);
     const Mat4 head = neck * Mat4::Translation({0, 0.45f, 0});
-    figure.Add(PartShape::Sphere, head, {0.72f, 0.8f, 0.72f}, palette.skin);
+    figure.Add(ShapeKind::Sphere, head, {0.72f, 0.8f, 0.72f}, palette.skin);
     for (float side : {-1.0f, 1.0f}) {
-        figure.Add(PartShape::Sphere, head * Mat4::Translation({side * 0.14f, 0.06f, 0.32f}), {0.11f, 0.13f, 0.08f},
+        figure.Add(ShapeKind::Sphere, head * Mat4::Translation({side * 0.14f, 0.06f, 0.32f}), {0.11f, 0.13f, 0.08f},
                    {0.05f, 0.05f, 0.06f, 1.0f});
     }
-    figure.Add(PartShape::Sphere, head * Mat4::Translation({0, 0.16f, -0.1f}), {0.78f, 0.62f, 0.78f}, palette.hair);
+    figure.Add(ShapeKind::Sphere, head * Mat4::Translation({0, 0.16f, -0.1f}), {0.78f, 0.62f, 0.78f}, palette.hair);
     if (woman) {
-        figure.Add(PartShape::Capsule, head * Mat4::Translation({0, -0.2f, -0.3f}), {0.62f, 0.38f, 0.28f}, palette.hair);
-        figure.Add(PartShape::Sphere, head * Mat4::Translation({0, 0.2f, -0.48f}), {0.3f, 0.3f, 0.3f}, palette.hair);
+        figure.Add(ShapeKind::Capsule, head * Mat4::Translation({0, -0.2f, -0.3f}), {0.62f, 0.38f, 0.28f}, palette.hair);
+        figure.Add(ShapeKind::Sphere, head * Mat4::Translation({0, 0.2f, -0.48f}), {0.3f, 0.3f, 0.3f}, palette.hair);
     }
+}
+
+void CharacterFigure::Pose(std::vector<ModelPart>& out) {
+    const Clock& clock = GetEngine().GetClock();
+    const long long frame = clock.FrameCount();
+    if (frame != lastFrame) {
+        std::array<bool, FigureMotion::POSE_COUNT> flags{};
+        if (const Animator* animator = Owner().GetComponent<Animator>()) {
+            flags = {animator->GetBool("idle"), animator->GetBool("run"), animator->GetBool("win"), animator->GetBool("lose")};
+        }
+        const bool fresh = lastFrame != frame - 1;
+        lastFrame = frame;
+        if (fresh) motion = FigureMotion{};
+        motion.Advance(flags, Owner().Position(), clock.FrameTime());
+        if (fresh) {
+            motion.weights = {};
+            motion.weights[static_cast<size_t>(FigureMotion::PoseFor(flags))] = 1.0f;
+        }
+    }
+    BuildFigure(look, outfit, motion, clock.RealTime(), out);
 }
 
 }  // namespace cornered
