@@ -8,9 +8,9 @@
 #include "platform/data_folder.h"
 #include "platform/desktop/desktop_presenter.h"
 #include "platform/desktop/desktop_system.h"
-#include "platform/desktop/gl.h"
 #include "platform/engine.h"
 #include "platform/file_analytics_client.h"
+#include "platform/gl/gl.h"
 #include "platform/log.h"
 
 namespace cornered {

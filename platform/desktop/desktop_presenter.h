@@ -10,7 +10,7 @@
 
 #include "platform/desktop/desktop_audio.h"
 #include "platform/desktop/desktop_window.h"
-#include "platform/desktop/renderer.h"
+#include "platform/gl/renderer.h"
 
 namespace cornered {
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/builtin_font.h"
+#include "platform/gl/builtin_font.h"
 
 #include <utility>
 

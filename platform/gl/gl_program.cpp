@@ -1,4 +1,4 @@
-#include "platform/desktop/gl_program.h"
+#include "platform/gl/gl_program.h"
 
 #include <algorithm>
 #include <vector>

@@ -6,9 +6,9 @@
 // over the board.
 #pragma once
 
-#include "platform/desktop/image_atlas.h"
-#include "platform/desktop/text_layout.h"
-#include "platform/desktop/ui_batch.h"
+#include "platform/gl/image_atlas.h"
+#include "platform/gl/text_layout.h"
+#include "platform/gl/ui_batch.h"
 
 namespace cornered {
 

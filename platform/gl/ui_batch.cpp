@@ -1,4 +1,4 @@
-#include "platform/desktop/ui_batch.h"
+#include "platform/gl/ui_batch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/desktop/gl_program.h"
-#include "platform/desktop/image_atlas.h"
+#include "platform/gl/gl_program.h"
+#include "platform/gl/image_atlas.h"
+#include "platform/gl/text_layout.h"
 #include "platform/mat4.h"
-#include "platform/desktop/text_layout.h"
 #include "platform/resources.h"
 
 namespace cornered {

@@ -1,4 +1,4 @@
-#include "platform/desktop/font_atlas.h"
+#include "platform/gl/font_atlas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include <stb_truetype.h>
 
-#include "platform/desktop/builtin_font.h"
+#include "platform/gl/builtin_font.h"
 #include "platform/log.h"
 
 namespace cornered {

@@ -1,4 +1,4 @@
-#include "platform/desktop/scene_renderer.h"
+#include "platform/gl/scene_renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/camera.h"
-#include "platform/desktop/scene_shaders.h"
+#include "platform/gl/scene_shaders.h"
 #include "platform/scene.h"
 #include "platform/widgets/widgets.h"
 

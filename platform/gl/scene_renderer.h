@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/desktop/gl_program.h"
-#include "platform/desktop/meshes.h"
-#include "platform/desktop/ui_batch.h"
+#include "platform/gl/gl_program.h"
+#include "platform/gl/meshes.h"
+#include "platform/gl/ui_batch.h"
 #include "platform/shape.h"
 
 namespace cornered {

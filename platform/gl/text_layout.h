@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/font_atlas.h"
+#include "platform/gl/font_atlas.h"
 #include "platform/widgets/widgets.h"
 
 namespace cornered {

@@ -1,4 +1,4 @@
-#include "platform/desktop/widget_painter.h"
+#include "platform/gl/widget_painter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-// The renderer of the desktop (and later the web) game: one frame of the current scene —
+// The renderer of the desktop and the web backend: one frame of the current scene —
 // every active camera in depth order (an inset camera drawn over the main view), then the
 // widget canvas on top. It owns the font and image textures, counts draw calls and can read
 // the finished frame back for screenshots.
@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/font_atlas.h"
-#include "platform/desktop/gl_program.h"
-#include "platform/desktop/image_atlas.h"
-#include "platform/desktop/scene_renderer.h"
-#include "platform/desktop/text_layout.h"
-#include "platform/desktop/ui_batch.h"
-#include "platform/desktop/widget_painter.h"
+#include "platform/gl/font_atlas.h"
+#include "platform/gl/gl_program.h"
+#include "platform/gl/image_atlas.h"
+#include "platform/gl/scene_renderer.h"
+#include "platform/gl/text_layout.h"
+#include "platform/gl/ui_batch.h"
+#include "platform/gl/widget_painter.h"
 
 namespace cornered {
 

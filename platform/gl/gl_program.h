@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/gl.h"
+#include "platform/gl/gl.h"
 
 namespace cornered {
 

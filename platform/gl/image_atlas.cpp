@@ -1,4 +1,4 @@
-#include "platform/desktop/image_atlas.h"
+#include "platform/gl/image_atlas.h"
 
 #include <algorithm>
 #include <system_error>
