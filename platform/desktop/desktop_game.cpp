@@ -115,16 +115,6 @@ std::string FrameStatistics::Summary(int width, int height) const {
     return line;
 }
 
-std::unique_ptr<DesktopPresenter> OpenScriptWindow(const WindowOptions& window, const std::filesystem::path& resourceFolder,
-                                                   HeadlessOptions& session, std::string& error) {
-    auto presenter = DesktopPresenter::Open(window, resourceFolder, error);
-    if (!presenter) return nullptr;
-    session.screenWidth = presenter->Window().FramebufferWidth();
-    session.screenHeight = presenter->Window().FramebufferHeight();
-    session.afterFrame = ShowFrames(*presenter);
-    return presenter;
-}
-
 std::function<void(Engine&, double)> ShowFrames(DesktopPresenter& presenter) {
     DesktopPresenter* shown = &presenter;
     return [shown](Engine& engine, double) {

@@ -1,6 +1,6 @@
 // Shows an engine in a window: after each engine frame it plays the frame's sound, draws the
-// scene and swaps. Used by the desktop game loop and, for scripted runs in a window, as the
-// per-frame step of a headless session. It can also save the current frame as a PNG.
+// scene and swaps. Used by the desktop game loop and, for scripted runs in a window, after
+// each frame of the script's session. It can also save the current frame as a PNG.
 #pragma once
 
 #include <chrono>
