@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/audio_source.h"
-#include "platform/desktop/wav_file.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "platform/wav_file.h"
 
 namespace cornered {
 

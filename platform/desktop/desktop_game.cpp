@@ -49,7 +49,7 @@ std::unique_ptr<DesktopEngine> MakeEngine(const DesktopOptions& options) {
 std::unique_ptr<DesktopPresenter> OpenOrExplain(const DesktopOptions& options) {
     std::string error;
     auto presenter = DesktopPresenter::Open(options.window, options.resourceFolder, error);
-    if (!presenter) Log("Cornered cannot open its window: " + error);
+    if (!presenter) Log("The game cannot open its window: " + error);
     return presenter;
 }
 

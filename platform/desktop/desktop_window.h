@@ -16,7 +16,7 @@ struct GLFWwindow;
 namespace cornered {
 
 struct WindowOptions {
-    std::string title = "Cornered";
+    std::string title;
     int width = 1280;
     int height = 720;
     bool visible = true;

@@ -1,5 +1,5 @@
 // The game's images: every PNG in the resource folder's images/ packed at start-up into one
-// texture, found by name ("SpeedUp" is images/SpeedUp.png). A name with no image is logged
+// texture, found by name ("Star" is images/Star.png). A name with no image is logged
 // once; widgets then draw a plain shape in its place.
 #pragma once
 

@@ -94,9 +94,8 @@ void WidgetPainter::PaintButton(const Button& button, const PixelRect& rect, flo
     const Color tint = !button.interactable ? Color{0.55f, 0.55f, 0.58f, 0.55f}
                        : pressed            ? Color{0.72f, 0.72f, 0.72f, 1.0f}
                                             : Color{1.0f, 1.0f, 1.0f, 1.0f};
-    // A button with text and no image of its own gets the standard plate.
-    const std::string& image = button.image.empty() && !button.label.empty() ? std::string("Button") : button.image;
-    if (!image.empty() || !button.label.empty()) ImageOrPlate(image, face, tint, PLATE, scale, batch);
+    // A button with text and no image of its own gets a plain plate.
+    if (!button.image.empty() || !button.label.empty()) ImageOrPlate(button.image, face, tint, PLATE, scale, batch);
     if (!button.label.empty()) {
         const float size = std::min(face.height * 0.45f, 46.0f * scale);
         const Color color = button.interactable ? TEXT_COLOR : Color{0.85f, 0.85f, 0.85f, 0.6f};

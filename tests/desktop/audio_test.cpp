@@ -13,10 +13,10 @@
 
 #include "platform/audio_source.h"
 #include "platform/desktop/desktop_audio.h"
-#include "platform/desktop/wav_file.h"
 #include "platform/headless/headless_session.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/wav_file.h"
 
 namespace cornered {
 namespace {

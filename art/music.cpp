@@ -1,11 +1,11 @@
-#include "platform/desktop/tools/music.h"
+#include "art/music.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
-#include "platform/desktop/tools/synthesizer.h"
+#include "platform/tools/synthesizer.h"
 
 namespace cornered {
 namespace {

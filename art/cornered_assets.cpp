@@ -10,9 +10,9 @@
 
 #include <stb_image_write.h>
 
-#include "platform/desktop/tools/icons.h"
-#include "platform/desktop/tools/music.h"
-#include "platform/desktop/wav_file.h"
+#include "art/icons.h"
+#include "art/music.h"
+#include "platform/wav_file.h"
 
 int main(int argc, char** argv) {
     if (argc != 3 || std::strcmp(argv[1], "--out") != 0) {

@@ -2,7 +2,7 @@
 // seamlessly and are longer than the 10 s the game starts them at), and applause.
 #pragma once
 
-#include "platform/desktop/wav_file.h"
+#include "platform/wav_file.h"
 
 namespace cornered {
 

@@ -1,4 +1,4 @@
-// A tiny vector painter for the game's icons: shapes given as signed distances (negative
+// A tiny vector painter for icons: shapes given as signed distances (negative
 // inside, in pixels), filled with smooth edges over a transparent RGBA image.
 #pragma once
 

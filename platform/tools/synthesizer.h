@@ -1,4 +1,4 @@
-// A small synthesiser for the game's music and sound effects: instruments rendered note by
+// A small synthesiser for music and sound effects: instruments rendered note by
 // note into a mono track, drums, noise bursts, an echo, and loop-aware mixing (a note that
 // runs past the end of a looping track wraps round to its start, so the loop is seamless).
 #pragma once
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/desktop/wav_file.h"
+#include "platform/wav_file.h"
 
 namespace cornered {
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/tools/icon_painter.h"
+#include "platform/tools/icon_painter.h"
 
 #include <algorithm>
 #include <cmath>

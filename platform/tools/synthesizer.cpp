@@ -1,4 +1,4 @@
-#include "platform/desktop/tools/synthesizer.h"
+#include "platform/tools/synthesizer.h"
 
 #include <algorithm>
 #include <cmath>

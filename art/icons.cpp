@@ -1,10 +1,10 @@
-#include "platform/desktop/tools/icons.h"
+#include "art/icons.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
-#include "platform/desktop/tools/icon_painter.h"
+#include "platform/tools/icon_painter.h"
 
 namespace cornered {
 namespace {
