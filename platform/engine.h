@@ -9,6 +9,8 @@
 //   4. the scene runs its due starts, then its updates;
 //   5. a scene load requested during the frame takes effect: the old scene is destroyed
 //      and the new one built, ready for the next frame.
+//
+// Between frames the backend also reports the app going to the background and coming back.
 #pragma once
 
 #include <functional>
@@ -32,6 +34,7 @@
 
 namespace cornered {
 
+class AudioSource;
 class Canvas;
 
 // Builds the objects of a scene. Returns an empty text on success, or what went wrong
@@ -66,6 +69,14 @@ public:
     // One frame; see the top of this file.
     void RunFrame(double elapsedSeconds);
 
+    // The app went to the background (a phone call, a hidden browser tab, a minimised window)
+    // or came back; backends call it between frames, as often as they like. On a change the
+    // scene's playing sounds pause (and play on when the app is back; a scene loaded in the
+    // meantime starts quiet), then the scene's behaviours hear it (Behaviour::OnAppPause). A
+    // scene load they request takes effect right after them.
+    void SetInBackground(bool background);
+    bool InBackground() const { return inBackground; }
+
     // Services.
     Clock& GetClock() { return clock; }
     const Clock& GetClock() const { return clock; }
@@ -95,6 +106,8 @@ public:
 private:
     void DeliverMainThreadTasks();
     void ApplyPendingSceneLoad();
+    // Pauses the current scene's playing sounds, to play on when the app is back.
+    void PauseSounds();
 
     EngineServices services;
     Clock clock;
@@ -110,6 +123,8 @@ private:
     std::optional<std::string> pendingScene;
     bool inFrame = false;
     std::function<void(const std::string&)> onSceneLoadFailure;
+    bool inBackground = false;
+    std::vector<AudioSource*> pausedSounds;  // of the current scene
 
     std::mutex tasksMutex;
     std::vector<std::function<void()>> tasks;

@@ -58,6 +58,8 @@ public:
 
     // Runs the starts that are due, then one update of every active behaviour.
     void RunFrame();
+    // Tells every started behaviour of an active object that the app was paused or resumed.
+    void NotifyAppPause(bool paused);
 
 private:
     friend class SceneObject;

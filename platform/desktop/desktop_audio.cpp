@@ -73,7 +73,7 @@ void DesktopAudio::Silence(Voice& voice) {
     voice.clip.clear();
 }
 
-void DesktopAudio::Sync(Scene* scene) {
+void DesktopAudio::Sync(Scene* scene, bool inBackground) {
     if (scene != lastScene) {
         // The old scene's sources are gone with it.
         for (auto& [audio, voice] : voices) Silence(voice);
@@ -86,6 +86,10 @@ void DesktopAudio::Sync(Scene* scene) {
             auto* audio = dynamic_cast<AudioSource*>(component.get());
             if (audio == nullptr) continue;
             Voice& voice = voices[audio];
+            if (inBackground) {
+                if (voice.source != 0) alSourcePause(voice.source);
+                continue;
+            }
             const bool active = object->ActiveInHierarchy();
             if (active && !voice.wasActive && audio->playOnStart) audio->Play();
             if (!active && voice.wasActive) audio->Stop();

@@ -80,6 +80,7 @@ int RunDesktopGame(const DesktopOptions& options, const GameSetUp& setUp) {
     bool first = true;
     while (!window.ShouldClose() && !game->quitRequested) {
         FrameInput input = window.PollInput();
+        engine.SetInBackground(input.minimised);
         presenter->MatchScreenSize(engine);
         const double now = window.Seconds();
         const double elapsed = first ? 1.0 / 60.0 : now - last;

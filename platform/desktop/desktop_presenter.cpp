@@ -29,7 +29,7 @@ void DesktopPresenter::MatchScreenSize(Engine& engine) {
 }
 
 void DesktopPresenter::Present(Engine& engine) {
-    audio->Sync(engine.CurrentScene());
+    audio->Sync(engine.CurrentScene(), engine.InBackground());
     renderer.DrawFrame(engine, window->FramebufferWidth(), window->FramebufferHeight());
     window->SwapBuffers();
 }

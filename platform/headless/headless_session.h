@@ -76,6 +76,10 @@ public:
     std::string LabelText(std::string_view name);
     bool IsActive(std::string_view name);
 
+    // The app going to the background (a call, a hidden tab) and coming back, between frames.
+    void GoToBackground() { engine->SetInBackground(true); }
+    void ComeToForeground() { engine->SetInBackground(false); }
+
     // Keys and raw touches (pixels, origin bottom left).
     void SetKey(Key key, bool down) { keys[static_cast<size_t>(key)] = down; }
     void HoldKey(Key key, double seconds);
