@@ -1,4 +1,4 @@
-// A scene: the objects of one screen of the game (a menu, a chase level). It owns its
+// A scene: the objects of one screen of the game (a menu, a place to play). It owns its
 // objects and runs their behaviours.
 //
 // Frame rules: at each frame boundary every behaviour of an active object that has not

@@ -95,7 +95,7 @@ int RunDesktopGame(const DesktopOptions& options, const GameSetUp& setUp) {
         }
         first = false;
     }
-    // Events of the last moments (an abandoned match) reach the log before the game exits.
+    // Events of the last moments reach the log before the game exits.
     game->analytics->Flush();
     return 0;
 }

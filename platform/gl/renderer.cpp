@@ -100,7 +100,7 @@ void Renderer::DrawFrame(Engine& engine, int width, int height) {
         }
         // The sky darkens towards the top of the view. Below its gradient, the sky is the clear
         // colour: drawing the gradient over the whole view would cost a software renderer a
-        // pass over every pixel, most of which the board then covers.
+        // pass over every pixel, most of which the world then covers.
         const float gradientHeight = SKY_GRADIENT_SHARE * static_cast<float>(h);
         backdrop.Clear();
         backdrop.VerticalGradient({0.0f, static_cast<float>(h) - gradientHeight, static_cast<float>(w), gradientHeight},

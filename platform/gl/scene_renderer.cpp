@@ -292,7 +292,7 @@ void SceneRenderer::AddLabel(const TextLabel3D& label, const TextLayouter& text)
 
 void SceneRenderer::DrawMeshes(const std::vector<MeshInstance>& instances, GpuMesh& mesh, DrawStats& stats) {
     // What the view cannot show is left out: a software renderer shades every vertex it is
-    // given, and the first-person view sees a small part of the board.
+    // given, and a close view sees a small part of the world.
     viewInstances.clear();
     for (const MeshInstance& instance : instances) {
         if (MayShow(instance, viewFrustum)) viewInstances.push_back(instance);

@@ -3,7 +3,7 @@
 // darker, slightly sunk look while pressed and a faded grey one when not interactable;
 // sliders a track, a filled part and (when operable) a knob; toggles a check box; labels are
 // wrapped or shrunk to stay inside their rectangle, with a dark rim that keeps them readable
-// over the board.
+// over the world.
 #pragma once
 
 #include "platform/gl/image_atlas.h"

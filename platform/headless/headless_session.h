@@ -2,10 +2,10 @@
 // scripted input and a virtual screen. Its helpers read like a player's session:
 //
 //   HeadlessSession session(options);
-//   session.LoadScene("MainMenuScene");
-//   session.Click("PlayButton");
+//   session.LoadScene("Menu");
+//   session.Click("StartButton");
 //   session.HoldKey(Key::Left, 2.0);
-//   EXPECT_EQ(session.LabelText("CaughtText"), "Caught!");
+//   EXPECT_EQ(session.LabelText("Message"), "Well done!");
 //
 // Widget helpers touch the centre of the named widget, so a widget covered by a dialog or
 // made non-interactable ignores the click as it would for a player.
