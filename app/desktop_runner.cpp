@@ -51,6 +51,8 @@ const char* const DESKTOP_USAGE =
 
 namespace {
 
+constexpr const char* WINDOW_TITLE = "Cornered";
+
 struct DesktopArguments {
     WindowOptions window;
     std::optional<int> benchFrames;
@@ -233,6 +235,7 @@ int RunGame(const DesktopArguments& desktop, const RunnerOptions& options, std::
 int RunDesktop(int argc, const char* const* argv) {
     const auto startedAt = std::chrono::steady_clock::now();
     DesktopArguments desktop;
+    desktop.window.title = WINDOW_TITLE;
     std::vector<const char*> rest;
     std::string problem = SplitArguments(argc, argv, desktop, rest);
     RunnerOptions options;

@@ -264,6 +264,14 @@ void GameManagerScript::HandleBackKey() {
     }
 }
 
+void GameManagerScript::OnAppPause(bool paused) {
+    // Leaving the app mid-chase holds the match behind the back dialog, as the back key does;
+    // coming back leaves it there until the player answers.
+    if (!paused || gameStatus != GAME_IN_PLAY) return;
+    PauseGame();
+    SetActive(backButtonDialog, true);
+}
+
 void GameManagerScript::PauseGame() {
     if (gameStatus != GAME_IN_PLAY) return;
     gameStatus = GAME_PAUSED;

@@ -88,6 +88,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnAppPause(bool paused) override;
 
     // Match flow.
     void StartGame() override;

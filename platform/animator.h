@@ -1,5 +1,5 @@
-// Animation controller of a character model: boolean parameters by name, which the
-// renderer turns into poses ("idle", "run", "win", "lose").
+// Animation controller of a model: boolean parameters by name, which the behaviour that
+// poses the model turns into poses.
 #pragma once
 
 #include <map>

@@ -10,7 +10,7 @@ namespace cornered {
 
 class AudioSource : public ClonableComponent<AudioSource> {
 public:
-    std::string clip;       // sound resource name, e.g. "ChaseMusic"
+    std::string clip;       // sound resource name: "Theme" plays sounds/Theme.wav
     float volume = 1.0f;    // 0..1
     bool loop = false;
     bool playOnStart = false;

@@ -1,4 +1,4 @@
-// Axis-aligned boxes and the box collider component of obstacles and characters.
+// Axis-aligned boxes and the box collider component of solid and moving objects.
 #pragma once
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// The game's clock: real time since start (keeps running while a match is paused) and the
+// The game's clock: real time since start (keeps running while the game is paused) and the
 // frame time of the previous frame (for movement). A backend advances it once per frame.
 #pragma once
 
@@ -8,7 +8,7 @@ namespace cornered {
 
 class Clock {
 public:
-    // A stall (a dragged window, a breakpoint) must not throw a character through a wall:
+    // A stall (a dragged window, a breakpoint) must not throw a moving object through a wall:
     // movement never sees more than this per frame. Real time still advances fully.
     static constexpr float MAX_FRAME_TIME = 0.1f;
 

@@ -3,7 +3,9 @@
 //
 // Behaviours are the components with game logic: Start() runs once, at the first frame
 // boundary at which the object is active, before any Update() of that frame; Update() runs
-// once per frame while the object is active in the hierarchy.
+// once per frame while the object is active in the hierarchy. OnAppPause() runs, between
+// frames, for started behaviours of active objects when the app goes to the background and
+// when it comes back.
 #pragma once
 
 #include <memory>
@@ -54,6 +56,8 @@ public:
 
     virtual void Start() {}
     virtual void Update() {}
+    // `paused`: the app went to the background (a call, a hidden tab); false: it is back.
+    virtual void OnAppPause(bool /*paused*/) {}
 
     bool HasStarted() const { return started; }
 

@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "platform/audio_source.h"
 #include "platform/log.h"
 #include "platform/widgets/canvas.h"
 
@@ -70,6 +71,35 @@ void Engine::RunFrame(double elapsedSeconds) {
     ApplyPendingSceneLoad();
 }
 
+void Engine::SetInBackground(bool background) {
+    if (background == inBackground) return;
+    inBackground = background;
+    if (background) {
+        PauseSounds();
+    } else {
+        for (AudioSource* sound : pausedSounds) sound->Play();
+        pausedSounds.clear();
+    }
+    if (!scene) return;
+    const bool betweenFrames = !inFrame;
+    inFrame = true;
+    scene->NotifyAppPause(background);
+    inFrame = !betweenFrames;
+    if (betweenFrames) ApplyPendingSceneLoad();
+}
+
+void Engine::PauseSounds() {
+    if (!scene) return;
+    for (const auto& object : scene->Objects()) {
+        for (const auto& component : object->Components()) {
+            auto* sound = dynamic_cast<AudioSource*>(component.get());
+            if (sound == nullptr || !sound->IsPlaying()) continue;
+            sound->Pause();
+            pausedSounds.push_back(sound);
+        }
+    }
+}
+
 void Engine::ApplyPendingSceneLoad() {
     if (!pendingScene) return;
     const std::string name = std::move(*pendingScene);
@@ -93,10 +123,13 @@ void Engine::ApplyPendingSceneLoad() {
     // The old scene's objects must not outlive it, and the new one starts with fresh input:
     // no finger on a widget, and a key held through the load (the press that left the old
     // scene, which lasts several frames) does not act again in the new one.
+    pausedSounds.clear();
     scene.reset();
     canvas->Reset();
     input.OnSceneLoaded();
     scene = std::move(next);
+    // A scene that loads while the app is away stays quiet until it is back.
+    if (inBackground) PauseSounds();
 }
 
 }  // namespace cornered

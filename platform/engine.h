@@ -10,6 +10,8 @@
 //   5. a scene load requested during the frame takes effect: the old scene is destroyed
 //      and the new one built, ready for the next frame. Keys held at that moment read as up
 //      in the new scene until they are released (Input).
+//
+// Between frames the backend also reports the app going to the background and coming back.
 #pragma once
 
 #include <functional>
@@ -33,6 +35,7 @@
 
 namespace cornered {
 
+class AudioSource;
 class Canvas;
 
 // Hands work to the engine's main thread, to run at the next frame boundary. Thread-safe.
@@ -70,6 +73,14 @@ public:
     // One frame; see the top of this file.
     void RunFrame(double elapsedSeconds);
 
+    // The app went to the background (a phone call, a hidden browser tab, a minimised window)
+    // or came back; backends call it between frames, as often as they like. On a change the
+    // scene's playing sounds pause (and play on when the app is back; a scene loaded in the
+    // meantime starts quiet), then the scene's behaviours hear it (Behaviour::OnAppPause). A
+    // scene load they request takes effect right after them.
+    void SetInBackground(bool background);
+    bool InBackground() const { return inBackground; }
+
     // Services.
     Clock& GetClock() { return clock; }
     const Clock& GetClock() const { return clock; }
@@ -95,6 +106,8 @@ public:
 private:
     void DeliverMainThreadTasks();
     void ApplyPendingSceneLoad();
+    // Pauses the current scene's playing sounds, to play on when the app is back.
+    void PauseSounds();
 
     EngineServices services;
     Clock clock;
@@ -109,6 +122,8 @@ private:
     std::optional<std::string> pendingScene;
     bool inFrame = false;
     std::function<void(const std::string&)> onSceneLoadFailure;
+    bool inBackground = false;
+    std::vector<AudioSource*> pausedSounds;  // of the current scene
 
     std::mutex tasksMutex;
     std::vector<std::function<void()>> tasks;

@@ -66,6 +66,14 @@ void Scene::StartPendingBehaviours() {
     }
 }
 
+void Scene::NotifyAppPause(bool paused) {
+    const size_t count = behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour& behaviour = *behaviours[i];
+        if (behaviour.started && behaviour.Owner().ActiveInHierarchy()) behaviour.OnAppPause(paused);
+    }
+}
+
 void Scene::UpdateBehaviours() {
     const size_t count = behaviours.size();
     for (size_t i = 0; i < count; ++i) {

@@ -1,4 +1,4 @@
-// A scene: the objects of one screen of the game (a menu, a chase level). It owns its
+// A scene: the objects of one screen of the game (a menu, a place to play). It owns its
 // objects and runs their behaviours.
 //
 // Frame rules: at each frame boundary every behaviour of an active object that has not
@@ -58,6 +58,8 @@ public:
 
     // Runs the starts that are due, then one update of every active behaviour.
     void RunFrame();
+    // Tells every started behaviour of an active object that the app was paused or resumed.
+    void NotifyAppPause(bool paused);
 
 private:
     friend class SceneObject;

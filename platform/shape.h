@@ -1,45 +1,52 @@
 // What a scene object looks like, for the renderer: a simple shape in a colour, sized by
-// the object's scale. Headless runs ignore it. Character models are built from shapes too.
+// the object's scale, or a model made of such shapes. Headless runs draw neither.
 #pragma once
 
+#include <vector>
+
 #include "platform/component.h"
+#include "platform/mat4.h"
 #include "platform/resources.h"
 
 namespace cornered {
 
 enum class ShapeKind {
-    Box,        // unit cube centred on the object
-    Disc,       // flat unit-diameter disc in the xz plane (glow discs, path marks)
-    Floor,      // the board: a unit square in the xz plane with the grid drawn on it
-    Sphere,     // unit-diameter sphere (heads)
-    Capsule,    // unit-diameter, two units tall (limbs, bodies)
-    ExitMarker  // a glowing ring on the floor where escapers run to
+    Box,         // unit cube centred on the object
+    Sphere,      // unit-diameter sphere
+    Capsule,     // unit-diameter, two units tall
+    Disc,        // flat unit-diameter disc in the xz plane, soft at its edge
+    Ring,        // flat unit-diameter ring in the xz plane, pulsing, over a faint fill
+    Shadow,      // flat unit-diameter soft dark disc in the xz plane, under everything flat
+    TiledPlane   // a unit square in the xz plane, tiled in a faint checker with thin lines
 };
 
 class Shape : public ClonableComponent<Shape> {
 public:
     ShapeKind kind = ShapeKind::Box;
     Color color;
-    bool glows = false;  // drawn unlit and blended, like light on the floor
+    bool glows = false;      // drawn unlit and blended, like light on the ground
+    float tileSize = 1.0f;   // TiledPlane: world units per tile; tiles are centred on its multiples
 };
 
-// A character figure drawn by the renderer from simple shapes and posed from the object's
-// Animator flags ("idle", "run", "win", "lose"). The figure stands on the object's origin,
-// faces its +z and is about 4 units tall at scale 1.
-enum class CharacterLook {
-    LightSkinnedMan,
-    DarkSkinnedMan,
-    LightSkinnedWoman,
-    DarkSkinnedWoman
+// One shape of a model: a unit shape of its kind placed by `transform` in the object's space.
+// A TiledPlane part tiles every world unit.
+struct ModelPart {
+    ShapeKind kind = ShapeKind::Box;
+    Mat4 transform;
+    Color color;
+    bool glows = false;
 };
 
-class CharacterModel : public ClonableComponent<CharacterModel> {
+// A model built of shapes and posed by the game: the renderer asks for its parts whenever it
+// draws the object, so a model nobody draws costs nothing.
+class Model : public Component {
 public:
-    CharacterLook look = CharacterLook::LightSkinnedMan;
-    Color outfit;  // red for the chaser, blue for escapers, so they are told apart at a glance
+    // Appends the parts as they stand in the engine's current frame. Drawing the same frame
+    // twice gives the same parts.
+    virtual void Pose(std::vector<ModelPart>& out) = 0;
 };
 
-// A burst of particles (the win effects). Plays while its object is active.
+// A burst of particles. Plays while its object is active.
 class ParticleEffect : public ClonableComponent<ParticleEffect> {
 public:
     Color color;

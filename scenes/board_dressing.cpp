@@ -36,11 +36,11 @@ void BuildFloor(Scene& scene, const std::string& name, const Color& color) {
     SceneObject& floor = scene.CreateObject(name);
     floor.SetPosition({(minX + maxX) * 0.5f, Look::FLOOR_Y, (minZ + maxZ) * 0.5f});
     floor.SetLocalScale({maxX - minX, 1.0f, maxZ - minZ});
-    AddShape(floor, ShapeKind::Floor, color);
+    AddShape(floor, ShapeKind::TiledPlane, color).tileSize = static_cast<float>(Constants::RESOLUTION_FACTOR);
 }
 
 SceneObject& BuildExitMarker(Scene& scene, const std::string& name, const Vec3& exit) {
-    return BuildFlatDisc(scene, name, OnFloor(exit, Look::EXIT_MARKER_Y), Look::EXIT_MARKER_SIZE, ShapeKind::ExitMarker,
+    return BuildFlatDisc(scene, name, OnFloor(exit, Look::EXIT_MARKER_Y), Look::EXIT_MARKER_SIZE, ShapeKind::Ring,
                          Look::EXIT_COLOR);
 }
 

@@ -40,7 +40,7 @@ Vec3 OnFloor(const Vec3& position, float y);
 
 Shape& AddShape(SceneObject& object, ShapeKind kind, const Color& color, bool glows = false);
 
-// The board: a floor spanning every grid position with GRID_MARGIN round them.
+// The board: a floor spanning every grid position with GRID_MARGIN round them, a tile for each.
 void BuildFloor(Scene& scene, const std::string& name, const Color& color);
 // A glowing ring on the floor at the exit.
 SceneObject& BuildExitMarker(Scene& scene, const std::string& name, const Vec3& exit);

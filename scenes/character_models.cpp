@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "art/character_figure.h"
 #include "platform/animator.h"
 #include "platform/scene.h"
 #include "platform/shape.h"
@@ -33,7 +34,7 @@ std::vector<SceneObject*> BuildCharacterModels(Scene& scene, SceneObject& charac
         model.SetLocalScale(figureScale);
         model.SetLocalPosition({0.0f, FEET / scale.y, 0.0f});
         model.AddComponent<Animator>();
-        auto& figure = model.AddComponent<CharacterModel>();
+        auto& figure = model.AddComponent<CharacterFigure>();
         figure.look = LOOKS[i];
         figure.outfit = style.outfit;
         models.push_back(&model);

@@ -1,9 +1,8 @@
 // The four character models every character carries: in character-index order a
 // light-skinned man, a dark-skinned man, a light-skinned woman and a dark-skinned woman,
 // dressed in the character's colour. Each model is a child of the character with an Animator
-// ("idle", "run", "win", "lose") and a figure the renderer draws from simple shapes and poses
-// from those flags; its front faces +z, so turning the model about the vertical axis turns
-// the character.
+// ("idle", "run", "win", "lose") and a figure model posed from those flags; its
+// front faces +z, so turning the model about the vertical axis turns the character.
 #pragma once
 
 #include <string>

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/audio_source.h"
-#include "platform/desktop/wav_file.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
+#include "platform/wav_file.h"
 
 namespace cornered {
 
@@ -73,7 +73,7 @@ void DesktopAudio::Silence(Voice& voice) {
     voice.clip.clear();
 }
 
-void DesktopAudio::Sync(Scene* scene) {
+void DesktopAudio::Sync(Scene* scene, bool inBackground) {
     if (scene != lastScene) {
         // The old scene's sources are gone with it.
         for (auto& [audio, voice] : voices) Silence(voice);
@@ -86,6 +86,10 @@ void DesktopAudio::Sync(Scene* scene) {
             auto* audio = dynamic_cast<AudioSource*>(component.get());
             if (audio == nullptr) continue;
             Voice& voice = voices[audio];
+            if (inBackground) {
+                if (voice.source != 0) alSourcePause(voice.source);
+                continue;
+            }
             const bool active = object->ActiveInHierarchy();
             if (active && !voice.wasActive && audio->playOnStart) audio->Play();
             if (!active && voice.wasActive) audio->Stop();

@@ -4,7 +4,9 @@
 // source when `playOnStart` is set; one that becomes inactive stops it.
 //
 // Clips are sounds/<clip>.wav in the resource folder. A missing clip is logged once and
-// stays silent; without an audio device the game runs silently after one log line.
+// stays silent; without an audio device the game runs silently after one log line. While the
+// app is in the background every voice is held; sources that come or go meanwhile start or
+// stop when it is back.
 #pragma once
 
 #include <filesystem>
@@ -26,8 +28,9 @@ public:
     DesktopAudio& operator=(const DesktopAudio&) = delete;
 
     bool HasDevice() const { return context != nullptr; }
-    // Call after each frame with the current scene (or null).
-    void Sync(Scene* scene);
+    // Call after each frame with the current scene (or null) and whether the app is in the
+    // background.
+    void Sync(Scene* scene, bool inBackground);
 
 private:
     struct Clip {

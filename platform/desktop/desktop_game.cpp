@@ -6,8 +6,8 @@
 
 #include "platform/desktop/desktop_presenter.h"
 #include "platform/desktop/desktop_system.h"
-#include "platform/desktop/gl.h"
 #include "platform/engine.h"
+#include "platform/gl/gl.h"
 #include "platform/log.h"
 
 namespace cornered {
@@ -34,7 +34,7 @@ std::unique_ptr<DesktopEngine> MakeEngine(const DesktopOptions& options, const S
 std::unique_ptr<DesktopPresenter> OpenOrExplain(const DesktopOptions& options) {
     std::string error;
     auto presenter = DesktopPresenter::Open(options.window, options.resourceFolder, error);
-    if (!presenter) Log("Cornered cannot open its window: " + error);
+    if (!presenter) Log("The game cannot open its window: " + error);
     return presenter;
 }
 
@@ -65,13 +65,14 @@ int RunDesktopGame(const DesktopOptions& options, const ServicesFactory& makeSer
     bool first = true;
     while (!window.ShouldClose() && !game->quitRequested) {
         FrameInput input = window.PollInput();
+        engine.SetInBackground(input.minimised);
         presenter->MatchScreenSize(engine);
         const double now = window.Seconds();
         const double elapsed = first ? 1.0 / 60.0 : now - last;
         last = now;
         engine.GetInput().BeginFrame(input.keys, std::move(input.touches), input.scroll);
         engine.RunFrame(elapsed);
-        presenter->Present(engine, engine.GetClock().FrameTime());
+        presenter->Present(engine);
         if (first && options.quitAfterFirstFrame) {
             glFinish();
             std::printf("first frame drawn %.1f ms after start\n", Milliseconds(std::chrono::steady_clock::now() - options.startedAt));
@@ -100,23 +101,13 @@ std::string FrameStatistics::Summary(int width, int height) const {
     return line;
 }
 
-std::unique_ptr<DesktopPresenter> OpenScriptWindow(const WindowOptions& window, const std::filesystem::path& resourceFolder,
-                                                   HeadlessOptions& session, std::string& error) {
-    auto presenter = DesktopPresenter::Open(window, resourceFolder, error);
-    if (!presenter) return nullptr;
-    session.screenWidth = presenter->Window().FramebufferWidth();
-    session.screenHeight = presenter->Window().FramebufferHeight();
-    session.afterFrame = ShowFrames(*presenter);
-    return presenter;
-}
-
 std::function<void(Engine&, double)> ShowFrames(DesktopPresenter& presenter) {
     DesktopPresenter* shown = &presenter;
-    return [shown](Engine& engine, double frameSeconds) {
+    return [shown](Engine& engine, double) {
         // The script plays the input; the window's events are only handled.
         shown->Window().PollInput();
         shown->MatchScreenSize(engine);
-        shown->Present(engine, static_cast<float>(std::min<double>(frameSeconds, Clock::MAX_FRAME_TIME)));
+        shown->Present(engine);
     };
 }
 

@@ -1,6 +1,7 @@
 // The desktop game: a window, the engine on the services the game hands it, and the frame
 // loop — input, one engine frame, sound, drawing, a swap on vsync — until the player closes
-// the window or the game quits. Also the window for scripted runs and the frame benchmark's
+// the window or the game quits. Also the showing of frames someone else runs (a script) and
+// the frame benchmark's
 // figures.
 #pragma once
 
@@ -14,7 +15,6 @@
 
 #include "platform/desktop/desktop_window.h"
 #include "platform/engine.h"
-#include "platform/headless/headless_session.h"
 
 namespace cornered {
 
@@ -52,11 +52,8 @@ private:
     std::vector<int> drawCalls;
 };
 
-// Scripted runs in a window: opens it and sets the session up so that its frames are drawn
-// and shown there, at the window's size. `shot FILE` is presenter.SaveShot(engine, FILE).
-std::unique_ptr<DesktopPresenter> OpenScriptWindow(const WindowOptions& window, const std::filesystem::path& resourceFolder,
-                                                   HeadlessOptions& session, std::string& error);
-// The per-frame step that shows a headless session's frames through `presenter`.
+// The per-frame step that shows the frames of an engine run by someone else (a scripted
+// session) through `presenter`: the window's events are handled, its input left unread.
 std::function<void(Engine&, double)> ShowFrames(DesktopPresenter& presenter);
 
 }  // namespace cornered

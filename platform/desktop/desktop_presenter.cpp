@@ -28,16 +28,16 @@ void DesktopPresenter::MatchScreenSize(Engine& engine) {
     if (width != engine.ScreenWidth() || height != engine.ScreenHeight()) engine.SetScreenSize(width, height);
 }
 
-void DesktopPresenter::Present(Engine& engine, float frameSeconds) {
-    audio->Sync(engine.CurrentScene());
-    renderer.DrawFrame(engine, window->FramebufferWidth(), window->FramebufferHeight(), frameSeconds);
+void DesktopPresenter::Present(Engine& engine) {
+    audio->Sync(engine.CurrentScene(), engine.InBackground());
+    renderer.DrawFrame(engine, window->FramebufferWidth(), window->FramebufferHeight());
     window->SwapBuffers();
 }
 
 FramePixels DesktopPresenter::CaptureFrame(Engine& engine) {
     const int width = window->FramebufferWidth();
     const int height = window->FramebufferHeight();
-    renderer.DrawFrame(engine, width, height, 0.0f);
+    renderer.DrawFrame(engine, width, height);
     FramePixels frame = renderer.ReadFrame(width, height);
     window->SwapBuffers();
     return frame;

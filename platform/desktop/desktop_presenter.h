@@ -1,6 +1,6 @@
 // Shows an engine in a window: after each engine frame it plays the frame's sound, draws the
-// scene and swaps. Used by the desktop game loop and, for scripted runs in a window, as the
-// per-frame step of a headless session. It can also save the current frame as a PNG.
+// scene and swaps. Used by the desktop game loop and, for scripted runs in a window, after
+// each frame of the script's session. It can also save the current frame as a PNG.
 #pragma once
 
 #include <chrono>
@@ -10,7 +10,7 @@
 
 #include "platform/desktop/desktop_audio.h"
 #include "platform/desktop/desktop_window.h"
-#include "platform/desktop/renderer.h"
+#include "platform/gl/renderer.h"
 
 namespace cornered {
 
@@ -29,7 +29,7 @@ public:
     // Keeps the engine's screen and canvas the size of the drawable area.
     void MatchScreenSize(Engine& engine);
     // Sound, drawing and the swap for the frame the engine just ran.
-    void Present(Engine& engine, float frameSeconds);
+    void Present(Engine& engine);
     // Draws the engine's current state again and writes it to `file` as a PNG, read back
     // before the swap. Logs and answers false when the file cannot be written.
     bool SaveShot(Engine& engine, const std::filesystem::path& file);

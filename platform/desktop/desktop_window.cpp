@@ -177,6 +177,7 @@ FrameInput DesktopWindow::PollInput() {
     input.touches = finger.TakeFrameTouches(cursor[0], cursor[1]);
     input.scroll = pendingScroll;
     pendingScroll = 0.0f;
+    input.minimised = glfwGetWindowAttrib(window, GLFW_ICONIFIED) == GLFW_TRUE;
     return input;
 }
 

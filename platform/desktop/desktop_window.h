@@ -1,6 +1,7 @@
 // The game's window: a GLFW window with an OpenGL ES 3.0 context (or, where the driver has
 // none, a desktop GL 3.3 core one), vsync, F11 for fullscreen, and the player's input
-// gathered per frame: arrow keys and Escape held, the mouse as one finger, the wheel.
+// gathered per frame: arrow keys and Escape held, the mouse as one finger, the wheel, and
+// whether the window is minimised (the app in the background).
 #pragma once
 
 #include <array>
@@ -16,7 +17,7 @@ struct GLFWwindow;
 namespace cornered {
 
 struct WindowOptions {
-    std::string title = "Cornered";
+    std::string title;
     int width = 1280;
     int height = 720;
     bool visible = true;
@@ -29,6 +30,7 @@ struct FrameInput {
     std::array<bool, KEY_COUNT> keys{};
     std::vector<Touch> touches;
     float scroll = 0.0f;
+    bool minimised = false;
 };
 
 class DesktopWindow {

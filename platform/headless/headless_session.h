@@ -2,10 +2,10 @@
 // scripted input and a virtual screen. Its helpers read like a player's session:
 //
 //   HeadlessSession session(options);
-//   session.LoadScene("MainMenuScene");
-//   session.Click("PlayButton");
+//   session.LoadScene("Menu");
+//   session.Click("StartButton");
 //   session.HoldKey(Key::Left, 2.0);
-//   EXPECT_EQ(session.LabelText("CaughtText"), "Caught!");
+//   EXPECT_EQ(session.LabelText("Message"), "Well done!");
 //
 // Widget helpers touch the centre of the named widget, so a widget covered by a dialog or
 // made non-interactable ignores the click as it would for a player.
@@ -75,6 +75,10 @@ public:
     void SelectOption(std::string_view name, int index);
     std::string LabelText(std::string_view name);
     bool IsActive(std::string_view name);
+
+    // The app going to the background (a call, a hidden tab) and coming back, between frames.
+    void GoToBackground() { engine->SetInBackground(true); }
+    void ComeToForeground() { engine->SetInBackground(false); }
 
     // Keys and raw touches (pixels, origin bottom left).
     void SetKey(Key key, bool down) { keys[static_cast<size_t>(key)] = down; }

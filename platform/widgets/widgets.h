@@ -120,7 +120,7 @@ public:
     TextAlignment alignment = TextAlignment::Center;
 };
 
-// Text standing in the world (the level numbers of the level selection).
+// Text standing in the world, in its object's xy plane, reading along +x.
 class TextLabel3D : public ClonableComponent<TextLabel3D> {
 public:
     std::string text;

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::strtod(argv[4], nullptr));
     while (std::chrono::steady_clock::now() < end) {
         session.RunFrames(1);
-        audio.Sync(session.GetEngine().CurrentScene());
+        audio.Sync(session.GetEngine().CurrentScene(), session.GetEngine().InBackground());
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     return 0;

@@ -1,6 +1,7 @@
 // The game's sound: the music really reaches the mix at the volume the game sets, sources
-// start and stop with their objects, the game's playback position is honoured and kept up
-// to date, and missing clips or devices mean silence, not failure.
+// start and stop with their objects (and not while the app is in the background), the game's
+// playback position is honoured and kept up to date, and missing clips or devices mean
+// silence, not failure.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,10 +14,10 @@
 
 #include "platform/audio_source.h"
 #include "platform/desktop/desktop_audio.h"
-#include "platform/desktop/wav_file.h"
 #include "platform/headless/headless_session.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/wav_file.h"
 
 namespace cornered {
 namespace {
@@ -113,7 +114,7 @@ protected:
 
     void Frame() {
         session->RunFrames(1);
-        audio->Sync(session->GetEngine().CurrentScene());
+        audio->Sync(session->GetEngine().CurrentScene(), session->GetEngine().InBackground());
     }
 
     std::unique_ptr<HeadlessSession> session;
@@ -148,6 +149,23 @@ TEST_F(SoundInScene, ThePlaybackPositionMovesOnAndTheGameCanSetIt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Frame();
     EXPECT_GT(music->Time(), 10.15f);
+}
+
+TEST_F(SoundInScene, NothingStartsWhileTheAppIsInTheBackgroundAndTheMusicStartsWhenItIsBack) {
+    session->GoToBackground();
+    music->Owner().SetActive(true);
+    Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Frame();
+    EXPECT_FALSE(music->IsPlaying());
+    EXPECT_EQ(music->Time(), 0.0f);
+
+    session->ComeToForeground();
+    Frame();
+    EXPECT_TRUE(music->IsPlaying());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Frame();
+    EXPECT_GT(music->Time(), 0.15f);
 }
 
 TEST_F(SoundInScene, AMissingClipIsSilentAndReportedOnce) {

@@ -24,16 +24,19 @@ std::filesystem::path OutputFolder() {
 }  // namespace
 
 TestWindow::TestWindow(std::filesystem::path resourceFolder, int width, int height) {
-    HeadlessOptions options;
-    options.resourceFolder = resourceFolder;
-    options.seed = 7;
     WindowOptions window;
     window.width = width;
     window.height = height;
     window.title = "Cornered test";
     std::string error;
-    presenter = OpenScriptWindow(window, resourceFolder, options, error);
+    presenter = DesktopPresenter::Open(window, resourceFolder, error);
     if (!presenter) throw std::runtime_error("no test window: " + error);
+    HeadlessOptions options;
+    options.resourceFolder = resourceFolder;
+    options.seed = 7;
+    options.screenWidth = presenter->Window().FramebufferWidth();
+    options.screenHeight = presenter->Window().FramebufferHeight();
+    options.afterFrame = ShowFrames(*presenter);
     session = std::make_unique<HeadlessSession>(std::move(options));
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "art/character_figure.h"
 #include "desktop_test_window.h"
 #include "platform/animator.h"
 #include "platform/camera.h"
@@ -41,8 +42,9 @@ void BuildBoardSeenFrom(Scene& scene, const Vec3& eyePosition, float pitch) {
     floor.SetPosition({-5.0f, -5.05f, 45.0f});
     floor.SetLocalScale({115.0f, 1.0f, 115.0f});
     auto& floorShape = floor.AddComponent<Shape>();
-    floorShape.kind = ShapeKind::Floor;
+    floorShape.kind = ShapeKind::TiledPlane;
     floorShape.color = {0.30f, 0.42f, 0.30f, 1.0f};
+    floorShape.tileSize = 5.0f;
 
     SceneObject& box = scene.CreateObject("Obstacle");
     box.SetPosition(BOX_POSITION);
@@ -54,13 +56,13 @@ void BuildBoardSeenFrom(Scene& scene, const Vec3& eyePosition, float pitch) {
     figure.SetPosition(FIGURE_POSITION);
     figure.SetLocalScale({2.0f, 2.0f, 2.0f});
     figure.AddComponent<Animator>().SetBool("idle", true);
-    figure.AddComponent<CharacterModel>().outfit = {0.85f, 0.15f, 0.15f, 1.0f};
+    figure.AddComponent<CharacterFigure>().outfit = {0.85f, 0.15f, 0.15f, 1.0f};
 
     SceneObject& exit = scene.CreateObject("Exit");
     exit.SetPosition({-40.0f, -4.99f, -10.0f});
     exit.SetLocalScale({5.0f, 1.0f, 5.0f});
     auto& ring = exit.AddComponent<Shape>();
-    ring.kind = ShapeKind::ExitMarker;
+    ring.kind = ShapeKind::Ring;
     ring.color = {0.2f, 0.95f, 0.4f, 0.9f};
     ring.glows = true;
 
@@ -275,7 +277,7 @@ TEST(Drawing, ABusyBoardTakesAHandfulOfDrawCalls) {
             SceneObject& figure = scene.CreateObject("Runner" + std::to_string(i));
             figure.SetPosition({static_cast<float>(i) * 10.0f, -5.0f, 80.0f});
             figure.AddComponent<Animator>().SetBool("run", true);
-            figure.AddComponent<CharacterModel>();
+                    figure.AddComponent<CharacterFigure>();
         }
     });
     window.Session().RunFrames(2);

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "desktop_test_window.h"
-#include "platform/desktop/font_atlas.h"
-#include "platform/desktop/image_atlas.h"
-#include "platform/desktop/text_layout.h"
+#include "platform/gl/font_atlas.h"
+#include "platform/gl/image_atlas.h"
+#include "platform/gl/text_layout.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/widgets/widgets.h"

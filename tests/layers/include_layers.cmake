@@ -18,9 +18,13 @@ set(ALLOWED_app      platform board escaper chaser match menus art scenes app)
 
 # Inside the engine: the core (platform/ itself and its widgets) knows no backend; the
 # renderer in gl/ serves the backends and knows none of them; the backends know the core,
-# gl/ where they draw, and not one another.
+# gl/ where they draw, and not one another. tools/ (a shape painter and a synthesiser, for
+# the game's build-time art) is engine code the game may use as well.
+set(GAME_MAY_USE_FROM_ENGINE core widgets tools)
 set(ENGINE_ALLOWED_core     core widgets)
 set(ENGINE_ALLOWED_widgets  core widgets)
+set(ENGINE_ALLOWED_tools    core tools)
+set(ENGINE_ALLOWED_stb      stb)
 set(ENGINE_ALLOWED_gl       core widgets gl)
 set(ENGINE_ALLOWED_desktop  core widgets gl desktop)
 set(ENGINE_ALLOWED_web      core widgets gl web)
@@ -59,7 +63,7 @@ foreach(folder platform board escaper chaser match menus art scenes app)
             if(NOT includedPart IN_LIST ENGINE_ALLOWED_${sourcePart})
               string(APPEND problems "  ${source}: platform/${sourcePart} may not include ${included}\n")
             endif()
-          elseif(NOT includedPart STREQUAL "core" AND NOT includedPart STREQUAL "widgets")
+          elseif(NOT includedPart IN_LIST GAME_MAY_USE_FROM_ENGINE)
             string(APPEND problems "  ${source}: game code may not include the backend file ${included}\n")
           endif()
         endif()
