@@ -12,6 +12,7 @@
 #include "app/game_services.h"
 #include "app/game_session.h"
 #include "app/headless_runner.h"
+#include "app/load_failure_fallback.h"
 #include "app/runner_options.h"
 #include "board/constants.h"
 #include "board/game_status.h"
@@ -212,15 +213,18 @@ int RunGame(const DesktopArguments& desktop, const RunnerOptions& options, std::
     game.resourceFolder = ResolveResourceFolder(options.resources);
     game.seed = options.seed;
     game.window = desktop.window;
+    game.packageIdentifier = Constants::PACKAGE_IDENTIFIER;
     game.quitAfterFirstFrame = desktop.startupTime;
     game.startedAt = startedAt;
     const std::filesystem::path resources = game.resourceFolder;
     const auto makeServices = [&](MainThreadPoster post) {
-        return MakeEngineServices(ResolveDataFolder(options.dataDir), resources, std::make_unique<ThreadTaskRunner>(),
+        return MakeEngineServices(ResolveDataFolder(options.dataDir, GAME_DATA_FOLDER), resources, std::make_unique<ThreadTaskRunner>(),
                                   std::move(post));
     };
-    return RunDesktopGame(game, makeServices, [&](Engine& engine) {
+    bool noPlayableScene = false;
+    const int status = RunDesktopGame(game, makeServices, [&](Engine& engine) {
         RegisterScenes(engine, resources);
+        ReturnToMainMenuOnLoadFailure(engine, noPlayableScene);
         if (options.level) {
             SelectLevel(engine.Settings(), *options.level);
             engine.LoadScene(ChaseSceneName(*options.level));
@@ -228,6 +232,7 @@ int RunGame(const DesktopArguments& desktop, const RunnerOptions& options, std::
             engine.LoadScene(options.scene.value_or(Constants::MAIN_MENU_SCENE));
         }
     });
+    return noPlayableScene ? 2 : status;
 }
 
 }  // namespace

@@ -11,9 +11,14 @@
 #include <memory>
 #include <optional>
 
+#include "platform/data_folder.h"
 #include "platform/engine.h"
 
 namespace cornered {
+
+// Where the game keeps the player's data: --data-dir, else $CORNERED_DATA_DIR, else the
+// "cornered" folder of the user's data home.
+inline constexpr DataFolderNames GAME_DATA_FOLDER{"CORNERED_DATA_DIR", "cornered"};
 
 // An http(s) address that also receives every analytics event, stored as a text setting.
 inline constexpr const char* ANALYTICS_COLLECTOR_URL_KEY = "analyticsCollectorUrl";

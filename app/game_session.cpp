@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/game_services.h"
+#include "board/constants.h"
 #include "scenes/chase_scene_builder.h"
 #include "scenes/menu_scenes.h"
 
@@ -26,6 +27,7 @@ std::unique_ptr<HeadlessSession> MakeGameSession(const GameSessionOptions& optio
     headless.seed = options.seed;
     headless.frameTime = options.frameTime;
     headless.afterFrame = options.afterFrame;
+    headless.packageIdentifier = Constants::PACKAGE_IDENTIFIER;
     // The HTTP client's completions go to the engine, which exists only once the session does.
     const auto engineSlot = std::make_shared<Engine*>(nullptr);
     GameServices services = MakeGameServices(

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/game_driver.h"
+#include "app/game_services.h"
 #include "app/game_session.h"
 #include "app/runner_options.h"
 #include "app/script.h"
@@ -93,7 +94,7 @@ int RunHeadless(const RunnerOptions& options, const RunnerWindow* window) {
 
     GameSessionOptions sessionOptions;
     sessionOptions.resourceFolder = ResolveResourceFolder(options.resources);
-    sessionOptions.dataFolder = ResolveDataFolder(options.dataDir);
+    sessionOptions.dataFolder = ResolveDataFolder(options.dataDir, GAME_DATA_FOLDER);
     sessionOptions.seed = options.seed;
     sessionOptions.frameTime = options.frameTime;
     if (window != nullptr) sessionOptions.afterFrame = window->afterFrame;

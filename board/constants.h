@@ -20,6 +20,9 @@ public:
     static constexpr const char* CHASE_SCENE = "ChaseScene_Level";  // followed by the level number
     static constexpr const char* GAME_MANAGER = "GameManager";
 
+    // The app's identity in the app stores.
+    static constexpr const char* PACKAGE_IDENTIFIER = "com.cornered.game";
+
     static constexpr int32_t MAX_LEVEL = 15;
 
     // Navigation-control layouts (values of NAVIGATION_CONTROLS).

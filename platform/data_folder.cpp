@@ -12,8 +12,6 @@
 namespace cornered {
 namespace {
 
-constexpr const char* FOLDER_NAME = "cornered";
-
 std::optional<std::filesystem::path> NonEmptyEnvironmentPath(const char* name) {
     const char* value = std::getenv(name);
     if (value == nullptr || *value == '\0') return std::nullopt;
@@ -30,20 +28,20 @@ std::optional<std::filesystem::path> HomeFolder() {
     return std::nullopt;
 }
 
-std::filesystem::path ChooseDataFolder(const std::optional<std::filesystem::path>& override) {
+std::filesystem::path ChooseDataFolder(const std::optional<std::filesystem::path>& override, const DataFolderNames& names) {
     if (override && !override->empty()) return *override;
-    if (auto folder = NonEmptyEnvironmentPath(DATA_DIR_ENVIRONMENT_VARIABLE)) return *folder;
+    if (auto folder = NonEmptyEnvironmentPath(names.environmentVariable)) return *folder;
     // A relative $XDG_DATA_HOME is invalid and must be ignored.
-    if (auto xdg = NonEmptyEnvironmentPath("XDG_DATA_HOME"); xdg && xdg->is_absolute()) return *xdg / FOLDER_NAME;
-    if (auto home = HomeFolder()) return *home / ".local" / "share" / FOLDER_NAME;
-    Log("No home folder is known; keeping the game's data in ./" + std::string(FOLDER_NAME));
-    return std::filesystem::path(FOLDER_NAME);
+    if (auto xdg = NonEmptyEnvironmentPath("XDG_DATA_HOME"); xdg && xdg->is_absolute()) return *xdg / names.folderName;
+    if (auto home = HomeFolder()) return *home / ".local" / "share" / names.folderName;
+    Log("No home folder is known; keeping the data in ./" + std::string(names.folderName));
+    return std::filesystem::path(names.folderName);
 }
 
 }  // namespace
 
-std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& override) {
-    const std::filesystem::path folder = ChooseDataFolder(override);
+std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& override, const DataFolderNames& names) {
+    const std::filesystem::path folder = ChooseDataFolder(override, names);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {

@@ -7,17 +7,21 @@
 
 namespace cornered {
 
-// The environment variable that overrides the data folder.
-inline constexpr const char* DATA_DIR_ENVIRONMENT_VARIABLE = "CORNERED_DATA_DIR";
+// How an app names its data folder: the environment variable that overrides it, and the
+// folder's name under the user's data home.
+struct DataFolderNames {
+    const char* environmentVariable;
+    const char* folderName;
+};
 
 // The settings store's file inside the data folder.
 inline constexpr const char* SETTINGS_FILE_NAME = "settings.json";
 
-// Resolves the data folder: the explicit override (the --data-dir option) first, then
-// $CORNERED_DATA_DIR, then $XDG_DATA_HOME/cornered (only when it is an absolute path),
-// then ~/.local/share/cornered. Empty values count as unset. The folder is created if
+// Resolves the data folder: the explicit override (a command-line option) first, then the
+// environment variable, then $XDG_DATA_HOME/<folder name> (only when it is an absolute
+// path), then ~/.local/share/<folder name>. Empty values count as unset. The folder is created if
 // missing; when that fails it is logged and the path is still returned (saving there
 // then fails and says so).
-std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& override);
+std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& override, const DataFolderNames& names);
 
 }  // namespace cornered

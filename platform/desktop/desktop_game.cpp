@@ -25,7 +25,7 @@ std::unique_ptr<DesktopEngine> MakeEngine(const DesktopOptions& options, const S
     // Completions reach the engine once it exists; requests start only from its frames.
     EngineServices services =
         makeServices([self](std::function<void()> task) { self->engine->PostToMainThread(std::move(task)); });
-    services.system = std::make_unique<DesktopSystem>([self] { self->quitRequested = true; });
+    services.system = std::make_unique<DesktopSystem>(options.packageIdentifier, [self] { self->quitRequested = true; });
     self->engine = std::make_unique<Engine>(std::move(services));
     if (options.seed) self->engine->Randomness().SetSeed(*options.seed);
     return made;

@@ -24,6 +24,8 @@ struct DesktopOptions {
     std::filesystem::path resourceFolder;
     std::optional<uint64_t> seed;
     WindowOptions window;
+    // The app's identity as the system reports it (the store page names it).
+    std::string packageIdentifier;
     // Start-up measurement: print the time from `startedAt` to the first drawn frame and quit.
     bool quitAfterFirstFrame = false;
     std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();

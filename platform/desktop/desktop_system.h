@@ -12,13 +12,12 @@ namespace cornered {
 
 class DesktopSystem : public SystemServices {
 public:
-    static constexpr const char* PACKAGE_IDENTIFIER = "com.cornered.game";
-
-    explicit DesktopSystem(std::function<void()> onQuit) : quit(std::move(onQuit)) {}
+    DesktopSystem(std::string packageIdentifier, std::function<void()> onQuit)
+        : package(std::move(packageIdentifier)), quit(std::move(onQuit)) {}
 
     void Quit() override;
     void OpenUri(const std::string& uri) override;
-    std::string PackageIdentifier() const override { return PACKAGE_IDENTIFIER; }
+    std::string PackageIdentifier() const override { return package; }
     int64_t UtcNowSeconds() const override;
 
     // An address worth handing to the browser: a scheme of letters, digits, '+', '-', '.'
@@ -26,6 +25,7 @@ public:
     static bool IsOpenableUri(const std::string& uri);
 
 private:
+    std::string package;
     std::function<void()> quit;
 };
 

@@ -17,13 +17,12 @@ namespace cornered {
 
 class HeadlessSystem : public SystemServices {
 public:
-    static constexpr const char* PACKAGE_IDENTIFIER = "com.cornered.game";
-
     void Quit() override { quitRequested = true; }
     void OpenUri(const std::string& uri) override { openedUris.push_back(uri); }
-    std::string PackageIdentifier() const override { return PACKAGE_IDENTIFIER; }
+    std::string PackageIdentifier() const override { return packageIdentifier; }
     int64_t UtcNowSeconds() const override { return utcNow; }
 
+    std::string packageIdentifier;
     bool quitRequested = false;
     std::vector<std::string> openedUris;
     int64_t utcNow = 1'767'225'600;  // 2026-01-01 00:00 UTC; tests move it

@@ -20,6 +20,7 @@ HeadlessSession::HeadlessSession(HeadlessOptions options)
     // Reads run at the frame boundary after they start, so a run repeats frame for frame.
     services.resources = std::make_unique<ResourceLoader>(options.resourceFolder, std::make_unique<FrameBoundaryTaskRunner>());
     auto systemServices = std::make_unique<HeadlessSystem>();
+    systemServices->packageIdentifier = options.packageIdentifier;
     system = systemServices.get();
     services.system = std::move(systemServices);
     auto analyticsClient = std::make_unique<RecordingAnalyticsClient>();

@@ -36,6 +36,8 @@ struct HeadlessOptions {
     int screenWidth = 1920;
     int screenHeight = 1080;
     double frameTime = 1.0 / 60.0;
+    // The app's identity as the system reports it (the store page names it).
+    std::string packageIdentifier;
     // Replaces the scripted HTTP client (a real one, for tests against a local server).
     std::unique_ptr<HttpClient> http;
     // Gets every event besides the recording client (a real one, for the headless runner).
@@ -98,6 +100,8 @@ private:
     RecordingAnalyticsClient* analytics = nullptr;
     ScriptedHttpClient* scriptedHttp = nullptr;
     double frameTime = 1.0 / 60.0;
+    // The app's identity as the system reports it (the store page names it).
+    std::string packageIdentifier;
     std::function<void(Engine&, double)> afterFrame;
     std::array<bool, KEY_COUNT> keys{};
     std::vector<cornered::Touch> queuedTouches;

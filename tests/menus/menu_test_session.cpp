@@ -13,6 +13,7 @@ HeadlessOptions MakeHeadlessOptions(const MenuSessionOptions& options) {
     headless.resourceFolder = options.resourceFolder;
     headless.seed = options.seed;
     headless.frameTime = options.frameTime;
+    headless.packageIdentifier = Constants::PACKAGE_IDENTIFIER;
     return headless;
 }
 

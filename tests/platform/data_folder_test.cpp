@@ -13,6 +13,8 @@
 namespace cornered {
 namespace {
 
+constexpr DataFolderNames NAMES{"CORNERED_DATA_DIR", "cornered"};
+
 using settings_test::TestFolder;
 using settings_test::WriteBytes;
 
@@ -79,11 +81,11 @@ TEST_F(DataFolderTest, TheFirstUsableSourceWinsAndTheFolderIsCreated) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetVariable(DATA_DIR_ENVIRONMENT_VARIABLE, c.dataDir);
+        SetVariable(NAMES.environmentVariable, c.dataDir);
         SetVariable("XDG_DATA_HOME", c.xdgDataHome);
         SetVariable("HOME", c.home);
         ScopedLogCapture log;
-        EXPECT_EQ(ResolveDataFolder(c.override), c.expected);
+        EXPECT_EQ(ResolveDataFolder(c.override, NAMES), c.expected);
         EXPECT_TRUE(std::filesystem::is_directory(c.expected));
         EXPECT_TRUE(log.Lines().empty());
     }
@@ -95,7 +97,7 @@ TEST_F(DataFolderTest, AFolderThatCannotBeCreatedIsLoggedAndStillReturned) {
     for (const std::filesystem::path& wanted : {base.Path() / "a file", base.Path() / "a file" / "cornered"}) {
         SCOPED_TRACE(wanted.string());
         ScopedLogCapture log;
-        EXPECT_EQ(ResolveDataFolder(wanted), wanted);
+        EXPECT_EQ(ResolveDataFolder(wanted, NAMES), wanted);
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_TRUE(log.Contains(wanted.string()));
     }
