@@ -13,15 +13,17 @@
 #include "platform/camera.h"
 #include "platform/widgets/rect_transform.h"
 #include "platform/widgets/widgets.h"
+#include "scenes/chase_scene_builder.h"
+#include "scenes/chase_scene_names.h"
 #include "tests/match/match_test_scene.h"
 
 namespace cornered {
 namespace {
 
-using testing::MatchSceneOptions;
+using Names = ChaseSceneNames;
 using testing::MatchTestGame;
 
-constexpr const char* HINTS[] = {"SpeedUpEducation", "SlowDownEducation", "ViewAngleEducation"};
+constexpr const char* HINTS[] = {Names::SPEED_UP_EDUCATION, Names::SLOW_DOWN_EDUCATION, Names::VIEW_ANGLE_EDUCATION};
 
 std::string ShownHint(MatchTestGame& game) {
     std::string shown;
@@ -32,7 +34,7 @@ std::string ShownHint(MatchTestGame& game) {
 }
 
 float ChaserSpeedMultiplier(MatchTestGame& game) {
-    return game.Object("Chaser").GetComponent<ChaserScript>()->SpeedMultiplier();
+    return game.Object(Names::CHASER).GetComponent<ChaserScript>()->SpeedMultiplier();
 }
 
 std::vector<float> EscaperSpeeds(MatchTestGame& game) {
@@ -42,8 +44,8 @@ std::vector<float> EscaperSpeeds(MatchTestGame& game) {
 }
 
 bool SpeedButtonsInteractable(MatchTestGame& game) {
-    const bool up = game.Object("SpeedUpButton").GetComponent<Button>()->interactable;
-    const bool down = game.Object("SlowDownButton").GetComponent<Button>()->interactable;
+    const bool up = game.Object(Names::SPEED_UP_BUTTON).GetComponent<Button>()->interactable;
+    const bool down = game.Object(Names::SLOW_DOWN_BUTTON).GetComponent<Button>()->interactable;
     EXPECT_EQ(up, down);
     return up && down;
 }
@@ -66,25 +68,25 @@ TEST(SpeedAids, LastFiveSecondsOfRealTimeWhateverHappensMeanwhile) {
         {Aid::SlowDown, Meanwhile::Win, "slow-down, match won"},
     };
     for (const Case& c : cases) {
-        MatchTestGame game({.escaperCount = 2, .scriptedEscapers = true});
-        game.StoreAfterMainMenu(4, 4);
-        game.LoadLevel(4);
+        MatchTestGame game;
+        game.StoreAfterMainMenu(6, 6);
+        game.LoadLevel(6);  // two escapers
         game.StartAndPlay();
         GameManagerScript& gm = game.Controller();
         const bool speedUp = c.aid == Aid::SpeedUp;
-        game.Session().Click(speedUp ? "SpeedUpButton" : "SlowDownButton");
+        game.Session().Click(speedUp ? Names::SPEED_UP_BUTTON : Names::SLOW_DOWN_BUTTON);
         const float startedAt = game.RealTime();
         const float onMultiplier = speedUp ? 1.5f : 1.0f;
         const std::vector<float> onSpeeds = speedUp ? std::vector<float>{1.0f, 1.0f} : std::vector<float>{0.5f, 0.5f};
         EXPECT_EQ(ChaserSpeedMultiplier(game), onMultiplier) << c.label;
         EXPECT_EQ(EscaperSpeeds(game), onSpeeds) << c.label;
         EXPECT_FALSE(SpeedButtonsInteractable(game)) << c.label;
-        EXPECT_EQ(game.Session().LabelText("SpeedControlsStatus"),
+        EXPECT_EQ(game.Session().LabelText(Names::SPEED_CONTROLS_STATUS),
                   speedUp ? "You got a speed boost!" : "Escaper(s) slowed down!")
             << c.label;
 
         // One aid at a time: the other one, pressed now, does nothing and counts nothing.
-        game.Session().Click(speedUp ? "SlowDownButton" : "SpeedUpButton");
+        game.Session().Click(speedUp ? Names::SLOW_DOWN_BUTTON : Names::SPEED_UP_BUTTON);
         if (speedUp) {
             gm.OnSlowDownButtonClick();
         } else {
@@ -96,7 +98,7 @@ TEST(SpeedAids, LastFiveSecondsOfRealTimeWhateverHappensMeanwhile) {
         EXPECT_EQ(game.Settings().GetInt(Constants::TOTAL_SLOW_DOWNS_USED), speedUp ? 0 : 1) << c.label;
 
         game.Session().RunFrames(4);
-        if (c.meanwhile == Meanwhile::OptionsPanel) game.Session().Click("CollapsedButton");
+        if (c.meanwhile == Meanwhile::OptionsPanel) game.Session().Click(Names::COLLAPSED_BUTTON);
         if (c.meanwhile == Meanwhile::BackDialog) {
             game.Session().SetKey(Key::Escape, true);
             game.Session().RunFrames(1);
@@ -111,27 +113,27 @@ TEST(SpeedAids, LastFiveSecondsOfRealTimeWhateverHappensMeanwhile) {
         EXPECT_EQ(ChaserSpeedMultiplier(game), 1.0f) << c.label;
         EXPECT_EQ(EscaperSpeeds(game), (std::vector<float>{1.0f, 1.0f})) << c.label;
         EXPECT_TRUE(SpeedButtonsInteractable(game)) << c.label;
-        EXPECT_EQ(game.Session().LabelText("SpeedControlsStatus"), "") << c.label;
+        EXPECT_EQ(game.Session().LabelText(Names::SPEED_CONTROLS_STATUS), "") << c.label;
     }
 }
 
 TEST(SpeedAids, DoNothingOutsidePlay) {
-    MatchTestGame game({.escaperCount = 1, .scriptedEscapers = true});
+    MatchTestGame game;
     game.StoreAfterMainMenu(4, 4);
     game.LoadLevel(4);
     GameManagerScript& gm = game.Controller();
     gm.StartGame();
     game.Session().RunFrames(1);
-    game.Session().Click("SpeedUpButton");
-    game.Session().Click("SlowDownButton");
+    game.Session().Click(Names::SPEED_UP_BUTTON);
+    game.Session().Click(Names::SLOW_DOWN_BUTTON);
     EXPECT_EQ(gm.SpeedUpCount(), 0);
     EXPECT_EQ(gm.SlowDownCount(), 0);
     EXPECT_FALSE(game.Settings().HasKey(Constants::TOTAL_SPEED_UPS_USED));
     EXPECT_FALSE(game.Settings().HasKey(Constants::TOTAL_SLOW_DOWNS_USED));
     EXPECT_EQ(ChaserSpeedMultiplier(game), 1.0f);
     EXPECT_TRUE(SpeedButtonsInteractable(game));
-    EXPECT_EQ(game.Object("SpeedUpButton").GetComponent<Button>()->image, "SpeedUp");
-    EXPECT_EQ(game.Object("SlowDownButton").GetComponent<Button>()->image, "SlowDown");
+    EXPECT_EQ(game.Object(Names::SPEED_UP_BUTTON).GetComponent<Button>()->image, "SpeedUp");
+    EXPECT_EQ(game.Object(Names::SLOW_DOWN_BUTTON).GetComponent<Button>()->image, "SlowDown");
 }
 
 TEST(Hints, TakeTurnsOverFiveMatchesAndSkipAidsUsedEnough) {
@@ -142,17 +144,15 @@ TEST(Hints, TakeTurnsOverFiveMatchesAndSkipAidsUsedEnough) {
         int32_t viewAnglesUsed;
         std::vector<std::string> shown;
     };
+    const std::string speedUp = Names::SPEED_UP_EDUCATION;
+    const std::string slowDown = Names::SLOW_DOWN_EDUCATION;
+    const std::string viewAngle = Names::VIEW_ANGLE_EDUCATION;
     const std::vector<Case> cases = {
-        {"no aid used yet", 0, 0, 0,
-         {"SpeedUpEducation", "SlowDownEducation", "ViewAngleEducation", "SpeedUpEducation", "SlowDownEducation"}},
-        {"speed-up used twice", 2, 0, 0,
-         {"SpeedUpEducation", "SlowDownEducation", "ViewAngleEducation", "SpeedUpEducation", "SlowDownEducation"}},
-        {"speed-up used three times", 3, 0, 0,
-         {"", "SlowDownEducation", "ViewAngleEducation", "", "SlowDownEducation"}},
-        {"slider used once", 0, 0, 1,
-         {"SpeedUpEducation", "SlowDownEducation", "", "SpeedUpEducation", "SlowDownEducation"}},
-        {"slow-down used three times", 0, 3, 0,
-         {"SpeedUpEducation", "", "ViewAngleEducation", "SpeedUpEducation", ""}},
+        {"no aid used yet", 0, 0, 0, {speedUp, slowDown, viewAngle, speedUp, slowDown}},
+        {"speed-up used twice", 2, 0, 0, {speedUp, slowDown, viewAngle, speedUp, slowDown}},
+        {"speed-up used three times", 3, 0, 0, {"", slowDown, viewAngle, "", slowDown}},
+        {"slider used once", 0, 0, 1, {speedUp, slowDown, "", speedUp, slowDown}},
+        {"slow-down used three times", 0, 3, 0, {speedUp, "", viewAngle, speedUp, ""}},
     };
     for (const Case& c : cases) {
         MatchTestGame game;
@@ -204,10 +204,10 @@ TEST(Hints, HideAfterFiveSecondsOfPlayOrWhenAnAidIsUsed) {
     game.LoadLevel(2);
     game.StartAndPlay();
     const float shownAt = game.RealTime();
-    ASSERT_EQ(ShownHint(game), "SpeedUpEducation");
+    ASSERT_EQ(ShownHint(game), Names::SPEED_UP_EDUCATION);
     game.Controller().PauseGame();
     game.Session().Wait(6.0);
-    EXPECT_EQ(ShownHint(game), "SpeedUpEducation");  // tested only in play
+    EXPECT_EQ(ShownHint(game), Names::SPEED_UP_EDUCATION);  // tested only in play
     game.Controller().UnpauseGame();
     game.Session().RunFrames(1);
     EXPECT_GT(game.RealTime() - shownAt, 5.0f);
@@ -215,8 +215,8 @@ TEST(Hints, HideAfterFiveSecondsOfPlayOrWhenAnAidIsUsed) {
 
     game.LoadLevel(3);
     game.StartAndPlay();
-    ASSERT_EQ(ShownHint(game), "SlowDownEducation");
-    game.Session().Click("SlowDownButton");
+    ASSERT_EQ(ShownHint(game), Names::SLOW_DOWN_EDUCATION);
+    game.Session().Click(Names::SLOW_DOWN_BUTTON);
     EXPECT_EQ(ShownHint(game), "");
 }
 
@@ -226,7 +226,7 @@ TEST(Hints, NoneInTheTutorialOrAfterLevelThree) {
         int32_t navControlsEducation;
     };
     for (const Case& c : std::vector<Case>{{1, 0}, {4, 1}, {15, 1}}) {
-        MatchTestGame game({.escaperCount = 1, .scriptedEscapers = false, .withHints = c.level <= 3});
+        MatchTestGame game;
         game.StoreAfterMainMenu(c.level, c.level);
         game.Settings().SetInt(Constants::NAVIGATION_CONTROLS_EDUCATION, c.navControlsEducation);
         game.LoadLevel(c.level);
@@ -245,32 +245,32 @@ TEST(OptionsPanel, HoldsTheMatchWhileOpenAndWritesPathHighlighting) {
     game.LoadLevel(4);
     game.StartAndPlay();
     GameManagerScript& gm = game.Controller();
-    Button& panelButton = *game.Object("CollapsedButton").GetComponent<Button>();
-    Toggle& toggle = *game.Object("PathHighlightingCheckBox").GetComponent<Toggle>();
+    Button& panelButton = *game.Object(Names::COLLAPSED_BUTTON).GetComponent<Button>();
+    Toggle& toggle = *game.Object(Names::PATH_HIGHLIGHTING_CHECK_BOX).GetComponent<Toggle>();
 
-    game.Session().Click("CollapsedButton");
-    EXPECT_TRUE(game.Session().IsActive("CollapsablePanel"));
+    game.Session().Click(Names::COLLAPSED_BUTTON);
+    EXPECT_TRUE(game.Session().IsActive(Names::COLLAPSABLE_PANEL));
     EXPECT_EQ(panelButton.image, "CollapsableButton");
     EXPECT_EQ(gm.GameStatus(), GAME_PAUSED);
     EXPECT_TRUE(toggle.IsOn());  // a missing setting reads as on
     const float chaseTime = gm.ChaseTime();
 
     const int savesBefore = game.Settings().SaveCount();
-    game.Session().SetToggle("PathHighlightingCheckBox", false);
+    game.Session().SetToggle(Names::PATH_HIGHLIGHTING_CHECK_BOX, false);
     EXPECT_EQ(game.Settings().GetInt(Constants::PATH_HIGHLIGHTING, 1), 0);
     EXPECT_EQ(game.Settings().SaveCount(), savesBefore + 1);
     game.Session().Wait(2.0);
     EXPECT_EQ(gm.ChaseTime(), chaseTime);
 
-    game.Session().Click("CollapsedButton");
-    EXPECT_FALSE(game.Session().IsActive("CollapsablePanel"));
+    game.Session().Click(Names::COLLAPSED_BUTTON);
+    EXPECT_FALSE(game.Session().IsActive(Names::COLLAPSABLE_PANEL));
     EXPECT_EQ(panelButton.image, "CollapsedButton");
     EXPECT_EQ(gm.GameStatus(), GAME_IN_PLAY);
 
     toggle.SetIsOnWithoutNotify(true);  // what the box shows comes from the setting
-    game.Session().Click("CollapsedButton");
+    game.Session().Click(Names::COLLAPSED_BUTTON);
     EXPECT_FALSE(toggle.IsOn());
-    game.Session().SetToggle("PathHighlightingCheckBox", true);
+    game.Session().SetToggle(Names::PATH_HIGHLIGHTING_CHECK_BOX, true);
     EXPECT_EQ(game.Settings().GetInt(Constants::PATH_HIGHLIGHTING), 1);
 }
 
@@ -282,17 +282,17 @@ TEST(OptionsPanel, StaysShutDuringOtherPausesAndLeavesAnEndedMatchAlone) {
     GameManagerScript& gm = game.Controller();
 
     gm.PauseGame();  // an escaper's caught message
-    game.Session().Click("CollapsedButton");
-    EXPECT_FALSE(game.Object("CollapsablePanel").ActiveSelf());
+    game.Session().Click(Names::COLLAPSED_BUTTON);
+    EXPECT_FALSE(game.Object(Names::COLLAPSABLE_PANEL).ActiveSelf());
     EXPECT_EQ(gm.GameStatus(), GAME_PAUSED);
     gm.UnpauseGame();
 
     gm.OnGameOver(GAME_LOST);
-    game.Session().Click("CollapsedButton");
-    EXPECT_TRUE(game.Object("CollapsablePanel").ActiveSelf());
+    game.Session().Click(Names::COLLAPSED_BUTTON);
+    EXPECT_TRUE(game.Object(Names::COLLAPSABLE_PANEL).ActiveSelf());
     EXPECT_EQ(gm.GameStatus(), GAME_LOST);
-    game.Session().Click("CollapsedButton");
-    EXPECT_FALSE(game.Object("CollapsablePanel").ActiveSelf());
+    game.Session().Click(Names::COLLAPSED_BUTTON);
+    EXPECT_FALSE(game.Object(Names::COLLAPSABLE_PANEL).ActiveSelf());
     EXPECT_EQ(gm.GameStatus(), GAME_LOST);
 }
 
@@ -303,9 +303,9 @@ TEST(SkipTutorial, MarksItSkippedAndReloadsTheFirstLevelWithoutAReport) {
     game.Controller().StartGame();
     game.Session().RunFrames(1);
     const GameManagerScript* tutorialController = &game.Controller();
-    game.Session().Click("SkipNavControlsEducationButton");
+    game.Session().Click(Names::SKIP_NAV_CONTROLS_EDUCATION_BUTTON);
     EXPECT_EQ(game.Settings().GetInt(Constants::NAVIGATION_CONTROLS_EDUCATION), 2);
-    EXPECT_EQ(game.SceneName(), "ChaseScene_Level1");
+    EXPECT_EQ(game.SceneName(), ChaseSceneName(1));
     EXPECT_NE(&game.Controller(), tutorialController);
     EXPECT_FALSE(game.Controller().IsNavigationControlsEducationMode());
     EXPECT_TRUE(game.Session().Analytics().events.empty());
@@ -316,7 +316,7 @@ TEST(ViewAngle, TheStoredAngleIsAppliedThroughTheSliderAndEveryChangeCounts) {
     game.StoreAfterMainMenu();
     game.Settings().SetFloat(Constants::CAMERA_VIEW_ANGLE, 1.5f);
     game.LoadLevel(3);
-    SceneObject& camera = game.Object("MainCamera");
+    SceneObject& camera = game.Object(Names::MAIN_CAMERA);
     const Rotation pitch50 = Rotation::FromEulerDegrees({50.0f, 0.0f, 0.0f});
     EXPECT_EQ(camera.Position(), (Vec3{0.0f, 80.0f, -30.0f}));
     EXPECT_FLOAT_EQ(camera.WorldRotation().x, pitch50.x);
@@ -324,7 +324,7 @@ TEST(ViewAngle, TheStoredAngleIsAppliedThroughTheSliderAndEveryChangeCounts) {
     EXPECT_EQ(game.Settings().GetInt(Constants::TOTAL_VIEW_ANGLES_USED), 1);
 
     game.Controller().StartGame();  // the slider works during the countdown too
-    game.Session().SetSlider("ViewAngleSlider", 0.5f);
+    game.Session().SetSlider(Names::VIEW_ANGLE_SLIDER, 0.5f);
     EXPECT_EQ(camera.Position(), (Vec3{0.0f, 60.0f, -30.0f}));
     EXPECT_EQ(game.Settings().GetFloat(Constants::CAMERA_VIEW_ANGLE), 0.5f);
     EXPECT_EQ(game.Settings().GetInt(Constants::TOTAL_VIEW_ANGLES_USED), 2);
@@ -334,7 +334,7 @@ TEST(ViewAngle, TheDefaultAngleLeavesTheSceneCameraAndCountsNothing) {
     MatchTestGame game;
     game.StoreAfterMainMenu();
     game.LoadLevel(3);
-    EXPECT_EQ(game.Object("MainCamera").Position(), Vec3{});
+    EXPECT_EQ(game.Object(Names::MAIN_CAMERA).Position(), Constants::CAMERA_INIT_POS);  // where the scene put it
     EXPECT_FALSE(game.Settings().HasKey(Constants::TOTAL_VIEW_ANGLES_USED));
 }
 
@@ -343,20 +343,20 @@ TEST(FirstPersonCamera, FollowsTheStoredChoiceAndTheButton) {
     game.StoreAfterMainMenu();
     game.Settings().SetInt(Constants::FIRST_PERSON_VIEW, 0);
     game.LoadLevel(3);
-    SceneObject& fpsCamera = game.Object("FirstPersonCamera");
-    SceneObject& buttonObject = game.Object("FpsCameraButton");
+    SceneObject& fpsCamera = game.Object(Names::FIRST_PERSON_CAMERA);
+    SceneObject& buttonObject = game.Object(Names::FPS_CAMERA_BUTTON);
     const Button& button = *buttonObject.GetComponent<Button>();
     auto position = [](SceneObject& object) { return object.GetComponent<RectTransform>()->anchoredPosition; };
 
     EXPECT_FALSE(fpsCamera.ActiveSelf());
     EXPECT_EQ(position(buttonObject), (Vec2{-500.0f, -350.0f}));
-    EXPECT_EQ(position(game.Object("FpsCameraText")), (Vec2{-380.0f, -350.0f}));
+    EXPECT_EQ(position(game.Object(Names::FPS_CAMERA_TEXT)), (Vec2{-380.0f, -350.0f}));
     EXPECT_EQ(button.image, "GreyLeftArrow");
 
-    game.Session().Click("FpsCameraButton");
+    game.Session().Click(Names::FPS_CAMERA_BUTTON);
     EXPECT_TRUE(fpsCamera.ActiveSelf());
     EXPECT_EQ(position(buttonObject), (Vec2{-500.0f, -210.0f}));
-    EXPECT_EQ(position(game.Object("FpsCameraText")), (Vec2{-380.0f, -210.0f}));
+    EXPECT_EQ(position(game.Object(Names::FPS_CAMERA_TEXT)), (Vec2{-380.0f, -210.0f}));
     EXPECT_EQ(button.image, "GreyDownArrow");
     EXPECT_EQ(game.Settings().GetInt(Constants::FIRST_PERSON_VIEW), 1);
 }

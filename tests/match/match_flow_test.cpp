@@ -13,15 +13,17 @@
 #include "platform/scene.h"
 #include "platform/widgets/rect_transform.h"
 #include "platform/widgets/widgets.h"
+#include "scenes/chase_scene_builder.h"
+#include "scenes/chase_scene_names.h"
 #include "tests/match/match_test_scene.h"
 
 namespace cornered {
 namespace {
 
-using testing::MatchSceneOptions;
+using Names = ChaseSceneNames;
 using testing::MatchTestGame;
 
-constexpr const char* COUNTDOWN_TEXTS[] = {"GoalText", "OneText", "TwoText", "GoText"};
+constexpr const char* COUNTDOWN_TEXTS[] = {Names::GOAL_TEXT, Names::ONE_TEXT, Names::TWO_TEXT, Names::GO_TEXT};
 
 // The countdown text on show, or "" when none is.
 std::string ShownCountdownText(MatchTestGame& game) {
@@ -53,11 +55,11 @@ TEST(MatchSetUp, PlacesTheControlLayoutFromTheStoredChoice) {
         if (c.stored) game.Settings().SetInt(Constants::NAVIGATION_CONTROLS, *c.stored);
         game.LoadLevel(3);
         const std::string label = c.stored ? std::to_string(*c.stored) : "missing";
-        EXPECT_EQ(game.Object("Controls").ActiveSelf(), !c.split) << label;
-        EXPECT_EQ(game.Object("SplitControlsLeft").ActiveSelf(), c.split) << label;
-        EXPECT_EQ(game.Object("SplitControlsRight").ActiveSelf(), c.split) << label;
+        EXPECT_EQ(game.Object(Names::CONTROLS).ActiveSelf(), !c.split) << label;
+        EXPECT_EQ(game.Object(Names::SPLIT_CONTROLS_LEFT).ActiveSelf(), c.split) << label;
+        EXPECT_EQ(game.Object(Names::SPLIT_CONTROLS_RIGHT).ActiveSelf(), c.split) << label;
         if (!c.split) {
-            EXPECT_EQ(AnchoredPosition(game.Object("Controls")), c.blockPosition) << label;
+            EXPECT_EQ(AnchoredPosition(game.Object(Names::CONTROLS)), c.blockPosition) << label;
         }
     }
 }
@@ -69,8 +71,8 @@ TEST(MatchSetUp, SetsTheStoredMusicVolumeOnMusicAndApplause) {
         if (stored) game.Settings().SetFloat(Constants::MUSIC_VOLUME, *stored);
         game.LoadLevel(3);
         const float expected = stored.value_or(Constants::DEFAULT_MUSIC_VOLUME);
-        EXPECT_EQ(game.Object("ChaseMusic").GetComponent<AudioSource>()->volume, expected);
-        EXPECT_EQ(game.Object("ApplauseSound").GetComponent<AudioSource>()->volume, expected);
+        EXPECT_EQ(game.Object(Names::CHASE_MUSIC).GetComponent<AudioSource>()->volume, expected);
+        EXPECT_EQ(game.Object(Names::APPLAUSE_SOUND).GetComponent<AudioSource>()->volume, expected);
     }
 }
 
@@ -79,10 +81,11 @@ TEST(MatchSetUp, StartsNotStartedWithThePanelButtonHidden) {
     game.StoreAfterMainMenu();
     game.LoadLevel(3);
     EXPECT_EQ(game.Controller().GameStatus(), GAME_NOT_STARTED);
-    EXPECT_FALSE(game.Object("CollapsedButton").ActiveSelf());
+    EXPECT_FALSE(game.Object(Names::COLLAPSED_BUTTON).ActiveSelf());
     EXPECT_EQ(game.Controller().ChaseTime(), 0.0f);
     const SceneObject* effect = game.Controller().WinEffect();
-    EXPECT_TRUE(effect == &game.Object("WinEffect0") || effect == &game.Object("WinEffect1"));
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->Name().starts_with(Names::WIN_EFFECT_PREFIX)) << effect->Name();
 }
 
 TEST(StartCountdown, ShowsEachStageAfterItsTimeThenBeginsPlay) {
@@ -93,9 +96,11 @@ TEST(StartCountdown, ShowsEachStageAfterItsTimeThenBeginsPlay) {
     };
     // Every comparison is "later than": at exactly 2 s the goal text still shows.
     const std::vector<Stage> stages = {
-        {0.125, "GoalText", GAME_PAUSED}, {2.0, "GoalText", GAME_PAUSED}, {2.125, "OneText", GAME_PAUSED},
-        {3.0, "OneText", GAME_PAUSED},    {3.125, "TwoText", GAME_PAUSED}, {4.0, "TwoText", GAME_PAUSED},
-        {4.125, "GoText", GAME_PAUSED},   {5.0, "GoText", GAME_PAUSED},    {5.125, "", GAME_IN_PLAY},
+        {0.125, Names::GOAL_TEXT, GAME_PAUSED}, {2.0, Names::GOAL_TEXT, GAME_PAUSED},
+        {2.125, Names::ONE_TEXT, GAME_PAUSED},  {3.0, Names::ONE_TEXT, GAME_PAUSED},
+        {3.125, Names::TWO_TEXT, GAME_PAUSED},  {4.0, Names::TWO_TEXT, GAME_PAUSED},
+        {4.125, Names::GO_TEXT, GAME_PAUSED},   {5.0, Names::GO_TEXT, GAME_PAUSED},
+        {5.125, "", GAME_IN_PLAY},
     };
     MatchTestGame game;
     game.StoreAfterMainMenu();
@@ -107,8 +112,8 @@ TEST(StartCountdown, ShowsEachStageAfterItsTimeThenBeginsPlay) {
         EXPECT_EQ(ShownCountdownText(game), stage.shown) << stage.elapsed;
         EXPECT_EQ(game.Controller().GameStatus(), stage.status) << stage.elapsed;
         const bool playing = stage.status == GAME_IN_PLAY;
-        EXPECT_EQ(game.Object("CollapsedButton").ActiveSelf(), playing) << stage.elapsed;
-        EXPECT_EQ(game.Object("ChaseTimeObj").ActiveSelf(), playing) << stage.elapsed;
+        EXPECT_EQ(game.Object(Names::COLLAPSED_BUTTON).ActiveSelf(), playing) << stage.elapsed;
+        EXPECT_EQ(game.Object(Names::CHASE_TIME_OBJ).ActiveSelf(), playing) << stage.elapsed;
     }
 }
 
@@ -119,7 +124,7 @@ TEST(StartCountdown, ALongFramePassesFromGoalToGoAndGoStillShowsOneFrame) {
     game.Controller().StartGame();
     game.Session().SetFrameTime(6.0);
     game.Session().RunFrames(1);
-    EXPECT_EQ(ShownCountdownText(game), "GoText");
+    EXPECT_EQ(ShownCountdownText(game), Names::GO_TEXT);
     EXPECT_EQ(game.Controller().GameStatus(), GAME_PAUSED);
     game.Session().RunFrames(1);
     EXPECT_EQ(ShownCountdownText(game), "");
@@ -134,20 +139,20 @@ TEST(StartCountdown, TheTutorialShowsItsTextAndSkipButtonForThreeSeconds) {
     game.Controller().StartGame();
     const float started = game.RealTime();
     game.Session().RunFrames(1);
-    EXPECT_TRUE(game.Object("NavControlsEducationText").ActiveSelf());
-    EXPECT_TRUE(game.Object("SkipNavControlsEducationButton").ActiveSelf());
+    EXPECT_TRUE(game.Object(Names::NAV_CONTROLS_EDUCATION_TEXT).ActiveSelf());
+    EXPECT_TRUE(game.Object(Names::SKIP_NAV_CONTROLS_EDUCATION_BUTTON).ActiveSelf());
     EXPECT_EQ(ShownCountdownText(game), "");
     while (game.RealTime() - started < 3.0f) game.Session().RunFrames(1);
     EXPECT_EQ(game.Controller().GameStatus(), GAME_PAUSED);
     game.Session().RunFrames(1);
     EXPECT_EQ(game.Controller().GameStatus(), GAME_IN_PLAY);
-    EXPECT_FALSE(game.Object("NavControlsEducationText").ActiveSelf());
-    EXPECT_FALSE(game.Object("SkipNavControlsEducationButton").ActiveSelf());
+    EXPECT_FALSE(game.Object(Names::NAV_CONTROLS_EDUCATION_TEXT).ActiveSelf());
+    EXPECT_FALSE(game.Object(Names::SKIP_NAV_CONTROLS_EDUCATION_BUTTON).ActiveSelf());
     // The tutorial is about the direction buttons: no panel and no speed aids in it.
     game.Session().Wait(6.0);
-    EXPECT_FALSE(game.Object("CollapsedButton").ActiveSelf());
-    EXPECT_FALSE(game.Object("SpeedUpButton").GetComponent<Button>()->interactable);
-    EXPECT_FALSE(game.Object("SlowDownButton").GetComponent<Button>()->interactable);
+    EXPECT_FALSE(game.Object(Names::COLLAPSED_BUTTON).ActiveSelf());
+    EXPECT_FALSE(game.Object(Names::SPEED_UP_BUTTON).GetComponent<Button>()->interactable);
+    EXPECT_FALSE(game.Object(Names::SLOW_DOWN_BUTTON).GetComponent<Button>()->interactable);
 }
 
 TEST(ChaseTimer, RoundsTenthsHalfToEvenInFloatArithmetic) {
@@ -170,14 +175,14 @@ TEST(ChaseTimer, CountsPlayOnlyAndShowsTheLabel) {
     game.LoadLevel(3);
     game.StartAndPlay();
     GameManagerScript& gm = game.Controller();
-    EXPECT_EQ(game.Session().LabelText("ChaseTimeText"), "Chase Time: 0 s");
+    EXPECT_EQ(game.Session().LabelText(Names::CHASE_TIME_TEXT), "Chase Time: 0 s");
     game.Session().RunFrames(10);  // 1.25 s: tenfold 12.5 goes to 12
     EXPECT_EQ(gm.ChaseTime(), 1.2f);
-    EXPECT_EQ(game.Session().LabelText("ChaseTimeText"), "Chase Time: 1.2 s");
+    EXPECT_EQ(game.Session().LabelText(Names::CHASE_TIME_TEXT), "Chase Time: 1.2 s");
     game.Session().RunFrames(4);  // 1.75 s: tenfold 17.5 goes to 18
-    EXPECT_EQ(game.Session().LabelText("ChaseTimeText"), "Chase Time: 1.8 s");
+    EXPECT_EQ(game.Session().LabelText(Names::CHASE_TIME_TEXT), "Chase Time: 1.8 s");
     game.Session().RunFrames(2);
-    EXPECT_EQ(game.Session().LabelText("ChaseTimeText"), "Chase Time: 2 s");
+    EXPECT_EQ(game.Session().LabelText(Names::CHASE_TIME_TEXT), "Chase Time: 2 s");
 
     gm.PauseGame();
     game.Session().Wait(3.0);
@@ -185,7 +190,7 @@ TEST(ChaseTimer, CountsPlayOnlyAndShowsTheLabel) {
     gm.UnpauseGame();
     game.Session().RunFrames(10);  // 2 s before the pause and 1.25 s after it
     EXPECT_EQ(gm.ChaseTime(), 3.2f);
-    EXPECT_EQ(game.Session().LabelText("ChaseTimeText"), "Chase Time: 3.2 s");
+    EXPECT_EQ(game.Session().LabelText(Names::CHASE_TIME_TEXT), "Chase Time: 3.2 s");
 }
 
 TEST(PauseGame, HoldsOnlyAMatchInPlay) {
@@ -199,7 +204,7 @@ TEST(PauseGame, HoldsOnlyAMatchInPlay) {
     game.Session().RunFrames(1);
     gm.PauseGame();
     game.Session().RunFrames(1);
-    EXPECT_EQ(ShownCountdownText(game), "GoalText");  // the countdown goes on
+    EXPECT_EQ(ShownCountdownText(game), Names::GOAL_TEXT);  // the countdown goes on
     game.RunUntilStatus(GAME_IN_PLAY);
     gm.OnGameOver(GAME_LOST);
     gm.PauseGame();
@@ -267,11 +272,11 @@ TEST(GameOver, AWinShowsItsMessageEffectAndApplause) {
     GameManagerScript& gm = game.Controller();
     gm.OnGameOver(GAME_WON);
     EXPECT_EQ(gm.GameStatus(), GAME_WON);
-    EXPECT_TRUE(game.Object("YouWonText").ActiveSelf());
+    EXPECT_TRUE(game.Object(Names::YOU_WON_TEXT).ActiveSelf());
     EXPECT_TRUE(gm.WinEffect()->ActiveSelf());
-    EXPECT_TRUE(game.Object("ApplauseSound").ActiveSelf());
-    EXPECT_FALSE(game.Object("ChaseMusic").ActiveSelf());
-    EXPECT_FALSE(game.Object("PlayAgainButton").ActiveSelf());
+    EXPECT_TRUE(game.Object(Names::APPLAUSE_SOUND).ActiveSelf());
+    EXPECT_FALSE(game.Object(Names::CHASE_MUSIC).ActiveSelf());
+    EXPECT_FALSE(game.Object(Names::PLAY_AGAIN_BUTTON).ActiveSelf());
 }
 
 TEST(GameOver, ALossShowsItsMessageAndButtons) {
@@ -281,10 +286,10 @@ TEST(GameOver, ALossShowsItsMessageAndButtons) {
     game.StartAndPlay();
     game.Controller().OnGameOver(GAME_LOST);
     EXPECT_EQ(game.Controller().GameStatus(), GAME_LOST);
-    for (const char* name : {"YouLostText", "PlayAgainButton", "MainMenuButton"}) {
+    for (const char* name : {Names::YOU_LOST_TEXT, Names::PLAY_AGAIN_BUTTON, Names::MAIN_MENU_BUTTON}) {
         EXPECT_TRUE(game.Object(name).ActiveSelf()) << name;
     }
-    EXPECT_FALSE(game.Object("YouWonText").ActiveSelf());
+    EXPECT_FALSE(game.Object(Names::YOU_WON_TEXT).ActiveSelf());
     EXPECT_EQ(game.Settings().GetInt(Constants::SELECTED_LEVEL), 3);
 }
 
@@ -313,18 +318,18 @@ TEST(WonSequence, CirclesTheCameraRoundTheBoardThenLoadsTheLevels) {
     gm.OnGameOver(GAME_WON);
     const float wonAt = game.RealTime();
     SceneObject* effect = gm.WinEffect();
-    SceneObject& camera = game.Object("MainCamera");
+    SceneObject& camera = game.Object(Names::MAIN_CAMERA);
     const Vec3 cameraBefore = camera.Position();
 
     while (game.RealTime() - wonAt < 5.0f) game.Session().RunFrames(1);
     EXPECT_TRUE(effect->ActiveSelf());
     EXPECT_EQ(camera.Position(), cameraBefore);
-    EXPECT_TRUE(game.Object("SpeedUpButton").ActiveSelf());
+    EXPECT_TRUE(game.Object(Names::SPEED_UP_BUTTON).ActiveSelf());
 
     game.Session().RunFrames(1);  // the first orbit frame
     EXPECT_FALSE(effect->ActiveSelf());
-    for (const char* name : {"Controls", "SplitControlsLeft", "SplitControlsRight", "SpeedUpButton",
-                             "SlowDownButton"}) {
+    for (const char* name : {Names::CONTROLS, Names::SPLIT_CONTROLS_LEFT, Names::SPLIT_CONTROLS_RIGHT,
+                             Names::SPEED_UP_BUTTON, Names::SLOW_DOWN_BUTTON}) {
         EXPECT_FALSE(game.Object(name).ActiveSelf()) << name;
     }
     const Vec3 start = camera.Position();
@@ -346,7 +351,7 @@ TEST(WonSequence, CirclesTheCameraRoundTheBoardThenLoadsTheLevels) {
     EXPECT_NEAR(quarterForward.z, 0.0f, 1e-5f);
 
     while (game.RealTime() - wonAt < 10.0f) game.Session().RunFrames(1);
-    EXPECT_EQ(game.SceneName(), "ChaseScene_Level3");
+    EXPECT_EQ(game.SceneName(), ChaseSceneName(3));
     EXPECT_EQ(gm.RotatingCameraAngle(), 540.0f);  // one full turn over the five seconds
     game.Session().RunFrames(1);
     EXPECT_EQ(game.SceneName(), Constants::LEVELS_SCENE);
@@ -364,7 +369,7 @@ TEST(WonSequence, AWonTutorialUnlocksNothingAndRestartsTheFirstLevelWithoutIt) {
     game.Session().Wait(10.0);
     EXPECT_EQ(&game.Controller(), tutorialController);
     game.Session().RunFrames(1);
-    EXPECT_EQ(game.SceneName(), "ChaseScene_Level1");
+    EXPECT_EQ(game.SceneName(), ChaseSceneName(1));
     EXPECT_NE(&game.Controller(), tutorialController);
     EXPECT_EQ(game.Settings().GetInt(Constants::NAVIGATION_CONTROLS_EDUCATION), 1);
     game.Session().RunFrames(1);
@@ -384,10 +389,10 @@ TEST(BackKey, HeldInPlayPausesOnceAndShowsTheDialog) {
     game.Session().RunFrames(5);
     game.Session().SetKey(Key::Escape, false);
     EXPECT_EQ(game.Controller().GameStatus(), GAME_PAUSED);
-    EXPECT_TRUE(game.Session().IsActive("BackButtonDialog"));
+    EXPECT_TRUE(game.Session().IsActive(Names::BACK_BUTTON_DIALOG));
 
-    game.Session().Click("NoButton");
-    EXPECT_FALSE(game.Session().IsActive("BackButtonDialog"));
+    game.Session().Click(Names::NO_BUTTON);
+    EXPECT_FALSE(game.Session().IsActive(Names::BACK_BUTTON_DIALOG));
     EXPECT_EQ(game.Controller().GameStatus(), GAME_IN_PLAY);
     game.Session().RunFrames(4);  // half a second more of chase: 1.625 s
     EXPECT_EQ(game.Controller().ChaseTime(), 1.6f);
@@ -402,10 +407,10 @@ TEST(BackKey, DoesNothingOutsidePlayAndLeavesALostMatch) {
         std::string scene;
     };
     const std::vector<Case> cases = {
-        {When::Countdown, "countdown", GAME_PAUSED, "ChaseScene_Level3"},
-        {When::CaughtMessage, "caught message", GAME_PAUSED, "ChaseScene_Level3"},
-        {When::OptionsPanel, "options panel", GAME_PAUSED, "ChaseScene_Level3"},
-        {When::AfterWin, "after a win", GAME_WON, "ChaseScene_Level3"},
+        {When::Countdown, "countdown", GAME_PAUSED, ChaseSceneName(3)},
+        {When::CaughtMessage, "caught message", GAME_PAUSED, ChaseSceneName(3)},
+        {When::OptionsPanel, "options panel", GAME_PAUSED, ChaseSceneName(3)},
+        {When::AfterWin, "after a win", GAME_WON, ChaseSceneName(3)},
         {When::AfterLoss, "after a loss", GAME_LOST, Constants::MAIN_MENU_SCENE},
     };
     for (const Case& c : cases) {
@@ -419,7 +424,7 @@ TEST(BackKey, DoesNothingOutsidePlayAndLeavesALostMatch) {
             game.StartAndPlay();
         }
         if (c.when == When::CaughtMessage) game.Controller().PauseGame();
-        if (c.when == When::OptionsPanel) game.Session().Click("CollapsedButton");
+        if (c.when == When::OptionsPanel) game.Session().Click(Names::COLLAPSED_BUTTON);
         if (c.when == When::AfterWin) game.Controller().OnGameOver(GAME_WON);
         if (c.when == When::AfterLoss) game.Controller().OnGameOver(GAME_LOST);
         game.Session().SetKey(Key::Escape, true);
@@ -427,7 +432,7 @@ TEST(BackKey, DoesNothingOutsidePlayAndLeavesALostMatch) {
         EXPECT_EQ(game.SceneName(), c.scene) << c.label;
         if (c.when != When::AfterLoss) {
             EXPECT_EQ(game.Controller().GameStatus(), c.status) << c.label;
-            EXPECT_FALSE(game.Object("BackButtonDialog").ActiveSelf()) << c.label;
+            EXPECT_FALSE(game.Object(Names::BACK_BUTTON_DIALOG).ActiveSelf()) << c.label;
         }
     }
 }
@@ -443,7 +448,7 @@ TEST(BackDialog, YesLeavesForTheMainMenuAndReportsTheAbandonedMatch) {
     game.Session().SetKey(Key::Escape, false);
     game.Session().Wait(4.0);  // the dialog is read for a while; the chase time stands still
     EXPECT_TRUE(game.Session().Analytics().events.empty());
-    game.Session().Click("YesButton");
+    game.Session().Click(Names::YES_BUTTON);
     EXPECT_EQ(game.SceneName(), Constants::MAIN_MENU_SCENE);
     const auto& events = game.Session().Analytics().events;
     ASSERT_EQ(events.size(), 1u);
@@ -456,8 +461,8 @@ TEST(Music, SwitchesBetweenChaseMusicAndApplause) {
     game.StoreAfterMainMenu();
     game.LoadLevel(3);
     GameManagerScript& gm = game.Controller();
-    SceneObject& music = game.Object("ChaseMusic");
-    SceneObject& applause = game.Object("ApplauseSound");
+    SceneObject& music = game.Object(Names::CHASE_MUSIC);
+    SceneObject& applause = game.Object(Names::APPLAUSE_SOUND);
     AudioSource& musicSource = *music.GetComponent<AudioSource>();
     musicSource.SetTime(42.0f);
 
@@ -480,8 +485,8 @@ TEST(LostScreen, PlayAgainReloadsTheSelectedLevelAndAStoredLevelOfNoLevelAsTheFi
         std::string scene;
     };
     const std::vector<Case> cases = {
-        {7, "ChaseScene_Level7"}, {15, "ChaseScene_Level15"}, {0, "ChaseScene_Level1"},
-        {99, "ChaseScene_Level1"}, {-3, "ChaseScene_Level1"},
+        {7, ChaseSceneName(7)}, {15, ChaseSceneName(15)}, {0, ChaseSceneName(1)},
+        {99, ChaseSceneName(1)}, {-3, ChaseSceneName(1)},
     };
     for (const Case& c : cases) {
         MatchTestGame game;
@@ -490,7 +495,7 @@ TEST(LostScreen, PlayAgainReloadsTheSelectedLevelAndAStoredLevelOfNoLevelAsTheFi
         game.StartAndPlay();
         game.Controller().OnGameOver(GAME_LOST);
         game.Session().RunFrames(1);
-        game.Session().Click("PlayAgainButton");
+        game.Session().Click(Names::PLAY_AGAIN_BUTTON);
         EXPECT_EQ(game.SceneName(), c.scene) << c.stored;
         EXPECT_EQ(game.Session().Analytics().events.size(), 1u) << c.stored;
     }
@@ -503,7 +508,7 @@ TEST(LostScreen, MainMenuButtonLeavesWithoutAnotherReport) {
     game.StartAndPlay();
     game.Controller().OnGameOver(GAME_LOST);
     game.Session().RunFrames(1);
-    game.Session().Click("MainMenuButton");
+    game.Session().Click(Names::MAIN_MENU_BUTTON);
     EXPECT_EQ(game.SceneName(), Constants::MAIN_MENU_SCENE);
     EXPECT_EQ(game.Session().Analytics().events.size(), 1u);
 }

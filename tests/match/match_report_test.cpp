@@ -11,12 +11,13 @@
 #include "match/match_config.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
+#include "scenes/chase_scene_names.h"
 #include "tests/match/match_test_scene.h"
 
 namespace cornered {
 namespace {
 
-using testing::MatchSceneOptions;
+using Names = ChaseSceneNames;
 using testing::MatchTestGame;
 
 constexpr const char* INSTALLATION_ID = "0f8fad5b-d9cb-469f-a165-70867728950e";
@@ -52,7 +53,7 @@ AnalyticsParameters ExpectedReport(const std::string& selected, const std::strin
     };
 }
 
-// A two-escaper match of level 3 (of 3 unlocked) with default settings, in play.
+// A match of level 3 (of 3 unlocked; one escaper) with default settings, in play.
 void StartDefaultMatch(MatchTestGame& game) {
     game.StoreAfterMainMenu(3, 3);
     game.Settings().SetString("AppUuid", INSTALLATION_ID);
@@ -61,7 +62,7 @@ void StartDefaultMatch(MatchTestGame& game) {
 }
 
 TEST(MatchReport, AWonMatchReportsTheAdvancedLevels) {
-    MatchTestGame game({.escaperCount = 2});
+    MatchTestGame game;
     StartDefaultMatch(game);
     game.Session().RunFrames(58);  // 7.25 s: tenfold 72.5 goes to 72
     game.Controller().OnGameOver(GAME_WON);
@@ -69,40 +70,47 @@ TEST(MatchReport, AWonMatchReportsTheAdvancedLevels) {
 }
 
 TEST(MatchReport, ALostMatchReportsItsChaseTimeAndAids) {
-    MatchTestGame game({.escaperCount = 2});
+    MatchTestGame game;
     StartDefaultMatch(game);
-    game.Session().Click("SpeedUpButton");
+    game.Session().Click(Names::SPEED_UP_BUTTON);
     game.Session().RunFrames(28);  // 3.75 s in all: tenfold 37.5 goes to 38
     game.Controller().OnGameOver(GAME_LOST);
     EXPECT_EQ(OnlyReport(game), ExpectedReport("3", "3", "GAME_LOST", "3.8", "False", "1"));
 }
 
 TEST(MatchReport, AnAbandonedMatchReportsPausedWithTheTimeBeforeThePause) {
-    MatchTestGame game({.escaperCount = 2});
+    MatchTestGame game;
     StartDefaultMatch(game);
     game.Session().RunFrames(11);
     game.Session().SetKey(Key::Escape, true);
     game.Session().RunFrames(1);  // 1.5 s
     game.Session().SetKey(Key::Escape, false);
     game.Session().Wait(3.0);
-    game.Session().Click("YesButton");
+    game.Session().Click(Names::YES_BUTTON);
     EXPECT_EQ(OnlyReport(game), ExpectedReport("3", "3", "GAME_PAUSED", "1.5", "False", "0"));
 }
 
 TEST(MatchReport, AnyCaughtAfterALossCountsEscapersCaughtEarlier) {
     struct Case {
-        int escaperCount;
-        bool firstCaught;
+        int32_t level;
+        std::vector<const char*> onBoard;  // the escapers not caught
         std::string anyCaught;
     };
-    const std::vector<Case> cases = {{1, false, "False"}, {2, false, "False"}, {2, true, "True"}};
+    const std::vector<Case> cases = {
+        {3, {Names::ESCAPER}, "False"},
+        {6, {Names::ESCAPER, Names::SECOND_ESCAPER}, "False"},
+        {6, {Names::SECOND_ESCAPER}, "True"},  // the first hidden once its caught message ended
+    };
     for (const Case& c : cases) {
-        MatchTestGame game({.escaperCount = c.escaperCount});
-        StartDefaultMatch(game);
-        if (c.firstCaught) game.Object("Escaper1").SetActive(false);  // hidden once its caught message ended
+        MatchTestGame game;
+        game.StoreAfterMainMenu(c.level, c.level);
+        game.LoadLevel(c.level);
+        game.StartAndPlay();
+        // No frame runs after this, so the escapers' scripts still never do.
+        for (const char* name : c.onBoard) game.Object(name).SetActive(true);
         game.Controller().OnGameOver(GAME_LOST);
         EXPECT_EQ(OnlyReport(game).at(5), (std::pair<std::string, std::string>{"AnyCaught", c.anyCaught}))
-            << c.escaperCount << " " << c.firstCaught;
+            << "level " << c.level << ", " << c.onBoard.size() << " on the board";
     }
 }
 
@@ -170,19 +178,19 @@ TEST(ConnectivityGate, ProbesAgainEveryFrameUntilOnlineThenOpensForGood) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0], MatchConfig::DEFAULT_PROBE_URL);
     EXPECT_FALSE(gm.IsConnectedToInternet());
-    EXPECT_FALSE(game.Object("NoInternetConnectionDialog").ActiveSelf());  // no answer yet
+    EXPECT_FALSE(game.Object(Names::NO_INTERNET_CONNECTION_DIALOG).ActiveSelf());  // no answer yet
 
     game.Session().RunFrames(1);  // the first answer: offline, and the next probe goes out
-    EXPECT_TRUE(game.Object("NoInternetConnectionDialog").ActiveSelf());
+    EXPECT_TRUE(game.Object(Names::NO_INTERNET_CONNECTION_DIALOG).ActiveSelf());
     EXPECT_EQ(requests.size(), 2u);
     EXPECT_FALSE(gm.IsConnectedToInternet());
     game.Session().RunFrames(1);
     EXPECT_EQ(requests.size(), 3u);
-    EXPECT_TRUE(game.Object("NoInternetConnectionDialog").ActiveSelf());
+    EXPECT_TRUE(game.Object(Names::NO_INTERNET_CONNECTION_DIALOG).ActiveSelf());
 
     game.Session().RunFrames(1);  // online
     EXPECT_TRUE(gm.IsConnectedToInternet());
-    EXPECT_FALSE(game.Object("NoInternetConnectionDialog").ActiveSelf());
+    EXPECT_FALSE(game.Object(Names::NO_INTERNET_CONNECTION_DIALOG).ActiveSelf());
     game.Session().Wait(2.0);
     EXPECT_EQ(requests.size(), 3u);
     game.StartAndPlay();  // the scene goes on as if the gate had been open
@@ -196,18 +204,18 @@ TEST(ConnectivityGate, WhileClosedNothingOfTheMatchAdvances) {
     gm.StartGame();
     game.Session().Wait(6.0);
     EXPECT_EQ(gm.GameStatus(), GAME_PAUSED);
-    EXPECT_TRUE(game.Object("GoalText").ActiveSelf());
-    EXPECT_FALSE(game.Object("OneText").ActiveSelf());
+    EXPECT_TRUE(game.Object(Names::GOAL_TEXT).ActiveSelf());
+    EXPECT_FALSE(game.Object(Names::ONE_TEXT).ActiveSelf());
     // Even a match forced into play: no timer, no back key.
     gm.UnpauseGame();
     game.Session().SetKey(Key::Escape, true);
     game.Session().Wait(2.0);
     EXPECT_EQ(gm.GameStatus(), GAME_IN_PLAY);
     EXPECT_EQ(gm.ChaseTime(), 0.0f);
-    EXPECT_FALSE(game.Object("BackButtonDialog").ActiveSelf());
+    EXPECT_FALSE(game.Object(Names::BACK_BUTTON_DIALOG).ActiveSelf());
     // The camera controls still answer.
-    game.Session().Click("FpsCameraButton");
-    EXPECT_FALSE(game.Object("FirstPersonCamera").ActiveSelf());
+    game.Session().Click(Names::FPS_CAMERA_BUTTON);
+    EXPECT_FALSE(game.Object(Names::FIRST_PERSON_CAMERA).ActiveSelf());
 }
 
 TEST(ConnectivityGate, ProbesTheConfiguredAddress) {
@@ -231,7 +239,7 @@ TEST(ConnectivityGate, TheGamesOwnDrawClosesOneLoadInFive) {
     constexpr int LOADS = 500;
     int closed = 0;
     for (int seed = 0; seed < LOADS; ++seed) {
-        MatchTestGame game({}, static_cast<uint64_t>(seed));
+        MatchTestGame game(static_cast<uint64_t>(seed));
         game.StoreAfterMainMenu();
         game.Settings().SetString(MatchConfig::CONNECTIVITY_CHECK_KEY, "random");
         game.LoadLevel(3);

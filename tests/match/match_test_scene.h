@@ -1,12 +1,12 @@
-// A headless game for match-controller tests: every chase scene "ChaseScene_Level1" to
-// "ChaseScene_Level15" is a small scene with the controller on "GameManager" and every
-// object and widget it is wired to, the buttons, slider and toggle bound to its handlers as
-// a scene would bind them. "MainMenuScene" and "LevelsScene" are empty.
+// A headless game for match-controller tests on the real chase scenes "ChaseScene_Level1"
+// to "ChaseScene_Level15", built from the source resource folder; "MainMenuScene" and
+// "LevelsScene" are empty. The levels decide the escapers (levels 1 to 5 have one, the
+// others two) and the hints (levels 1 to 3).
 //
-// The chaser carries a ChaserScript and the escapers, when asked for, an EscaperScript;
-// their objects stay inactive so that only the controller runs (the controller reaches
-// both scripts whether their objects are active or not). Without scripted escapers the
-// escapers are plain active objects, which is all the match report looks at.
+// Once a chase scene is built its chaser and escapers are made inactive, so that only the
+// controller runs (it reaches their scripts whether their objects are active or not). The
+// match report reads an inactive escaper of two as caught: a test about that brings the
+// escapers back on the board right before the match ends.
 #pragma once
 
 #include <optional>
@@ -17,17 +17,11 @@
 
 namespace cornered::testing {
 
-struct MatchSceneOptions {
-    int escaperCount = 1;
-    bool scriptedEscapers = false;
-    bool withHints = true;
-};
-
 class MatchTestGame {
 public:
     static constexpr double FRAME_TIME = 0.125;  // exact in binary, so timings add up exactly
 
-    explicit MatchTestGame(MatchSceneOptions options = {}, std::optional<uint64_t> seed = 7);
+    explicit MatchTestGame(std::optional<uint64_t> seed = 7);
 
     HeadlessSession& Session() { return session; }
     SettingsStore& Settings() { return session.GetEngine().Settings(); }
