@@ -177,7 +177,7 @@ TEST(Hints, TakeTurnsOverFiveMatchesAndSkipAidsUsedEnough) {
 
 TEST(AidCounts, StopAtTheLargestIntAndTheHintTurnStartsOver) {
     constexpr int32_t MAX = std::numeric_limits<int32_t>::max();
-    MatchTestGame game({.escaperCount = 1, .scriptedEscapers = true});
+    MatchTestGame game;
     game.StoreAfterMainMenu(1, 3);
     game.Settings().SetInt(Constants::NAVIGATION_CONTROLS_EDUCATION, 1);
     for (const char* key : {Constants::TOTAL_SPEED_UPS_USED, Constants::TOTAL_SLOW_DOWNS_USED,
@@ -188,12 +188,12 @@ TEST(AidCounts, StopAtTheLargestIntAndTheHintTurnStartsOver) {
     game.StartAndPlay();
     EXPECT_EQ(game.Settings().GetInt(Constants::LAST_SHOWN_EDUCATIONAl_TEXT_INDEX), 0);
     EXPECT_EQ(ShownHint(game), "");
-    game.Session().Click("SpeedUpButton");
-    game.Session().SetSlider("ViewAngleSlider", 0.5f);
+    game.Session().Click(Names::SPEED_UP_BUTTON);
+    game.Session().SetSlider(Names::VIEW_ANGLE_SLIDER, 0.5f);
     EXPECT_EQ(game.Settings().GetInt(Constants::TOTAL_SPEED_UPS_USED), MAX);
     EXPECT_EQ(game.Settings().GetInt(Constants::TOTAL_VIEW_ANGLES_USED), MAX);
     while (!SpeedButtonsInteractable(game)) game.Session().RunFrames(1);
-    game.Session().Click("SlowDownButton");
+    game.Session().Click(Names::SLOW_DOWN_BUTTON);
     EXPECT_EQ(game.Settings().GetInt(Constants::TOTAL_SLOW_DOWNS_USED), MAX);
     EXPECT_EQ(game.Controller().SlowDownCount(), 1);
 }
