@@ -2,9 +2,6 @@
 // an engine on the headless services whose selected level names a layout's files.
 #pragma once
 
-#include <unistd.h>
-
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +13,7 @@
 #include "platform/engine.h"
 #include "platform/frame_boundary_task_runner.h"
 #include "platform/headless/headless_services.h"
+#include "tests/support/temp_folder.h"
 
 namespace cornered::bench {
 
@@ -32,27 +30,7 @@ inline BoardLayout ShippedLayout(int number) {
     return *read.layout;
 }
 
-// A folder removed with the object.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        static std::atomic<int> counter{0};
-        path = std::filesystem::temp_directory_path() /
-               ("cornered-bench-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path; }
-
-private:
-    std::filesystem::path path;
-};
+using testing::TempFolder;
 
 inline std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& resourceFolder, int layout) {
     EngineServices services;

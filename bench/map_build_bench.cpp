@@ -27,7 +27,7 @@ namespace {
 void BM_BuildLayoutMaps(benchmark::State& state) {
     const int number = static_cast<int>(state.range(0));
     const BoardLayout layout = ShippedLayout(number);
-    const ScratchFolder folder;
+    const TempFolder folder{"bench"};
     const std::unique_ptr<Engine> engine = MakeEngine(folder.Path(), number);
     MapBuildResult built;
     for (auto _ : state) {
@@ -48,7 +48,7 @@ void BM_BuildAllLayoutsOnTwoCores(benchmark::State& state) {
     constexpr int WORKERS = 2;
     std::vector<BoardLayout> layouts;
     for (int number = 1; number <= LAYOUT_COUNT; ++number) layouts.push_back(ShippedLayout(number));
-    const ScratchFolder folder;
+    const TempFolder folder{"bench"};
     for (auto _ : state) {
         std::vector<std::unique_ptr<Engine>> engines;
         std::vector<std::unique_ptr<LayoutMapBuilder>> builders(LAYOUT_COUNT);
@@ -83,7 +83,7 @@ struct PreparedBoard {
         escaper.UpdateDistanceMap();
     }
 
-    const ScratchFolder folder;
+    const TempFolder folder{"bench"};
     const std::unique_ptr<Engine> engine;
     Scene scene;
     EscaperScript& escaper;

@@ -30,7 +30,7 @@ struct LayoutFiles {
 
 // Each layout's files, built once per run into a scratch folder.
 const LayoutFiles& FilesOf(int number) {
-    static const ScratchFolder folder;
+    static const TempFolder folder{"bench"};
     static std::map<int, LayoutFiles> files;
     const auto found = files.find(number);
     if (found != files.end()) return found->second;

@@ -1,8 +1,6 @@
 // settings.json as the game loads it at start: the input is the file, in a folder of this
 // process's own, emptied after every run (a bad file is set aside beside it, and those copies
 // must not pile up). The store is then read and saved as the main menu does.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,38 +10,11 @@
 #include "board/constants.h"
 #include "platform/data_folder.h"
 #include "platform/settings_store.h"
-
-namespace {
-
-class ScratchFolder {
-public:
-    ScratchFolder()
-        : path(std::filesystem::temp_directory_path() / ("cornered-fuzz-settings-" + std::to_string(::getpid()))) {
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path; }
-
-    void Empty() const {
-        for (const auto& entry : std::filesystem::directory_iterator(path)) std::filesystem::remove_all(entry.path());
-    }
-
-private:
-    std::filesystem::path path;
-};
-
-}  // namespace
+#include "tests/support/temp_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using cornered::Constants;
-    static const ScratchFolder folder;
+    static const cornered::testing::TempFolder folder("fuzz-settings");
     const std::filesystem::path file = folder.Path() / cornered::SETTINGS_FILE_NAME;
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     {

@@ -1,9 +1,6 @@
 #include "tests/scenarios/chase_story.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <limits>
 #include <stdexcept>
 
@@ -50,19 +47,6 @@ HeadlessOptions MakeHeadlessOptions(const StoryOptions& options, const std::file
 }
 
 }  // namespace
-
-TempFolder::TempFolder(const std::string& purpose) {
-    static std::atomic<int> counter{0};
-    path = std::filesystem::temp_directory_path() /
-           ("cornered-" + purpose + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-}
 
 StoryOptions OptionsWithoutMaps(const std::filesystem::path& target, int32_t layout) {
     std::filesystem::copy(CORNERED_BUILD_RESOURCES, target, std::filesystem::copy_options::recursive);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/temp_folder.h"
 #include "platform/analytics_client.h"
 #include "platform/headless/headless_session.h"
 #include "platform/http_client.h"
@@ -26,19 +27,7 @@ class SceneObject;
 
 namespace cornered::scenarios {
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempFolder {
-public:
-    explicit TempFolder(const std::string& purpose);
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& Path() const { return path; }
-
-private:
-    std::filesystem::path path;
-};
+using testing::TempFolder;
 
 struct StoryOptions {
     static constexpr double FRAME_TIME = 1.0 / 64.0;
