@@ -141,7 +141,7 @@ std::string PrepareOutFolder(const std::filesystem::path& folder) {
 // the game's services without a data folder, which keep nothing and send nothing.
 std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& outFolder, int layout) {
     EngineServices services =
-        MakeEngineServices(std::nullopt, outFolder, std::make_unique<FrameBoundaryTaskRunner>(), [](std::function<void()>) {});
+        MakeEngineServices(std::nullopt, outFolder, std::make_unique<FrameBoundaryTaskRunner>(), [](const std::function<void()>&) {});
     // Levels 1..5 use layouts 1..5, so the selected level names the layout's files.
     services.settings->SetInt(Constants::SELECTED_LEVEL, layout);
     services.system = std::make_unique<HeadlessSystem>();
