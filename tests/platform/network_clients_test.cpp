@@ -56,7 +56,8 @@ private:
 
 // A collector posted to with the real client, its completions run where they arrive.
 AnalyticsCollector CollectorAt(const std::string& url, CountedCompletions& completions) {
-    return {url, std::make_unique<CurlHttpClient>(completions.Poster([](const std::function<void()>& task) { task(); }))};
+    return {url,
+            std::make_unique<CurlHttpClient>(completions.Poster([](const std::function<void()>& task) { task(); }))};
 }
 
 class HttpClientTest : public ::testing::Test {
@@ -129,8 +130,8 @@ TEST(AnalyticsClient, AppendsOneOrderedJsonLinePerEventAndPostsToTheCollector) {
     collector.Start();
     CountedCompletions completions;
     {
-        FileAnalyticsClient client(folder, [] { return int64_t{1767225600}; },
-                                   CollectorAt(collector.Url("/events"), completions));
+        FileAnalyticsClient client(
+            folder, [] { return int64_t{1767225600}; }, CollectorAt(collector.Url("/events"), completions));
         client.LogEvent("ChaseLevelEvent", {{"AppUuid", "abc"}, {"SelectedLevel", "4"}, {"GameStatus", "GAME_WON"}});
         client.LogEvent("ChaseLevelEvent", {{"Quote\"d", "line\nbreak"}});
         client.Flush();
@@ -188,7 +189,8 @@ TEST(AnalyticsClient, ACollectorThatIsDownIsLoggedOnce) {
     ScopedLogCapture log;
     CountedCompletions completions;
     {
-        FileAnalyticsClient client(folder, [] { return int64_t{0}; }, CollectorAt(url, completions));
+        FileAnalyticsClient client(
+            folder, [] { return int64_t{0}; }, CollectorAt(url, completions));
         for (int i = 0; i < 3; ++i) client.LogEvent("ChaseLevelEvent", {});
         client.Flush();
         ASSERT_TRUE(completions.WaitFor(3, std::chrono::seconds(5))) << "all three posts fail";

@@ -50,8 +50,9 @@ struct FrontEnd {
 const FrontEnd FRONT_ENDS[] = {
     {"desktop game",
      [](const std::filesystem::path& dataFolder) {
-         auto services = std::make_shared<EngineServices>(MakeEngineServices(
-             dataFolder, scenes_test::BUILD_RESOURCES, std::make_unique<ThreadTaskRunner>(), [](const std::function<void()>&) {}));
+         auto services = std::make_shared<EngineServices>(MakeEngineServices(dataFolder, scenes_test::BUILD_RESOURCES,
+                                                                             std::make_unique<ThreadTaskRunner>(),
+                                                                             [](const std::function<void()>&) {}));
          return std::shared_ptr<AnalyticsClient>(services, services->analytics.get());
      }},
     {"headless runner",
