@@ -140,8 +140,8 @@ std::string PrepareOutFolder(const std::filesystem::path& folder) {
 // The map builder needs only settings (the selected level) and the folder it writes into:
 // the game's services without a data folder, which keep nothing and send nothing.
 std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& outFolder, int layout) {
-    EngineServices services =
-        MakeEngineServices(std::nullopt, outFolder, std::make_unique<FrameBoundaryTaskRunner>(), [](std::function<void()>) {});
+    EngineServices services = MakeEngineServices(std::nullopt, outFolder, std::make_unique<FrameBoundaryTaskRunner>(),
+                                                 [](const std::function<void()>&) {});
     // Levels 1..5 use layouts 1..5, so the selected level names the layout's files.
     services.settings->SetInt(Constants::SELECTED_LEVEL, layout);
     services.system = std::make_unique<HeadlessSystem>();

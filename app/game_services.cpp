@@ -40,7 +40,7 @@ GameServices MakeGameServices(const std::optional<std::filesystem::path>& dataFo
     collector.url = CollectorUrl(*services.settings);
     if (!collector.url.empty()) {
         // Its completions only log a first failure, so they need not wait for the main thread.
-        collector.http = std::make_unique<CurlHttpClient>([](std::function<void()> task) { task(); });
+        collector.http = std::make_unique<CurlHttpClient>([](const std::function<void()>& task) { task(); });
     }
     services.analytics = std::make_unique<FileAnalyticsClient>(*dataFolder, UtcNow, std::move(collector));
     services.http = std::make_unique<CurlHttpClient>(std::move(post));

@@ -37,7 +37,7 @@ inline std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& resourceF
     services.settings = std::make_unique<SettingsStore>();
     services.settings->SetInt(Constants::SELECTED_LEVEL, layout);
     services.resources = std::make_unique<ResourceLoader>(resourceFolder, std::make_unique<FrameBoundaryTaskRunner>());
-    services.http = std::make_unique<ScriptedHttpClient>([](std::function<void()>) {});
+    services.http = std::make_unique<ScriptedHttpClient>([](const std::function<void()>&) {});
     services.analytics = std::make_unique<RecordingAnalyticsClient>();
     services.system = std::make_unique<HeadlessSystem>();
     return std::make_unique<Engine>(std::move(services));

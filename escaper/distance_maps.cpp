@@ -52,7 +52,7 @@ void EscaperScript::UpdateDistanceMap(const Vec3& pos1, const Vec3& pos2) {
     distanceMap[reverseKey] = distance;
     if (fastMaps) fastMaps->ForgetDistances();
     (*pathMap)[std::to_string(Utils::GetPositionIndex(pos1, step)) + Constants::COLON +
-               std::to_string(Utils::GetPositionIndex(pos2, step))] = std::move(found->positions);
+               std::to_string(Utils::GetPositionIndex(pos2, step))] = found->positions;
 }
 
 bool EscaperScript::IsGivenMovesAway(const Vec3& point1, const Vec3& point2, int32_t moveCount) const {

@@ -433,7 +433,7 @@ void FastMaps::FillBestMoves(int32_t chaserNode, const Vec3& chaserPosition, con
         const int8_t move = found[escaper];
         if (move == UNRESOLVED) continue;
         entries.TryEmplace(prefix, nodeTexts[static_cast<size_t>(escaperNodes[escaper])],
-                           moveOf[static_cast<size_t>(move)]);
+                           moveOf[static_cast<uint8_t>(move)]);
     }
     entries.Flush();
 }

@@ -112,8 +112,8 @@ public:
     // What `map[key] = positions` assigns through: stores a copy of the positions.
     class Slot {
     public:
-        Slot& operator=(const std::vector<Vec3>& positions) {
-            map.insert_or_assign(key, positions);
+        Slot& operator=(const std::vector<Vec3>& path) {
+            map.insert_or_assign(key, path);
             return *this;
         }
 

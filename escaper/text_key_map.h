@@ -140,11 +140,11 @@ private:
     bool IsLong() const noexcept { return bytes[TAG] == LONG_TAG; }
     LongText* Long() const noexcept {
         LongText* text = nullptr;
-        std::memcpy(&text, bytes, sizeof(text));
+        std::memcpy(&text, bytes, sizeof(text));  // NOLINT(bugprone-sizeof-expression): the pointer is what is stored
         return text;
     }
     void SetLong(LongText* text) noexcept {
-        std::memcpy(bytes, &text, sizeof(text));
+        std::memcpy(bytes, &text, sizeof(text));  // NOLINT(bugprone-sizeof-expression): the pointer is what is stored
         bytes[TAG] = LONG_TAG;
     }
 

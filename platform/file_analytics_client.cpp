@@ -30,9 +30,9 @@ bool EndsInsideALine(std::FILE* file) {
 
 }  // namespace
 
-FileAnalyticsClient::FileAnalyticsClient(std::filesystem::path dataFolder, std::function<int64_t()> clock,
+FileAnalyticsClient::FileAnalyticsClient(const std::filesystem::path& dataFolder, std::function<int64_t()> clock,
                                          AnalyticsCollector eventCollector)
-    : file(std::move(dataFolder) / FILE_NAME), utcNow(std::move(clock)), collector(std::move(eventCollector)) {}
+    : file(dataFolder / FILE_NAME), utcNow(std::move(clock)), collector(std::move(eventCollector)) {}
 
 std::string FileAnalyticsClient::EventJson(const std::string& name, const AnalyticsParameters& parameters,
                                            int64_t utcSeconds) {

@@ -30,7 +30,8 @@ public:
     static constexpr int COLLECTOR_TIMEOUT_SECONDS = 10;
 
     // `utcNow` gives the event time; without a collector, events are only written.
-    FileAnalyticsClient(std::filesystem::path dataFolder, std::function<int64_t()> utcNow, AnalyticsCollector collector = {});
+    FileAnalyticsClient(const std::filesystem::path& dataFolder, std::function<int64_t()> utcNow,
+                        AnalyticsCollector collector = {});
 
     void LogEvent(const std::string& name, const AnalyticsParameters& parameters) override;
     // Blocks until every event so far is written; posts may still be on their way.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace cornered {
 
@@ -96,21 +97,21 @@ DistanceField Polygon(std::vector<Point> corners) {
 }
 
 DistanceField Union(DistanceField a, DistanceField b) {
-    return [=](Point p) { return std::min(a(p), b(p)); };
+    return [a = std::move(a), b = std::move(b)](Point p) { return std::min(a(p), b(p)); };
 }
 
 DistanceField Subtract(DistanceField from, DistanceField cut) {
-    return [=](Point p) { return std::max(from(p), -cut(p)); };
+    return [from = std::move(from), cut = std::move(cut)](Point p) { return std::max(from(p), -cut(p)); };
 }
 
 DistanceField Outline(DistanceField shape, float halfWidth) {
-    return [=](Point p) { return std::fabs(shape(p)) - halfWidth; };
+    return [shape = std::move(shape), halfWidth](Point p) { return std::fabs(shape(p)) - halfWidth; };
 }
 
 DistanceField Turned(DistanceField shape, Point about, float degrees) {
     const float radians = -degrees * 3.14159265f / 180.0f;
     const float c = std::cos(radians), s = std::sin(radians);
-    return [=](Point p) {
+    return [shape = std::move(shape), about, c, s](Point p) {
         const float dx = p.x - about.x, dy = p.y - about.y;
         return shape({about.x + dx * c - dy * s, about.y + dx * s + dy * c});
     };

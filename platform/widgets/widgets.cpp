@@ -8,7 +8,7 @@ namespace {
 template <typename Handlers, typename... Args>
 void Notify(const Handlers& handlers, Args... args) {
     // A handler may load a scene or change the list's owner; walk a copy.
-    const Handlers copy = handlers;
+    const Handlers copy = handlers;  // NOLINT(performance-unnecessary-copy-initialization)
     for (const auto& handler : copy) handler(args...);
 }
 

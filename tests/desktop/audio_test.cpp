@@ -117,6 +117,17 @@ protected:
         audio->Sync(session->GetEngine().CurrentScene(), session->GetEngine().InBackground());
     }
 
+    // Runs frames until the music has played past `seconds`; false when it has not within 5 s.
+    bool FramesUntilTheMusicPasses(float seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end) {
+            Frame();
+            if (music->Time() > seconds) return true;
+            std::this_thread::yield();
+        }
+        return false;
+    }
+
     std::unique_ptr<HeadlessSession> session;
     std::unique_ptr<DesktopAudio> audio;
     AudioSource* music = nullptr;
@@ -139,16 +150,12 @@ TEST_F(SoundInScene, ASourceStartsWithItsObjectAndStopsWithIt) {
 TEST_F(SoundInScene, ThePlaybackPositionMovesOnAndTheGameCanSetIt) {
     music->Owner().SetActive(true);
     Frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    Frame();
-    EXPECT_GT(music->Time(), 0.2f);
-    EXPECT_LT(music->Time(), 2.0f);
+    ASSERT_TRUE(FramesUntilTheMusicPasses(0.2f));
+    EXPECT_LT(music->Time(), 2.0f) << "it moves on as it plays, not in jumps";
     music->SetTime(10.0f);
     Frame();
     EXPECT_NEAR(music->Time(), 10.0f, 0.2f);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Frame();
-    EXPECT_GT(music->Time(), 10.15f);
+    EXPECT_TRUE(FramesUntilTheMusicPasses(10.15f)) << "and on from where the game set it";
 }
 
 TEST_F(SoundInScene, NothingStartsWhileTheAppIsInTheBackgroundAndTheMusicStartsWhenItIsBack) {

@@ -11,6 +11,7 @@
 // The software GL driver keeps allocations it never frees, in modules it unloads, so they
 // cannot be suppressed by name; the programs that open a window check no leaks. The address
 // sanitizer reads this before the environment, so ASAN_OPTIONS can still turn it back on.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's own hook has this name.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 namespace cornered::testing {
@@ -23,7 +24,7 @@ std::filesystem::path OutputFolder() {
 
 }  // namespace
 
-TestWindow::TestWindow(std::filesystem::path resourceFolder, int width, int height) {
+TestWindow::TestWindow(const std::filesystem::path& resourceFolder, int width, int height) {
     WindowOptions window;
     window.width = width;
     window.height = height;

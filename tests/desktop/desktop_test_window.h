@@ -20,7 +20,7 @@ public:
     static constexpr int WIDTH = 640;
     static constexpr int HEIGHT = 360;
 
-    explicit TestWindow(std::filesystem::path resourceFolder = CORNERED_BUILD_RESOURCES, int width = WIDTH,
+    explicit TestWindow(const std::filesystem::path& resourceFolder = CORNERED_BUILD_RESOURCES, int width = WIDTH,
                         int height = HEIGHT);
 
     HeadlessSession& Session() { return *session; }

@@ -286,6 +286,7 @@ TEST(PathMap, PathsReadBackAsStoredAndCopiesStandAlone) {
     PathMap copy = paths;
     EXPECT_TRUE(copy == paths);
     PathMap moved = std::move(paths);
+    // NOLINTNEXTLINE(bugprone-use-after-move): a moved-from map must take a clear and new entries.
     paths.clear();
     EXPECT_TRUE(paths.empty());
     paths["0:1"] = {Vec3{1.0f, 2.0f, 3.0f}};

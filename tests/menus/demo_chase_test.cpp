@@ -344,7 +344,7 @@ TEST(DemoChaseOnTheMenuBoard, RunsAMinuteThroughSeveralRestartsWithoutGettingStu
     options.frameTime = FRAME_TIME;
     options.seed = 5;
     options.storedSettings = [](SettingsStore& settings) { StoreConsentedPlayer(settings); };
-    MenuTestSession session(std::move(options));
+    MenuTestSession session(options);
     session.Open(Constants::MAIN_MENU_SCENE);
     const MainMenuChaserScript& chaser = session.Component<MainMenuChaserScript>(Names::DEMO_CHASER);
     const MainMenuEscaperScript& escaper = session.Component<MainMenuEscaperScript>(Names::DEMO_ESCAPER);

@@ -26,7 +26,7 @@ constexpr int64_t NOW = 1'767'225'600;
 MenuTestSession MainMenuSession(std::function<void(SettingsStore&)> stored = {}) {
     MenuSessionOptions options;
     options.storedSettings = std::move(stored);
-    MenuTestSession session(std::move(options));
+    MenuTestSession session(options);
     for (int32_t level = 1; level <= Constants::MAX_LEVEL; ++level) {
         session.Register(Constants::CHASE_SCENE + std::to_string(level), [](Scene&) {});
     }

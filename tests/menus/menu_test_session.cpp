@@ -1,5 +1,7 @@
 #include "tests/menus/menu_test_session.h"
 
+#include <utility>
+
 #include "board/analytics_constants.h"
 #include "board/constants.h"
 #include "scenes/chase_scene_builder.h"
@@ -19,7 +21,7 @@ HeadlessOptions MakeHeadlessOptions(const MenuSessionOptions& options) {
 
 }  // namespace
 
-MenuTestSession::MenuTestSession(MenuSessionOptions options) : session(MakeHeadlessOptions(options)) {
+MenuTestSession::MenuTestSession(const MenuSessionOptions& options) : session(MakeHeadlessOptions(options)) {
     RegisterMenuScenes(session.GetEngine(), options.resourceFolder);
     if (options.withChaseScenes) RegisterChaseScenes(session.GetEngine(), options.resourceFolder);
     if (options.storedSettings) options.storedSettings(Settings());
@@ -34,7 +36,7 @@ void MenuTestSession::Open(const std::string& sceneName) {
 }
 
 void MenuTestSession::Register(const std::string& sceneName, std::function<void(Scene&)> build) {
-    session.GetEngine().RegisterScene(sceneName, [build](Scene& scene) {
+    session.GetEngine().RegisterScene(sceneName, [build = std::move(build)](Scene& scene) {
         build(scene);
         return std::string();
     });

@@ -27,7 +27,7 @@ struct MenuSessionOptions {
 
 class MenuTestSession {
 public:
-    explicit MenuTestSession(MenuSessionOptions options = {});
+    explicit MenuTestSession(const MenuSessionOptions& options = {});
 
     HeadlessSession& Session() { return session; }
     Engine& GetEngine() { return session.GetEngine(); }

@@ -32,7 +32,7 @@ MenuTestSession OpenOptions(const StoredOptions& stored = {}) {
         if (stored.chaserCharacter) settings.SetInt(Constants::CHASER_CHARACTER_INDEX, *stored.chaserCharacter);
         if (stored.escaperCharacter) settings.SetInt(Constants::ESCAPER_CHARACTER_INDEX, *stored.escaperCharacter);
     };
-    MenuTestSession session(std::move(options));
+    MenuTestSession session(options);
     session.Register(Constants::MAIN_MENU_SCENE, [](Scene&) {});
     session.Open(Constants::OPTIONS_SCENE);
     return session;

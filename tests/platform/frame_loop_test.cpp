@@ -17,13 +17,17 @@ class JournalBehaviour : public ClonableComponent<JournalBehaviour, Behaviour> {
 public:
     JournalBehaviour(std::vector<std::string>* journalLines, std::string label)
         : journal(journalLines), name(std::move(label)) {}
-    void Start() override { journal->push_back(name + ".Start"); }
+    void Start() override {
+        journal->push_back(name + ".Start");
+        if (onStart) onStart();
+    }
     void Update() override {
         journal->push_back(name + ".Update");
         if (onUpdate) onUpdate();
     }
     std::vector<std::string>* journal = nullptr;
     std::string name;
+    std::function<void()> onStart;
     std::function<void()> onUpdate;
 };
 
@@ -174,6 +178,25 @@ TEST(FrameLoop, ClonesCopyTheTreeAndStartAtTheNextFrame) {
     session.RunFrames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"Spawner.Start", "Spawner.Update", "Clone.Start", "Spawner.Update",
                                                  "Clone.Update"}));
+}
+
+TEST(FrameLoop, AnObjectClonedDuringAStartStartsAtTheNextFrame) {
+    HeadlessSession session(OptionsWithResources());
+    std::vector<std::string> journal;
+    LoadBuiltScene(session, "Chase", [&](Scene& scene) {
+        SceneObject* shotTemplate = &scene.CreateObject("Shot");
+        shotTemplate->AddComponent<JournalBehaviour>(&journal, "Shot");
+        shotTemplate->SetActive(false);
+        auto& spawner = scene.CreateObject("Spawner").AddComponent<JournalBehaviour>(&journal, "Spawner");
+        spawner.onStart = [&scene, shotTemplate] { scene.Clone(*shotTemplate).SetActive(true); };
+    });
+
+    session.RunFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Spawner.Start", "Spawner.Update"}))
+        << "the clone neither starts nor updates in the frame that made it";
+    session.RunFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Spawner.Start", "Spawner.Update", "Shot.Start", "Spawner.Update",
+                                                 "Shot.Update"}));
 }
 
 TEST(FrameLoop, FindSeesOnlyActiveObjects) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -18,9 +22,42 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Counts the completions a client hands over, so that a test waits for them, not for time.
+class CountedCompletions {
+public:
+    // A poster for the client: hands each completion to `deliver`, then counts it.
+    CurlHttpClient::Poster Poster(std::function<void(std::function<void()>)> deliver) {
+        return [this, deliver = std::move(deliver)](std::function<void()> task) {
+            deliver(std::move(task));
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                ++handed;
+            }
+            changed.notify_all();
+        };
+    }
+
+    int Count() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return handed;
+    }
+
+    // True once `count` completions were handed over; gives up after `limit`.
+    bool WaitFor(int count, std::chrono::milliseconds limit) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, limit, [&] { return handed >= count; });
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    int handed = 0;
+};
+
 // A collector posted to with the real client, its completions run where they arrive.
-AnalyticsCollector CollectorAt(const std::string& url) {
-    return {url, std::make_unique<CurlHttpClient>([](std::function<void()> task) { task(); })};
+AnalyticsCollector CollectorAt(const std::string& url, CountedCompletions& completions) {
+    return {url,
+            std::make_unique<CurlHttpClient>(completions.Poster([](const std::function<void()>& task) { task(); }))};
 }
 
 class HttpClientTest : public ::testing::Test {
@@ -30,25 +67,26 @@ protected:
     void SetUp() override {
         // The session posts completions to its engine, like the game does.
         Engine& engine = session.GetEngine();
-        client = std::make_unique<CurlHttpClient>([&engine](std::function<void()> task) {
-            engine.PostToMainThread(std::move(task));
-        });
+        client = std::make_unique<CurlHttpClient>(
+            completions.Poster([&engine](std::function<void()> task) { engine.PostToMainThread(std::move(task)); }));
         server.Start();
     }
 
+    // Runs a frame every few milliseconds until the completion is posted, then the frame
+    // that delivers it.
     std::optional<HttpResult> Request(const std::string& url, int timeoutSeconds) {
         std::optional<HttpResult> result;
+        const int posted = completions.Count() + 1;
         client->Get(url, timeoutSeconds, [&](const HttpResult& r) { result = r; });
         const auto end = Clock::now() + std::chrono::seconds(10);
-        while (!result && Clock::now() < end) {
-            session.RunFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        while (!completions.WaitFor(posted, std::chrono::milliseconds(5)) && Clock::now() < end) session.RunFrames(1);
+        session.RunFrames(1);
         return result;
     }
 
     HeadlessSession session;
     testing::LocalHttpServer server;
+    CountedCompletions completions;
     std::unique_ptr<CurlHttpClient> client;
 };
 
@@ -90,13 +128,14 @@ TEST(AnalyticsClient, AppendsOneOrderedJsonLinePerEventAndPostsToTheCollector) {
     std::filesystem::create_directories(folder);
     testing::LocalHttpServer collector;
     collector.Start();
+    CountedCompletions completions;
     {
-        FileAnalyticsClient client(folder, [] { return int64_t{1767225600}; }, CollectorAt(collector.Url("/events")));
+        FileAnalyticsClient client(
+            folder, [] { return int64_t{1767225600}; }, CollectorAt(collector.Url("/events"), completions));
         client.LogEvent("ChaseLevelEvent", {{"AppUuid", "abc"}, {"SelectedLevel", "4"}, {"GameStatus", "GAME_WON"}});
         client.LogEvent("ChaseLevelEvent", {{"Quote\"d", "line\nbreak"}});
         client.Flush();
-        const auto end = Clock::now() + std::chrono::seconds(5);
-        while (collector.Requests().size() < 2 && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(completions.WaitFor(2, std::chrono::seconds(5))) << "both posts are answered";
     }
     const auto text = ReadTextFile(folder / FileAnalyticsClient::FILE_NAME);
     ASSERT_TRUE(text.has_value());
@@ -148,13 +187,13 @@ TEST(AnalyticsClient, ACollectorThatIsDownIsLoggedOnce) {
     const std::string url = collector.Url("/events");
     collector.Stop();
     ScopedLogCapture log;
+    CountedCompletions completions;
     {
-        FileAnalyticsClient client(folder, [] { return int64_t{0}; }, CollectorAt(url));
+        FileAnalyticsClient client(
+            folder, [] { return int64_t{0}; }, CollectorAt(url, completions));
         for (int i = 0; i < 3; ++i) client.LogEvent("ChaseLevelEvent", {});
         client.Flush();
-        const auto end = Clock::now() + std::chrono::seconds(5);
-        while (log.Lines().empty() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_TRUE(completions.WaitFor(3, std::chrono::seconds(5))) << "all three posts fail";
     }
     EXPECT_EQ(log.Lines().size(), 1u);
     std::filesystem::remove_all(folder);

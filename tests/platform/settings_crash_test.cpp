@@ -180,6 +180,7 @@ TEST(SettingsCrashTest, AKillMidSaveLeavesTheOldOrTheNewSettingsNeverAMix) {
         EXPECT_FALSE(TemporaryFileExists(folder)) << "loading clears what a kill left";
     }
     EXPECT_TRUE(folder.EntriesStartingWith("settings.json.corrupt").empty());
+    EXPECT_GT(killsDuringAWrite, 0) << "no kill landed while a save was writing its file, so none tested that case";
     RecordProperty("killsDuringAWrite", killsDuringAWrite);
     RecordProperty("foundA", foundA);
     RecordProperty("foundB", foundB);

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <set>
@@ -181,16 +182,34 @@ TEST(SettingsRecoveryTest, AFolderWhereTheFileShouldBeIsSetAside) {
 }
 
 TEST(SettingsRecoveryTest, AFileThatCannotBeReadIsSetAside) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
-    TestFolder folder;
-    WriteBytes(folder.SettingsFile(), R"({"version": 1, "ints": {"a": 1}})");
-    std::filesystem::permissions(folder.SettingsFile(), std::filesystem::perms::none);
-    ScopedLogCapture log;
-    const SettingsStore store(folder.SettingsFile());
-    EXPECT_FALSE(store.HasKey("a"));
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_TRUE(log.Contains("cannot be read")) << log.Lines().front();
-    EXPECT_EQ(folder.EntriesStartingWith(SET_ASIDE_PREFIX).size(), 1u);
+    struct Case {
+        std::string name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    std::vector<Case> cases = {{"a folder where the file should be", [](const std::filesystem::path& file) {
+                                    std::filesystem::create_directories(file);
+                                    WriteBytes(file / "settings.json", R"({"version": 1, "ints": {"a": 1}})");
+                                }}};
+    // Root reads files without read permission.
+    if (::geteuid() != 0) {
+        cases.push_back({"a file without read permission", [](const std::filesystem::path& file) {
+                             WriteBytes(file, R"({"version": 1, "ints": {"a": 1}})");
+                             std::filesystem::permissions(file, std::filesystem::perms::none);
+                         }});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder folder;
+        c.make(folder.SettingsFile());
+        ScopedLogCapture log;
+        SettingsStore store(folder.SettingsFile());
+        EXPECT_FALSE(store.HasKey("a"));
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains("cannot be read")) << log.Lines().front();
+        EXPECT_EQ(folder.EntriesStartingWith(SET_ASIDE_PREFIX).size(), 1u);
+        store.SetInt("a", 2);
+        EXPECT_TRUE(store.Save()) << "the place of the file is free again";
+    }
 }
 
 TEST(SettingsRecoveryTest, SettingAsideNeverOverwritesAnEarlierSetAsideFile) {

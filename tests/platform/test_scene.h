@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/headless/headless_session.h"
 
@@ -17,7 +18,7 @@ inline HeadlessOptions OptionsWithResources(const std::filesystem::path& folder 
 // Registers `name` with the builder and loads it.
 inline void LoadBuiltScene(HeadlessSession& session, const std::string& name,
                            std::function<void(Scene&)> build = [](Scene&) {}) {
-    session.GetEngine().RegisterScene(name, [build](Scene& scene) {
+    session.GetEngine().RegisterScene(name, [build = std::move(build)](Scene& scene) {
         build(scene);
         return std::string();
     });

@@ -59,7 +59,7 @@ StoryOptions OptionsWithoutMaps(const std::filesystem::path& target, int32_t lay
     return options;
 }
 
-ChaseStory::ChaseStory(StoryOptions options) : dataFolder("story") {
+ChaseStory::ChaseStory(const StoryOptions& options) : dataFolder("story") {
     const auto engineSlot = std::make_shared<Engine*>(nullptr);
     session = std::make_unique<HeadlessSession>(MakeHeadlessOptions(options, dataFolder.Path(), engineSlot));
     Engine& engine = session->GetEngine();

@@ -50,7 +50,7 @@ class ChaseStory {
 public:
     static constexpr const char* APP_UUID = "5b1f3e2a-7c4d-4a8e-9f10-2d3c4b5a6e7f";
 
-    explicit ChaseStory(StoryOptions options = {});
+    explicit ChaseStory(const StoryOptions& options = {});
 
     HeadlessSession& Player() { return *session; }
     SettingsStore& Settings();

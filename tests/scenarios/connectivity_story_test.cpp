@@ -99,7 +99,7 @@ TEST(ConnectivityStory, TheLevelWaitsBehindTheDialogUntilTheServerAnswersAndThen
     options.makeHttp = [log](StoryOptions::MainThreadPoster post) {
         return std::make_unique<ShortTimeoutHttpClient>(std::move(post), log);
     };
-    ChaseStory story(std::move(options));
+    ChaseStory story(options);
     story.StoreReturningPlayer(2, 2);
     story.Settings().SetString(MatchConfig::PROBE_URL_KEY, probeUrl);
     story.Settings().SetString(MatchConfig::CONNECTIVITY_CHECK_KEY, "always");

@@ -50,8 +50,9 @@ struct FrontEnd {
 const FrontEnd FRONT_ENDS[] = {
     {"desktop game",
      [](const std::filesystem::path& dataFolder) {
-         auto services = std::make_shared<EngineServices>(MakeEngineServices(
-             dataFolder, scenes_test::BUILD_RESOURCES, std::make_unique<ThreadTaskRunner>(), [](std::function<void()>) {}));
+         auto services = std::make_shared<EngineServices>(MakeEngineServices(dataFolder, scenes_test::BUILD_RESOURCES,
+                                                                             std::make_unique<ThreadTaskRunner>(),
+                                                                             [](const std::function<void()>&) {}));
          return std::shared_ptr<AnalyticsClient>(services, services->analytics.get());
      }},
     {"headless runner",
@@ -89,7 +90,7 @@ TEST(GameServices, ACollectorSettingThatIsNotAnHttpAddressIsLoggedAndEventsAreSt
         TempFolder data("services-bad-collector");
         StoreCollectorUrl(data.Path(), url);
         ScopedLogCapture log;
-        GameServices services = MakeGameServices(data.Path(), [](std::function<void()>) {});
+        GameServices services = MakeGameServices(data.Path(), [](const std::function<void()>&) {});
         ASSERT_EQ(log.Lines().size(), 1u) << url;
         EXPECT_NE(log.Lines()[0].find(ANALYTICS_COLLECTOR_URL_KEY), std::string::npos) << log.Lines()[0];
 
