@@ -132,8 +132,8 @@ std::vector<Aabb> ObstacleBoxes(const ChaserScript& chaser) {
 struct Autopilot::Target {
     const char* escaperName = "";
     int32_t node = ChaseGrid::NONE;
-    int32_t steps = 0;         // the chaser's steps to the node
-    bool isEscaper = false;    // the node is where the escaper stands, not ahead of it
+    int32_t steps = 0;       // the chaser's steps to the node
+    bool isEscaper = false;  // the node is where the escaper stands, not ahead of it
     Vec3 escaperPosition;
     float escapeSeconds = std::numeric_limits<float>::max();
     int32_t escapeSteps = std::numeric_limits<int32_t>::max();
@@ -355,10 +355,13 @@ std::optional<Autopilot::Target> Autopilot::ChooseTarget(Scene& currentScene, co
         if (!target.interceptable) {
             // Too late to cut it off: head for where it would get away, hoping to turn it.
             const int32_t node = ChaseGrid::NodeAt(route.positions.back());
-            const bool reached = node != ChaseGrid::NONE && search.steps[static_cast<size_t>(node)] != ChaseGrid::UNREACHED;
+            const bool reached =
+                node != ChaseGrid::NONE && search.steps[static_cast<size_t>(node)] != ChaseGrid::UNREACHED;
             target.node = reached ? node : ChaseGrid::NodeAt(route.positions.front());
             target.isEscaper = !reached || route.positions.size() == 1;
-            if (target.node == ChaseGrid::NONE || search.steps[static_cast<size_t>(target.node)] == ChaseGrid::UNREACHED) continue;
+            if (target.node == ChaseGrid::NONE ||
+                search.steps[static_cast<size_t>(target.node)] == ChaseGrid::UNREACHED)
+                continue;
             target.steps = search.steps[static_cast<size_t>(target.node)];
         }
         const bool better = !best || (target.interceptable && !best->interceptable) ||
@@ -371,7 +374,7 @@ std::optional<Autopilot::Target> Autopilot::ChooseTarget(Scene& currentScene, co
 }
 
 std::optional<Autopilot::Target> Autopilot::KeepToThePlan(Scene& currentScene, std::optional<Target> fresh,
-                                                         const GridSearch& search) {
+                                                          const GridSearch& search) {
     auto commit = [this](const Target& target) {
         committedEscaper = target.escaperName;
         committedNode = target.node;
@@ -428,7 +431,8 @@ int Autopilot::PlanStep(const Vec3& chaserPosition, const Target& target, const 
 
 void Autopilot::NoteProgress(const Vec3& chaserPosition) {
     if (carefulFrames > 0) --carefulFrames;
-    const bool moved = std::fabs(chaserPosition.x - lastPosition.x) + std::fabs(chaserPosition.z - lastPosition.z) > 1e-4f;
+    const bool moved =
+        std::fabs(chaserPosition.x - lastPosition.x) + std::fabs(chaserPosition.z - lastPosition.z) > 1e-4f;
     lastPosition = chaserPosition;
     if (moved || heldDirection < 0) {
         framesWithoutProgress = 0;

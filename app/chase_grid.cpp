@@ -14,7 +14,8 @@ namespace {
 constexpr int32_t STEP = Constants::RESOLUTION_FACTOR;
 
 bool TouchesAny(const Aabb& box, const std::vector<Aabb>& obstacles) {
-    return std::any_of(obstacles.begin(), obstacles.end(), [&](const Aabb& obstacle) { return box.Intersects(obstacle); });
+    return std::any_of(obstacles.begin(), obstacles.end(),
+                       [&](const Aabb& obstacle) { return box.Intersects(obstacle); });
 }
 
 Aabb Union(const Aabb& a, const Aabb& b) {
@@ -37,7 +38,8 @@ ChaseGrid::ChaseGrid(const std::vector<Aabb>& obstacles, const Vec3& chaserSize)
             const int32_t next = Neighbour(node, direction);
             // The whole glide sweeps the box between the two positions.
             moves[static_cast<size_t>(node)][static_cast<size_t>(direction)] =
-                IsFree(next) && !TouchesAny(Union(boxes[static_cast<size_t>(node)], boxes[static_cast<size_t>(next)]), obstacles);
+                IsFree(next) &&
+                !TouchesAny(Union(boxes[static_cast<size_t>(node)], boxes[static_cast<size_t>(next)]), obstacles);
         }
     }
 }
@@ -56,18 +58,28 @@ int32_t ChaseGrid::Neighbour(int32_t node, int direction) {
     int32_t row = node / COLUMNS;
     int32_t column = node % COLUMNS;
     switch (direction) {
-        case 0: --row; break;
-        case 1: ++row; break;
-        case 2: --column; break;
-        case 3: ++column; break;
-        default: return NONE;
+        case 0:
+            --row;
+            break;
+        case 1:
+            ++row;
+            break;
+        case 2:
+            --column;
+            break;
+        case 3:
+            ++column;
+            break;
+        default:
+            return NONE;
     }
     if (row < 0 || row >= ROWS || column < 0 || column >= COLUMNS) return NONE;
     return row * COLUMNS + column;
 }
 
 bool ChaseGrid::CanMove(int32_t node, int direction) const {
-    return IsFree(node) && direction >= 0 && direction < 4 && moves[static_cast<size_t>(node)][static_cast<size_t>(direction)];
+    return IsFree(node) && direction >= 0 && direction < 4 &&
+           moves[static_cast<size_t>(node)][static_cast<size_t>(direction)];
 }
 
 int32_t ChaseGrid::NearestFreeNode(const Vec3& point) const {

@@ -22,8 +22,8 @@
 #include "app/game_services.h"
 #include "board/constants.h"
 #include "escaper/board_layout.h"
-#include "escaper/map_builder.h"
 #include "escaper/escaper_script.h"
+#include "escaper/map_builder.h"
 #include "platform/engine.h"
 #include "platform/frame_boundary_task_runner.h"
 #include "platform/headless/headless_services.h"
@@ -91,8 +91,9 @@ std::string ParseArguments(int argc, char** argv, Arguments& arguments) {
             return "";
         };
         auto isOption = [&](std::string_view option) {
-            return argument == option || (argument.size() > option.size() && argument.substr(0, option.size()) == option &&
-                                          argument[option.size()] == '=');
+            return argument == option ||
+                   (argument.size() > option.size() && argument.substr(0, option.size()) == option &&
+                    argument[option.size()] == '=');
         };
         std::string problem;
         if (argument == "--help" || argument == "-h") {
@@ -110,7 +111,9 @@ std::string ParseArguments(int argc, char** argv, Arguments& arguments) {
         if (!problem.empty()) return problem;
     }
     if (files.empty()) return "the layout file is missing";
-    if (files.size() > 1) return "one layout file at a time (got " + ShortForMessage(files[0]) + " and " + ShortForMessage(files[1]) + ")";
+    if (files.size() > 1)
+        return "one layout file at a time (got " + ShortForMessage(files[0]) + " and " + ShortForMessage(files[1]) +
+               ")";
     if (!layoutText) return "--layout N is missing";
     const auto layout = ParseLayoutNumber(*layoutText);
     if (!layout) return "--layout must be a layout number 1..5 (got \"" + ShortForMessage(*layoutText) + "\")";
@@ -193,7 +196,8 @@ int Run(const Arguments& arguments) {
     const std::string level = std::to_string(arguments.layout);
     const std::filesystem::path bestMoveFile =
         arguments.outFolder / (std::string(EscaperScript::BEST_MOVE_MAP_FILE_NAME) + level + ".txt");
-    const std::filesystem::path pathFile = arguments.outFolder / (std::string(EscaperScript::PATH_MAP_FILE_NAME) + level + ".txt");
+    const std::filesystem::path pathFile =
+        arguments.outFolder / (std::string(EscaperScript::PATH_MAP_FILE_NAME) + level + ".txt");
     const auto bestMoveFileBefore = FileIdentity(bestMoveFile);
     const auto pathFileBefore = FileIdentity(pathFile);
 
@@ -220,7 +224,8 @@ int Run(const Arguments& arguments) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const std::string title = layout.name.empty() ? "" : " (" + layout.name + ")";
     std::printf("cornered-maps: layout %d%s: %zu free positions, %zu best-move entries, %zu paths, %.2f s\n",
-                arguments.layout, title.c_str(), built.freePositions, built.bestMoveEntries, built.pathEntries, seconds);
+                arguments.layout, title.c_str(), built.freePositions, built.bestMoveEntries, built.pathEntries,
+                seconds);
     return EXIT_SUCCESS;
 }
 

@@ -76,7 +76,8 @@ bool ParseSize(std::string_view text, WindowOptions& window) {
 }
 
 // Takes the window's own options out; the rest are the runner's.
-std::string SplitArguments(int argc, const char* const* argv, DesktopArguments& desktop, std::vector<const char*>& rest) {
+std::string SplitArguments(int argc, const char* const* argv, DesktopArguments& desktop,
+                           std::vector<const char*>& rest) {
     rest = {argv[0], "--headless"};
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -88,7 +89,8 @@ std::string SplitArguments(int argc, const char* const* argv, DesktopArguments& 
             if (i + 1 >= argc) return std::string(argument) + " needs a value";
             const std::string_view value = argv[++i];
             if (argument == "--window") {
-                if (!ParseSize(value, desktop.window)) return "--window must be WIDTHxHEIGHT, e.g. 1280x720 (got \"" + std::string(value) + "\")";
+                if (!ParseSize(value, desktop.window))
+                    return "--window must be WIDTHxHEIGHT, e.g. 1280x720 (got \"" + std::string(value) + "\")";
             } else {
                 const std::string copy(value);
                 char* end = nullptr;
@@ -131,7 +133,8 @@ void RegisterScenes(Engine& engine, const std::filesystem::path& resources) {
 // As the level selection does when the player picks a level.
 void SelectLevel(SettingsStore& settings, int32_t level) {
     settings.SetInt(Constants::SELECTED_LEVEL, level);
-    if (settings.GetInt(Constants::MAX_UNLOCKED_LEVEL, 0) < level) settings.SetInt(Constants::MAX_UNLOCKED_LEVEL, level);
+    if (settings.GetInt(Constants::MAX_UNLOCKED_LEVEL, 0) < level)
+        settings.SetInt(Constants::MAX_UNLOCKED_LEVEL, level);
     settings.Save();
 }
 
@@ -198,17 +201,20 @@ int RunBenchmark(const DesktopArguments& desktop, const RunnerOptions& options) 
     driver.SetAutopilot(true);
     constexpr double LOADING_LIMIT = 60.0;
     if (!driver.RunUntil([&] { return InPlay(engine); }, LOADING_LIMIT)) {
-        std::fprintf(stderr, "cornered: level %d was not in play within %.0f s of game time\n", *options.level, LOADING_LIMIT);
+        std::fprintf(stderr, "cornered: level %d was not in play within %.0f s of game time\n", *options.level,
+                     LOADING_LIMIT);
         return 1;
     }
     measuring = true;
     const size_t wanted = static_cast<size_t>(*desktop.benchFrames);
     driver.RunUntil([&] { return statistics.Count() >= wanted; }, 1e9);
-    std::printf("level %d: %s\n", *options.level, statistics.Summary(engine.ScreenWidth(), engine.ScreenHeight()).c_str());
+    std::printf("level %d: %s\n", *options.level,
+                statistics.Summary(engine.ScreenWidth(), engine.ScreenHeight()).c_str());
     return 0;
 }
 
-int RunGame(const DesktopArguments& desktop, const RunnerOptions& options, std::chrono::steady_clock::time_point startedAt) {
+int RunGame(const DesktopArguments& desktop, const RunnerOptions& options,
+            std::chrono::steady_clock::time_point startedAt) {
     DesktopOptions game;
     game.resourceFolder = ResolveResourceFolder(options.resources);
     game.seed = options.seed;
@@ -218,8 +224,8 @@ int RunGame(const DesktopArguments& desktop, const RunnerOptions& options, std::
     game.startedAt = startedAt;
     const std::filesystem::path resources = game.resourceFolder;
     const auto makeServices = [&](MainThreadPoster post) {
-        return MakeEngineServices(ResolveDataFolder(options.dataDir, GAME_DATA_FOLDER), resources, std::make_unique<ThreadTaskRunner>(),
-                                  std::move(post));
+        return MakeEngineServices(ResolveDataFolder(options.dataDir, GAME_DATA_FOLDER), resources,
+                                  std::make_unique<ThreadTaskRunner>(), std::move(post));
     };
     bool noPlayableScene = false;
     const int status = RunDesktopGame(game, makeServices, [&](Engine& engine) {

@@ -13,26 +13,46 @@ namespace {
 
 const char* CommandWord(ScriptCommandKind kind) {
     switch (kind) {
-        case ScriptCommandKind::Wait: return "wait";
-        case ScriptCommandKind::WaitScene: return "wait-scene";
-        case ScriptCommandKind::WaitWidget: return "wait-widget";
-        case ScriptCommandKind::Frames: return "frames";
-        case ScriptCommandKind::FrameTime: return "frame-time";
-        case ScriptCommandKind::Click: return "click";
-        case ScriptCommandKind::Press: return "press";
-        case ScriptCommandKind::Release: return "release";
-        case ScriptCommandKind::Key: return "key";
-        case ScriptCommandKind::Touch: return "touch";
-        case ScriptCommandKind::Scroll: return "scroll";
-        case ScriptCommandKind::Slider: return "slider";
-        case ScriptCommandKind::Toggle: return "toggle";
-        case ScriptCommandKind::Select: return "select";
-        case ScriptCommandKind::Autopilot: return "autopilot";
-        case ScriptCommandKind::ExpectScene: return "expect-scene";
-        case ScriptCommandKind::ExpectActive: return "expect-active";
-        case ScriptCommandKind::ExpectInactive: return "expect-inactive";
-        case ScriptCommandKind::ExpectText: return "expect-text";
-        case ScriptCommandKind::Shot: return "shot";
+        case ScriptCommandKind::Wait:
+            return "wait";
+        case ScriptCommandKind::WaitScene:
+            return "wait-scene";
+        case ScriptCommandKind::WaitWidget:
+            return "wait-widget";
+        case ScriptCommandKind::Frames:
+            return "frames";
+        case ScriptCommandKind::FrameTime:
+            return "frame-time";
+        case ScriptCommandKind::Click:
+            return "click";
+        case ScriptCommandKind::Press:
+            return "press";
+        case ScriptCommandKind::Release:
+            return "release";
+        case ScriptCommandKind::Key:
+            return "key";
+        case ScriptCommandKind::Touch:
+            return "touch";
+        case ScriptCommandKind::Scroll:
+            return "scroll";
+        case ScriptCommandKind::Slider:
+            return "slider";
+        case ScriptCommandKind::Toggle:
+            return "toggle";
+        case ScriptCommandKind::Select:
+            return "select";
+        case ScriptCommandKind::Autopilot:
+            return "autopilot";
+        case ScriptCommandKind::ExpectScene:
+            return "expect-scene";
+        case ScriptCommandKind::ExpectActive:
+            return "expect-active";
+        case ScriptCommandKind::ExpectInactive:
+            return "expect-inactive";
+        case ScriptCommandKind::ExpectText:
+            return "expect-text";
+        case ScriptCommandKind::Shot:
+            return "shot";
     }
     return "?";
 }
@@ -111,8 +131,9 @@ DriveResult GameDriver::WaitForWidget(const std::string& name, double timeout) {
     const auto shown = [&] { return session.CurrentScene().Find(name) != nullptr; };
     if (shown() || RunUntil(shown, timeout) || loadFailure) return {};
     const Scene& scene = session.CurrentScene();
-    const std::string seen = scene.FindIncludingInactive(name) != nullptr ? "it is inactive in " + scene.Name()
-                                                                          : "there is no object of that name in " + scene.Name();
+    const std::string seen = scene.FindIncludingInactive(name) != nullptr
+                                 ? "it is inactive in " + scene.Name()
+                                 : "there is no object of that name in " + scene.Name();
     return Failed(DriveResult::EXPECTATION_FAILED,
                   Quoted(name) + " was not shown within " + SecondsText(timeout) + " of game time; " + seen);
 }
@@ -205,13 +226,15 @@ DriveResult GameDriver::Run(const ScriptCommand& command) {
         case ScriptCommandKind::ExpectScene: {
             const std::string seen = session.CurrentScene().Name();
             if (seen == command.name) return {};
-            return Failed(DriveResult::EXPECTATION_FAILED, "expected scene " + Quoted(command.name) + ", the scene is " + Quoted(seen));
+            return Failed(DriveResult::EXPECTATION_FAILED,
+                          "expected scene " + Quoted(command.name) + ", the scene is " + Quoted(seen));
         }
         case ScriptCommandKind::ExpectActive:
         case ScriptCommandKind::ExpectInactive: {
             const Scene& scene = session.CurrentScene();
             if (scene.FindIncludingInactive(command.name) == nullptr) {
-                return Failed(DriveResult::BAD_INPUT, "no object named " + Quoted(command.name) + " in " + scene.Name());
+                return Failed(DriveResult::BAD_INPUT,
+                              "no object named " + Quoted(command.name) + " in " + scene.Name());
             }
             const bool active = scene.Find(command.name) != nullptr;
             const bool wanted = command.kind == ScriptCommandKind::ExpectActive;

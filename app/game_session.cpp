@@ -30,8 +30,9 @@ std::unique_ptr<HeadlessSession> MakeGameSession(const GameSessionOptions& optio
     headless.packageIdentifier = Constants::PACKAGE_IDENTIFIER;
     // The HTTP client's completions go to the engine, which exists only once the session does.
     const auto engineSlot = std::make_shared<Engine*>(nullptr);
-    GameServices services = MakeGameServices(
-        options.dataFolder, [engineSlot](std::function<void()> task) { (*engineSlot)->PostToMainThread(std::move(task)); });
+    GameServices services = MakeGameServices(options.dataFolder, [engineSlot](std::function<void()> task) {
+        (*engineSlot)->PostToMainThread(std::move(task));
+    });
     headless.settings = std::move(services.settings);
     headless.http = std::move(services.http);
     headless.analytics = std::move(services.analytics);

@@ -28,7 +28,8 @@ public:
     ConnectivityCheckForRun(SettingsStore& store, const std::optional<ConnectivityCheck>& mode) : settings(store) {
         if (!mode) return;
         active = true;
-        if (settings.HasKey(MatchConfig::CONNECTIVITY_CHECK_KEY)) original = settings.GetString(MatchConfig::CONNECTIVITY_CHECK_KEY);
+        if (settings.HasKey(MatchConfig::CONNECTIVITY_CHECK_KEY))
+            original = settings.GetString(MatchConfig::CONNECTIVITY_CHECK_KEY);
         settings.SetString(MatchConfig::CONNECTIVITY_CHECK_KEY, ConnectivityCheckText(*mode));
         savesBefore = settings.SaveCount();
     }
@@ -39,7 +40,8 @@ public:
         if (!active) return;
         active = false;
         const bool saved = settings.SaveCount() != savesBefore;
-        settings.SetString(MatchConfig::CONNECTIVITY_CHECK_KEY, original.value_or(ConnectivityCheckText(ConnectivityCheck::Random)));
+        settings.SetString(MatchConfig::CONNECTIVITY_CHECK_KEY,
+                           original.value_or(ConnectivityCheckText(ConnectivityCheck::Random)));
         if (saved) settings.Save();
     }
 

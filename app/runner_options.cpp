@@ -60,7 +60,8 @@ std::optional<double> ParseSeconds(std::string_view text) {
     char* end = nullptr;
     errno = 0;
     const double value = std::strtod(copy.c_str(), &end);
-    if (copy.empty() || end != copy.c_str() + copy.size() || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
+    if (copy.empty() || end != copy.c_str() + copy.size() || errno == ERANGE || !std::isfinite(value))
+        return std::nullopt;
     return value;
 }
 
@@ -180,7 +181,8 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
         }
         std::string_view option = argument;
         std::optional<std::string_view> value;
-        if (const size_t equals = argument.find('='); argument.substr(0, 2) == "--" && equals != std::string_view::npos) {
+        if (const size_t equals = argument.find('=');
+            argument.substr(0, 2) == "--" && equals != std::string_view::npos) {
             option = argument.substr(0, equals);
             value = argument.substr(equals + 1);
         }

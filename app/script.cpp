@@ -156,7 +156,8 @@ public:
                 return Name(command.name) && Switch(command.on, "on", "off") && End();
             case ScriptCommandKind::Select:
                 return Name(command.name) &&
-                       Count(command.count, 0, std::numeric_limits<int32_t>::max(), "INDEX (a whole number from 0)") && End();
+                       Count(command.count, 0, std::numeric_limits<int32_t>::max(), "INDEX (a whole number from 0)") &&
+                       End();
             case ScriptCommandKind::Autopilot:
                 return Switch(command.on, "on", "off") && End();
             case ScriptCommandKind::ExpectText:
@@ -245,7 +246,8 @@ private:
         command.phase = *phase;
         double x = 0;
         double y = 0;
-        if (!Number(x, "X Y (pixels from the bottom left)") || !Number(y, "X Y (pixels from the bottom left)")) return false;
+        if (!Number(x, "X Y (pixels from the bottom left)") || !Number(y, "X Y (pixels from the bottom left)"))
+            return false;
         command.x = static_cast<float>(x);
         command.y = static_cast<float>(y);
         return true;

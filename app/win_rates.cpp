@@ -79,13 +79,16 @@ int RunWinRates(const RunnerOptions& options) {
     const std::filesystem::path resources = ResolveResourceFolder(options.resources);
     const double timeLimit = options.timeLimit.value_or(RunnerOptions::DEFAULT_MATCH_TIME_LIMIT);
     const auto started = std::chrono::steady_clock::now();
-    std::printf("Win rates of the autopilot: %d seeds per level (seeds 1 to %d), a match not over after %g s of game "
-                "time counts as a loss, frame time %g s\n\n",
-                options.seeds, options.seeds, timeLimit, options.frameTime);
-    std::printf("| level | layout | escapers | chaser speed | wins | win rate | time-outs | mean chase time of wins | "
-                "speed-ups / slow-downs per match |\n");
-    std::printf("|------:|-------:|---------:|-------------:|-----:|---------:|----------:|------------------------:|"
-                "---------------------------------:|\n");
+    std::printf(
+        "Win rates of the autopilot: %d seeds per level (seeds 1 to %d), a match not over after %g s of game "
+        "time counts as a loss, frame time %g s\n\n",
+        options.seeds, options.seeds, timeLimit, options.frameTime);
+    std::printf(
+        "| level | layout | escapers | chaser speed | wins | win rate | time-outs | mean chase time of wins | "
+        "speed-ups / slow-downs per match |\n");
+    std::printf(
+        "|------:|-------:|---------:|-------------:|-----:|---------:|----------:|------------------------:|"
+        "---------------------------------:|\n");
     std::fflush(stdout);
     for (int32_t level = options.firstLevel; level <= options.lastLevel; ++level) {
         const LevelConfigResult config = LoadLevelConfig(LevelFilePath(resources, level));
@@ -96,7 +99,8 @@ int RunWinRates(const RunnerOptions& options) {
         LevelRow row;
         row.level = level;
         for (int32_t seed = 1; seed <= options.seeds; ++seed) {
-            const MatchOutcome outcome = PlayMatch(resources, level, static_cast<uint64_t>(seed), timeLimit, options.frameTime);
+            const MatchOutcome outcome =
+                PlayMatch(resources, level, static_cast<uint64_t>(seed), timeLimit, options.frameTime);
             if (!outcome.problem.empty()) {
                 std::fprintf(stderr, "cornered: level %d, seed %d: %s\n", level, seed, outcome.problem.c_str());
                 return DriveResult::BAD_INPUT;

@@ -30,7 +30,8 @@ struct Pose {
     float breath = 0.0f;         // chest swell, a share of its size
 };
 
-Pose Blend(const std::array<Pose, FigureMotion::POSE_COUNT>& poses, const std::array<float, FigureMotion::POSE_COUNT>& weights) {
+Pose Blend(const std::array<Pose, FigureMotion::POSE_COUNT>& poses,
+           const std::array<float, FigureMotion::POSE_COUNT>& weights) {
     Pose out;
     float total = 0.0f;
     for (float w : weights) total += w;
@@ -193,12 +194,13 @@ void BuildFigure(CharacterLook look, const Color& outfit, const FigureMotion& mo
                  std::vector<ModelPart>& out) {
     const bool woman = look == CharacterLook::LightSkinnedWoman || look == CharacterLook::DarkSkinnedWoman;
     const Palette palette = PaletteOf(look, outfit);
-    const Pose pose = Blend({IdlePose(time), RunPose(motion.runPhase, motion.speed), WinPose(time), LosePose(time)},
-                            motion.weights);
+    const Pose pose =
+        Blend({IdlePose(time), RunPose(motion.runPhase, motion.speed), WinPose(time), LosePose(time)}, motion.weights);
     FigureBuilder figure(out);
 
     // A soft shadow under the feet grounds the figure.
-    figure.Add(ShapeKind::Shadow, Mat4::Translation({0, SHADOW_LIFT, 0}), {SHADOW_SIZE, 1.0f, SHADOW_SIZE}, SHADOW_COLOR);
+    figure.Add(ShapeKind::Shadow, Mat4::Translation({0, SHADOW_LIFT, 0}), {SHADOW_SIZE, 1.0f, SHADOW_SIZE},
+               SHADOW_COLOR);
 
     const float hipHeight = woman ? 1.8f : 1.9f;
     const float legLength = hipHeight * 0.5f;
@@ -239,7 +241,8 @@ void BuildFigure(CharacterLook look, const Color& outfit, const FigureMotion& mo
         figure.Limb(shoulder, upper, 0.3f, palette.shirt);
         const Mat4 elbow = shoulder * Mat4::Translation({0, -upper, 0}) * Mat4::RotationX(-pose.elbow[s]);
         figure.Limb(elbow, upper * 0.92f, 0.25f, palette.skin);
-        figure.Add(ShapeKind::Sphere, elbow * Mat4::Translation({0, -upper * 0.95f, 0}), {0.3f, 0.3f, 0.3f}, palette.skin);
+        figure.Add(ShapeKind::Sphere, elbow * Mat4::Translation({0, -upper * 0.95f, 0}), {0.3f, 0.3f, 0.3f},
+                   palette.skin);
     }
 
     // Head, with eyes so the facing shows, and hair: short for the men, long with a ponytail
@@ -254,7 +257,8 @@ void BuildFigure(CharacterLook look, const Color& outfit, const FigureMotion& mo
     }
     figure.Add(ShapeKind::Sphere, head * Mat4::Translation({0, 0.16f, -0.1f}), {0.78f, 0.62f, 0.78f}, palette.hair);
     if (woman) {
-        figure.Add(ShapeKind::Capsule, head * Mat4::Translation({0, -0.2f, -0.3f}), {0.62f, 0.38f, 0.28f}, palette.hair);
+        figure.Add(ShapeKind::Capsule, head * Mat4::Translation({0, -0.2f, -0.3f}), {0.62f, 0.38f, 0.28f},
+                   palette.hair);
         figure.Add(ShapeKind::Sphere, head * Mat4::Translation({0, 0.2f, -0.48f}), {0.3f, 0.3f, 0.3f}, palette.hair);
     }
 }
@@ -265,7 +269,8 @@ void CharacterFigure::Pose(std::vector<ModelPart>& out) {
     if (frame != lastFrame) {
         std::array<bool, FigureMotion::POSE_COUNT> flags{};
         if (const Animator* animator = Owner().GetComponent<Animator>()) {
-            flags = {animator->GetBool("idle"), animator->GetBool("run"), animator->GetBool("win"), animator->GetBool("lose")};
+            flags = {animator->GetBool("idle"), animator->GetBool("run"), animator->GetBool("win"),
+                     animator->GetBool("lose")};
         }
         const bool fresh = lastFrame != frame - 1;
         lastFrame = frame;

@@ -14,12 +14,7 @@
 
 namespace cornered {
 
-enum class CharacterLook {
-    LightSkinnedMan,
-    DarkSkinnedMan,
-    LightSkinnedWoman,
-    DarkSkinnedWoman
-};
+enum class CharacterLook { LightSkinnedMan, DarkSkinnedMan, LightSkinnedWoman, DarkSkinnedWoman };
 
 // The animation state of one figure, carried from frame to frame.
 struct FigureMotion {

@@ -2,13 +2,13 @@
 // (images/<name>.png, sounds/<name>.wav). The build runs it; nothing it makes is committed.
 //
 //   cornered-assets --out RESOURCE_FOLDER
+#include <stb_image_write.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
-
-#include <stb_image_write.h>
 
 #include "art/icons.h"
 #include "art/music.h"

@@ -42,8 +42,10 @@ DistanceField Arrow(float length, float headWidth, float stemHalf) {
     const float left = CENTER.x - length * 0.5f;
     const float right = CENTER.x + length * 0.5f;
     const float headStart = right - headWidth * 0.9f;
-    DistanceField head = Polygon({{headStart, CENTER.y - headWidth * 0.5f}, {right, CENTER.y}, {headStart, CENTER.y + headWidth * 0.5f}});
-    DistanceField stem = RoundedBox({(left + headStart) * 0.5f + 1.0f, CENTER.y}, (headStart - left) * 0.5f + 1.0f, stemHalf, stemHalf * 0.6f);
+    DistanceField head = Polygon(
+        {{headStart, CENTER.y - headWidth * 0.5f}, {right, CENTER.y}, {headStart, CENTER.y + headWidth * 0.5f}});
+    DistanceField stem = RoundedBox({(left + headStart) * 0.5f + 1.0f, CENTER.y}, (headStart - left) * 0.5f + 1.0f,
+                                    stemHalf, stemHalf * 0.6f);
     return Union(head, stem);
 }
 
@@ -62,7 +64,8 @@ IconImage GreyArrowButton(const std::string& name, float degrees) {
     IconPainter painter(SIZE, SIZE);
     SquarePlate(painter, {0.70f, 0.72f, 0.76f, 1.0f}, {0.42f, 0.44f, 0.49f, 1.0f});
     // A chevron.
-    DistanceField chevron = Union(Segment({52.0f, 38.0f}, {78.0f, 64.0f}, 8.0f), Segment({78.0f, 64.0f}, {52.0f, 90.0f}, 8.0f));
+    DistanceField chevron =
+        Union(Segment({52.0f, 38.0f}, {78.0f, 64.0f}, 8.0f), Segment({78.0f, 64.0f}, {52.0f, 90.0f}, 8.0f));
     painter.Fill(Turned(chevron, CENTER, degrees), WHITE);
     return Finish(name, painter);
 }
@@ -105,7 +108,8 @@ IconImage MenuButton() {
 IconImage CloseButton() {
     IconPainter painter(SIZE, SIZE);
     SquarePlate(painter, {0.30f, 0.34f, 0.42f, 1.0f}, {0.14f, 0.16f, 0.22f, 1.0f});
-    painter.Fill(Union(Segment({42.0f, 42.0f}, {86.0f, 86.0f}, 7.0f), Segment({86.0f, 42.0f}, {42.0f, 86.0f}, 7.0f)), WHITE);
+    painter.Fill(Union(Segment({42.0f, 42.0f}, {86.0f, 86.0f}, 7.0f), Segment({86.0f, 42.0f}, {42.0f, 86.0f}, 7.0f)),
+                 WHITE);
     return Finish("CollapsableButton", painter);
 }
 
@@ -113,7 +117,8 @@ IconImage CloseButton() {
 IconImage TextButton() {
     IconPainter painter(SIZE, SIZE);
     painter.Fill(RoundedBox({64.0f, 67.0f}, 61.0f, 60.0f, 30.0f), SHADOW);
-    painter.Fill(RoundedBox(CENTER, 60.0f, 58.0f, 28.0f), Gradient({0.30f, 0.60f, 1.0f, 1.0f}, {0.12f, 0.32f, 0.75f, 1.0f}, SIZE));
+    painter.Fill(RoundedBox(CENTER, 60.0f, 58.0f, 28.0f),
+                 Gradient({0.30f, 0.60f, 1.0f, 1.0f}, {0.12f, 0.32f, 0.75f, 1.0f}, SIZE));
     painter.Fill(RoundedBox({64.0f, 40.0f}, 52.0f, 26.0f, 22.0f), Color{1.0f, 1.0f, 1.0f, 0.10f});
     painter.Fill(Outline(RoundedBox(CENTER, 58.0f, 56.0f, 26.0f), 1.8f), Color{1.0f, 1.0f, 1.0f, 0.45f});
     return Finish("Button", painter);
@@ -134,10 +139,18 @@ IconImage NavHighlight() {
 
 std::vector<IconImage> DrawGameIcons() {
     return {
-        DirectionButton("RightArrow", 0.0f),  DirectionButton("DownArrow", 90.0f),
-        DirectionButton("LeftArrow", 180.0f), DirectionButton("UpArrow", 270.0f),
-        GreyArrowButton("GreyLeftArrow", 180.0f), GreyArrowButton("GreyDownArrow", 90.0f),
-        SpeedUp(), SlowDown(), MenuButton(), CloseButton(), TextButton(), NavHighlight(),
+        DirectionButton("RightArrow", 0.0f),
+        DirectionButton("DownArrow", 90.0f),
+        DirectionButton("LeftArrow", 180.0f),
+        DirectionButton("UpArrow", 270.0f),
+        GreyArrowButton("GreyLeftArrow", 180.0f),
+        GreyArrowButton("GreyDownArrow", 90.0f),
+        SpeedUp(),
+        SlowDown(),
+        MenuButton(),
+        CloseButton(),
+        TextButton(),
+        NavHighlight(),
     };
 }
 

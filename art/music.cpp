@@ -25,15 +25,28 @@ PcmSound ComposeMenuMusic() {
     constexpr double BEAT = 60.0 / 100.0;
     constexpr int BARS = 16;
     // A minor, gently: Am F C G | Am F C E | F G Em Am | Dm G C E.
-    const std::array<Chord, BARS> chords = {{{0, MINOR}, {-4, MAJOR}, {3, MAJOR}, {-2, MAJOR},
-                                             {0, MINOR}, {-4, MAJOR}, {3, MAJOR}, {-5, MAJOR},
-                                             {-4, MAJOR}, {-2, MAJOR}, {-5, MINOR}, {0, MINOR},
-                                             {-7, MINOR}, {-2, MAJOR}, {3, MAJOR}, {-5, MAJOR}}};
+    const std::array<Chord, BARS> chords = {{{0, MINOR},
+                                             {-4, MAJOR},
+                                             {3, MAJOR},
+                                             {-2, MAJOR},
+                                             {0, MINOR},
+                                             {-4, MAJOR},
+                                             {3, MAJOR},
+                                             {-5, MAJOR},
+                                             {-4, MAJOR},
+                                             {-2, MAJOR},
+                                             {-5, MINOR},
+                                             {0, MINOR},
+                                             {-7, MINOR},
+                                             {-2, MAJOR},
+                                             {3, MAJOR},
+                                             {-5, MAJOR}}};
     Track track(BARS * 4 * BEAT, true);
     for (int bar = 0; bar < BARS; ++bar) {
         const Chord& chord = chords[static_cast<size_t>(bar)];
         const double start = bar * 4 * BEAT;
-        for (int tone : chord.tones) track.Note(Instrument::Pad, start, 4 * BEAT, Semitone(chord.root + tone - 12), 0.10f);
+        for (int tone : chord.tones)
+            track.Note(Instrument::Pad, start, 4 * BEAT, Semitone(chord.root + tone - 12), 0.10f);
         track.Note(Instrument::Bass, start, 1.8 * BEAT, Semitone(chord.root - 24), 0.35f);
         track.Note(Instrument::Bass, start + 2 * BEAT, 1.8 * BEAT, Semitone(chord.root - 24), 0.28f);
         // Eighth-note arpeggio up and down the chord.
@@ -55,10 +68,22 @@ PcmSound ComposeChaseMusic() {
     constexpr double BEAT = 60.0 / 140.0;
     constexpr int BARS = 16;
     // D minor, urgent: Dm Dm Bb C | Dm Dm Bb A | Gm Gm Dm Dm | Bb C A A.
-    const std::array<Chord, BARS> chords = {{{-7, MINOR}, {-7, MINOR}, {1, MAJOR}, {3, MAJOR},
-                                             {-7, MINOR}, {-7, MINOR}, {1, MAJOR}, {0, MAJOR},
-                                             {-2, MINOR}, {-2, MINOR}, {-7, MINOR}, {-7, MINOR},
-                                             {1, MAJOR}, {3, MAJOR}, {0, MAJOR}, {0, MAJOR}}};
+    const std::array<Chord, BARS> chords = {{{-7, MINOR},
+                                             {-7, MINOR},
+                                             {1, MAJOR},
+                                             {3, MAJOR},
+                                             {-7, MINOR},
+                                             {-7, MINOR},
+                                             {1, MAJOR},
+                                             {0, MAJOR},
+                                             {-2, MINOR},
+                                             {-2, MINOR},
+                                             {-7, MINOR},
+                                             {-7, MINOR},
+                                             {1, MAJOR},
+                                             {3, MAJOR},
+                                             {0, MAJOR},
+                                             {0, MAJOR}}};
     // A two-bar riff of eighth notes, as steps of the D minor scale's pentatonic, -1 a rest.
     const std::array<int, 16> riff = {0, 3, 5, 7, 5, 3, 0, -1, 10, 7, 5, 7, 3, 5, 0, -1};
     Track track(BARS * 4 * BEAT, true);
@@ -71,15 +96,17 @@ PcmSound ComposeChaseMusic() {
         track.Hit(Drum::Kick, start + 2.5 * BEAT, 0.5f);
         track.Hit(Drum::Snare, start + BEAT, 0.55f);
         track.Hit(Drum::Snare, start + 3 * BEAT, 0.6f);
-        for (int step = 0; step < 8; ++step) track.Hit(Drum::HiHat, start + step * BEAT * 0.5, step % 2 == 0 ? 0.25f : 0.15f);
+        for (int step = 0; step < 8; ++step)
+            track.Hit(Drum::HiHat, start + step * BEAT * 0.5, step % 2 == 0 ? 0.25f : 0.15f);
         if (bar % 4 == 3) track.Hit(Drum::OpenHat, start + 3.5 * BEAT, 0.3f);
         // Driving eighth-note bass: root, root, octave, root.
         const std::array<int, 8> bass = {0, 0, 12, 0, 0, 0, 12, 7};
         for (int step = 0; step < 8; ++step) {
-            track.Note(Instrument::Bass, start + step * BEAT * 0.5, BEAT * 0.4, Semitone(chord.root - 24 + bass[static_cast<size_t>(step)]),
-                       0.4f);
+            track.Note(Instrument::Bass, start + step * BEAT * 0.5, BEAT * 0.4,
+                       Semitone(chord.root - 24 + bass[static_cast<size_t>(step)]), 0.4f);
         }
-        for (int tone : chord.tones) track.Note(Instrument::Pad, start, 4 * BEAT, Semitone(chord.root + tone - 12), 0.06f);
+        for (int tone : chord.tones)
+            track.Note(Instrument::Pad, start, 4 * BEAT, Semitone(chord.root + tone - 12), 0.06f);
         // The riff plays in the second half of each eight bars, over the chords.
         if (bar % 8 >= 4) {
             for (int step = 0; step < 8; ++step) {
@@ -112,7 +139,8 @@ PcmSound ComposeApplause() {
         const double rate = std::max(density(t), 4.0);
         t += -std::log(std::max(1e-4, static_cast<double>(track.Random()))) / rate;
         if (density(t) <= 0.0) continue;
-        const float loudness = static_cast<float>(0.35 + 0.65 * track.Random()) * static_cast<float>(std::min(1.0, density(t) / 60.0));
+        const float loudness =
+            static_cast<float>(0.35 + 0.65 * track.Random()) * static_cast<float>(std::min(1.0, density(t) / 60.0));
         track.Clap(t, loudness, 900.0 + 1500.0 * track.Random());
     }
     std::vector<float> crowd;

@@ -208,11 +208,7 @@ void BM_LoadChaseSceneToCountdown(benchmark::State& state) {
     }
     state.counters["frames"] = frames;
 }
-BENCHMARK(BM_LoadChaseSceneToCountdown)
-    ->DenseRange(1, 6)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(10);
+BENCHMARK(BM_LoadChaseSceneToCountdown)->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 }  // namespace
 }  // namespace cornered::bench

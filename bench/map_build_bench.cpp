@@ -105,7 +105,8 @@ void BM_BestMovesPerChaserPositionFastVsPerPair(benchmark::State& state) {
     EscaperScript& escaper = board.escaper;
     const std::vector<Vec3> valid = escaper.GetValidPositions();
     std::vector<Vec3> sample;
-    for (size_t i = 0; i < CHASER_SAMPLE; ++i) sample.push_back(valid[(i * 2 + 1) * valid.size() / (CHASER_SAMPLE * 2)]);
+    for (size_t i = 0; i < CHASER_SAMPLE; ++i)
+        sample.push_back(valid[(i * 2 + 1) * valid.size() / (CHASER_SAMPLE * 2)]);
 
     // Seconds per chaser position of `chasers`, the map made fresh (and freed outside the
     // timing) for every `fresh` positions.

@@ -80,8 +80,9 @@ void BM_ReadLayoutMapFiles(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["entries"] = static_cast<double>(entries);
-    state.counters["file_MB"] =
-        static_cast<double>(std::filesystem::file_size(files.bestMoveFile) + std::filesystem::file_size(files.pathFile)) / 1e6;
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(files.bestMoveFile) +
+                                                    std::filesystem::file_size(files.pathFile)) /
+                                1e6;
 }
 BENCHMARK(BM_ReadLayoutMapFiles)->DenseRange(1, LAYOUT_COUNT)->Unit(benchmark::kMillisecond);
 

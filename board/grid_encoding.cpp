@@ -169,7 +169,8 @@ const std::map<std::string, int32_t, std::less<>>& Utils::MoveIndexMap() {
     // Built once; a function-local static is safe when several map-builder threads ask first.
     static const std::map<std::string, int32_t, std::less<>> MOVE_INDEX_MAP = [] {
         std::map<std::string, int32_t, std::less<>> table;
-        for (size_t i = 0; i < STANDARD_MOVES.size(); ++i) table.emplace(GetString(STANDARD_MOVES[i]), static_cast<int32_t>(i));
+        for (size_t i = 0; i < STANDARD_MOVES.size(); ++i)
+            table.emplace(GetString(STANDARD_MOVES[i]), static_cast<int32_t>(i));
         return table;
     }();
     return MOVE_INDEX_MAP;
@@ -178,7 +179,8 @@ const std::map<std::string, int32_t, std::less<>>& Utils::MoveIndexMap() {
 const std::map<int32_t, std::string>& Utils::MoveIndexToMoveMap() {
     static const std::map<int32_t, std::string> MOVE_INDEX_TO_MOVE_MAP = [] {
         std::map<int32_t, std::string> table;
-        for (size_t i = 0; i < STANDARD_MOVES.size(); ++i) table.emplace(static_cast<int32_t>(i), GetString(STANDARD_MOVES[i]));
+        for (size_t i = 0; i < STANDARD_MOVES.size(); ++i)
+            table.emplace(static_cast<int32_t>(i), GetString(STANDARD_MOVES[i]));
         return table;
     }();
     return MOVE_INDEX_TO_MOVE_MAP;

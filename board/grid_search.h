@@ -25,7 +25,8 @@ struct GridPath {
 // position a move reaches, or nothing where it may not be entered. A position keeps the first
 // parent that reached it, and the search stops at the first neighbour that `isGoal` accepts.
 template <typename Neighbour, typename IsGoal>
-std::optional<GridPath> FindGridPath(const Vec3& start, const MoveArray& moves, Neighbour&& neighbour, IsGoal&& isGoal) {
+std::optional<GridPath> FindGridPath(const Vec3& start, const MoveArray& moves, Neighbour&& neighbour,
+                                     IsGoal&& isGoal) {
     struct Arrival {
         Vec3 parent;
         Vec3 move;

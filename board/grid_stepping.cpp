@@ -26,17 +26,26 @@ Vec3 Utils::TruncatePositionIfNeeded(const MoveArray& moves, const Vec3& bestMov
     if (!k) return newPosition;
     bool reached = false;
     switch (*k) {
-        case 0: reached = newPosition.x <= nextPositionToReach.x; break;
-        case 1: reached = newPosition.x >= nextPositionToReach.x; break;
-        case 2: reached = newPosition.z <= nextPositionToReach.z; break;
-        default: reached = newPosition.z >= nextPositionToReach.z; break;
+        case 0:
+            reached = newPosition.x <= nextPositionToReach.x;
+            break;
+        case 1:
+            reached = newPosition.x >= nextPositionToReach.x;
+            break;
+        case 2:
+            reached = newPosition.z <= nextPositionToReach.z;
+            break;
+        default:
+            reached = newPosition.z >= nextPositionToReach.z;
+            break;
     }
     return reached ? nextPositionToReach : newPosition;
 }
 
 void Utils::UpdateCharacterOrientation(SceneObject& character, const Vec3& currentMove, const MoveArray& moves) {
     // Standing still (or an unknown move) keeps the last facing.
-    if (const std::optional<size_t> k = IndexInMoves(moves, currentMove)) character.SetRotationAboutY(FACING_DEGREES[*k]);
+    if (const std::optional<size_t> k = IndexInMoves(moves, currentMove))
+        character.SetRotationAboutY(FACING_DEGREES[*k]);
 }
 
 void Utils::UpdateAnimator(SceneObject& character, bool idle, bool run, bool win, bool lose) {

@@ -16,7 +16,8 @@ const std::map<int32_t, int32_t>& Utils::LevelVsFileNameSuffixMap() {
     // Levels cycle through the layouts: 1, 6 and 11 share layout 1, and so on.
     static const std::map<int32_t, int32_t> LEVEL_VS_FILE_NAME_SUFFIX_MAP = [] {
         std::map<int32_t, int32_t> table;
-        for (int32_t level = 1; level <= Constants::MAX_LEVEL; ++level) table.emplace(level, (level - 1) % LAYOUT_COUNT + 1);
+        for (int32_t level = 1; level <= Constants::MAX_LEVEL; ++level)
+            table.emplace(level, (level - 1) % LAYOUT_COUNT + 1);
         return table;
     }();
     return LEVEL_VS_FILE_NAME_SUFFIX_MAP;

@@ -68,10 +68,9 @@ public:
     static std::optional<int32_t> GetLayoutForLevel(int32_t level);
 
     // Grid stepping and character presentation.
-    static Vec3 TruncatePositionIfNeeded(const MoveArray& moves, const Vec3& bestMove,
-                                         const Vec3& newPosition, const Vec3& nextPositionToReach);
-    static void UpdateCharacterOrientation(SceneObject& character, const Vec3& currentMove,
-                                           const MoveArray& moves);
+    static Vec3 TruncatePositionIfNeeded(const MoveArray& moves, const Vec3& bestMove, const Vec3& newPosition,
+                                         const Vec3& nextPositionToReach);
+    static void UpdateCharacterOrientation(SceneObject& character, const Vec3& currentMove, const MoveArray& moves);
     static void UpdateAnimator(SceneObject& character, bool idle, bool run, bool win, bool lose);
 
     // Text forms of values for labels and the match report. The encoders answer the empty

@@ -17,33 +17,54 @@ constexpr int FLOAT_TEXT_DIGITS = 7;
 
 std::string Utils::GetGameStatusAsString(int32_t gameStatus) {
     switch (gameStatus) {
-        case GAME_NOT_STARTED: return AnalyticsConstants::GAME_NOT_STARTED;
-        case GAME_IN_PLAY: return AnalyticsConstants::GAME_IN_PLAY;
-        case GAME_PAUSED: return AnalyticsConstants::GAME_PAUSED;
-        case GAME_WON: return AnalyticsConstants::GAME_WON;
-        case GAME_LOST: return AnalyticsConstants::GAME_LOST;
-        default: return Constants::EMPTY_STRING;
+        case GAME_NOT_STARTED:
+            return AnalyticsConstants::GAME_NOT_STARTED;
+        case GAME_IN_PLAY:
+            return AnalyticsConstants::GAME_IN_PLAY;
+        case GAME_PAUSED:
+            return AnalyticsConstants::GAME_PAUSED;
+        case GAME_WON:
+            return AnalyticsConstants::GAME_WON;
+        case GAME_LOST:
+            return AnalyticsConstants::GAME_LOST;
+        default:
+            return Constants::EMPTY_STRING;
     }
 }
 
 std::string Utils::GetNavigationControlsAsString(int32_t navigationControls) {
     switch (navigationControls) {
-        case Constants::SPLIT: return AnalyticsConstants::SPLIT;
-        case Constants::RIGHT: return AnalyticsConstants::RIGHT;
-        case Constants::LEFT: return AnalyticsConstants::LEFT;
-        default: return Constants::EMPTY_STRING;
+        case Constants::SPLIT:
+            return AnalyticsConstants::SPLIT;
+        case Constants::RIGHT:
+            return AnalyticsConstants::RIGHT;
+        case Constants::LEFT:
+            return AnalyticsConstants::LEFT;
+        default:
+            return Constants::EMPTY_STRING;
     }
 }
 
 std::string Utils::GetCharacterAsString(bool isChaser, int32_t characterIndex) {
     const char* character = nullptr;
     switch (characterIndex) {
-        case 0: character = AnalyticsConstants::LIGHT_SKINNED_MAN; break;
-        case 1: character = AnalyticsConstants::DARK_SKINNED_MAN; break;
-        case 2: character = AnalyticsConstants::LIGHT_SKINNED_WOMAN; break;
-        case 3: character = AnalyticsConstants::DARK_SKINNED_WOMAN; break;
-        case Constants::ANY_CHARACTER_INDEX: character = AnalyticsConstants::ANY; break;
-        default: return Constants::EMPTY_STRING;
+        case 0:
+            character = AnalyticsConstants::LIGHT_SKINNED_MAN;
+            break;
+        case 1:
+            character = AnalyticsConstants::DARK_SKINNED_MAN;
+            break;
+        case 2:
+            character = AnalyticsConstants::LIGHT_SKINNED_WOMAN;
+            break;
+        case 3:
+            character = AnalyticsConstants::DARK_SKINNED_WOMAN;
+            break;
+        case Constants::ANY_CHARACTER_INDEX:
+            character = AnalyticsConstants::ANY;
+            break;
+        default:
+            return Constants::EMPTY_STRING;
     }
     std::string text = isChaser ? AnalyticsConstants::RED : AnalyticsConstants::BLUE;
     text += Constants::UNDERSCORE;
@@ -53,10 +74,14 @@ std::string Utils::GetCharacterAsString(bool isChaser, int32_t characterIndex) {
 
 std::string Utils::GetNavControlsEducationAsString(int32_t navControlsEducation) {
     switch (navControlsEducation) {
-        case 0: return "NOT_DONE";
-        case 1: return "DONE";
-        case 2: return "SKIPPED";
-        default: return Constants::EMPTY_STRING;
+        case 0:
+            return "NOT_DONE";
+        case 1:
+            return "DONE";
+        case 2:
+            return "SKIPPED";
+        default:
+            return Constants::EMPTY_STRING;
     }
 }
 

@@ -27,8 +27,8 @@ constexpr std::array<Key, 4> DIRECTION_KEYS = {Key::Left, Key::Right, Key::Down,
 constexpr Vec3 FPS_CAMERA_START_OFFSET = {0.0f, 5.0f, 5.0f};
 constexpr float FPS_CAMERA_START_TURN_DEGREES = 180.0f;
 // Camera offsets by move index: five units behind the chaser and five above it.
-constexpr std::array<Vec3, 4> FPS_CAMERA_OFFSETS = {
-    Vec3{5.0f, 5.0f, 0.0f}, Vec3{-5.0f, 5.0f, 0.0f}, Vec3{0.0f, 5.0f, 5.0f}, Vec3{0.0f, 5.0f, -5.0f}};
+constexpr std::array<Vec3, 4> FPS_CAMERA_OFFSETS = {Vec3{5.0f, 5.0f, 0.0f}, Vec3{-5.0f, 5.0f, 0.0f},
+                                                    Vec3{0.0f, 5.0f, 5.0f}, Vec3{0.0f, 5.0f, -5.0f}};
 
 }  // namespace
 
@@ -62,19 +62,21 @@ void ChaserScript::Start() {
         Log("Chaser '" + Owner().Name() + "': no active \"" + Constants::GAME_MANAGER +
             "\" object with a match controller in scene " + GetScene().Name() + "; the chaser will not move");
     }
-    navControlsEducationHandler =
-        std::make_unique<NavControlsEducationHandler>(&Owner(), gameManager, navButtonHighlight, navControlsEducationText);
+    navControlsEducationHandler = std::make_unique<NavControlsEducationHandler>(
+        &Owner(), gameManager, navButtonHighlight, navControlsEducationText);
     navControlsEducationMode = gameManager != nullptr && gameManager->IsNavigationControlsEducationMode();
 }
 
 void ChaserScript::ChooseCharacter() {
-    int32_t index = GetEngine().Settings().GetInt(Constants::CHASER_CHARACTER_INDEX, Constants::DEFAULT_CHARACTER_INDEX);
+    int32_t index =
+        GetEngine().Settings().GetInt(Constants::CHASER_CHARACTER_INDEX, Constants::DEFAULT_CHARACTER_INDEX);
     if (index < 0 || index > Constants::ANY_CHARACTER_INDEX) {
         Log("Chaser: stored " + std::string(Constants::CHASER_CHARACTER_INDEX) + " " + std::to_string(index) +
             " is no character; using the default");
         index = Constants::DEFAULT_CHARACTER_INDEX;
     }
-    if (index == Constants::ANY_CHARACTER_INDEX) index = GetEngine().NewRandom().Range(0, Constants::ANY_CHARACTER_INDEX);
+    if (index == Constants::ANY_CHARACTER_INDEX)
+        index = GetEngine().NewRandom().Range(0, Constants::ANY_CHARACTER_INDEX);
 
     if (characters.empty()) {
         Log("Chaser '" + Owner().Name() + "': the scene gives no character models; none is shown");
@@ -132,10 +134,14 @@ std::optional<int> ChaserScript::ChooseDirection() const {
 bool ChaserScript::IsDirectionAllowed(int direction) const {
     if (!navControlsEducationMode) return true;
     switch (direction) {
-        case LEFT_DIRECTION: return navControlsEducationHandler->IsLeftButtonInteractable();
-        case RIGHT_DIRECTION: return navControlsEducationHandler->IsRightButtonInteractable();
-        case DOWN_DIRECTION: return navControlsEducationHandler->IsDownButtonInteractable();
-        default: return navControlsEducationHandler->IsUpButtonInteractable();
+        case LEFT_DIRECTION:
+            return navControlsEducationHandler->IsLeftButtonInteractable();
+        case RIGHT_DIRECTION:
+            return navControlsEducationHandler->IsRightButtonInteractable();
+        case DOWN_DIRECTION:
+            return navControlsEducationHandler->IsDownButtonInteractable();
+        default:
+            return navControlsEducationHandler->IsUpButtonInteractable();
     }
 }
 
@@ -170,7 +176,8 @@ void ChaserScript::StepOnClick(int direction) {
     if (IsRunningIntoObstacle(next) || GoingIntoForbiddenSpace(next)) return;
     Owner().SetPosition(next);
     UpdateCharacter(false, true, false, false);
-    if (character != nullptr) Utils::UpdateCharacterOrientation(*character, moves[static_cast<size_t>(direction)], moves);
+    if (character != nullptr)
+        Utils::UpdateCharacterOrientation(*character, moves[static_cast<size_t>(direction)], moves);
 }
 
 void ChaserScript::SetPathForNavControlsEducation(const std::vector<Vec3>& pathL) {

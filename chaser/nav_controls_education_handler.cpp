@@ -97,8 +97,10 @@ bool NavControlsEducationHandler::IsEducationMode() const {
 }
 
 void NavControlsEducationHandler::Init() {
-    navControlsType = chaser->GetScene().GetEngine().Settings().GetInt(Constants::NAVIGATION_CONTROLS, Constants::SPLIT);
-    if (navControlsType != Constants::SPLIT && navControlsType != Constants::RIGHT && navControlsType != Constants::LEFT) {
+    navControlsType =
+        chaser->GetScene().GetEngine().Settings().GetInt(Constants::NAVIGATION_CONTROLS, Constants::SPLIT);
+    if (navControlsType != Constants::SPLIT && navControlsType != Constants::RIGHT &&
+        navControlsType != Constants::LEFT) {
         Log("Controls tutorial: stored " + std::string(Constants::NAVIGATION_CONTROLS) + " " +
             std::to_string(navControlsType) + " is no control layout; pointing at the one-sided buttons on the left");
     }
@@ -186,10 +188,18 @@ void NavControlsEducationHandler::UpdateCurrentPositionIndex() {
     // Only the distance along the step's axis counts, and a chaser past the target is there.
     float remaining = 0.0f;
     switch (move) {
-        case LEFT_MOVE: remaining = q.x <= target.x ? 0.0f : std::fabs(q.x - target.x); break;
-        case RIGHT_MOVE: remaining = q.x >= target.x ? 0.0f : std::fabs(q.x - target.x); break;
-        case DOWN_MOVE: remaining = q.z <= target.z ? 0.0f : std::fabs(q.z - target.z); break;
-        default: remaining = q.z >= target.z ? 0.0f : std::fabs(q.z - target.z); break;
+        case LEFT_MOVE:
+            remaining = q.x <= target.x ? 0.0f : std::fabs(q.x - target.x);
+            break;
+        case RIGHT_MOVE:
+            remaining = q.x >= target.x ? 0.0f : std::fabs(q.x - target.x);
+            break;
+        case DOWN_MOVE:
+            remaining = q.z <= target.z ? 0.0f : std::fabs(q.z - target.z);
+            break;
+        default:
+            remaining = q.z >= target.z ? 0.0f : std::fabs(q.z - target.z);
+            break;
     }
     if (remaining < ARRIVAL_DISTANCE) {
         currentPositionIndex = static_cast<int32_t>(i + 1);

@@ -61,8 +61,7 @@ void EscaperScript::UpdateBestMoveMapForChaserPosition(const Vec3& chaserPos) {
 }
 
 void EscaperScript::UpdateBestMoveMapForChaserPositionPerPair(const Vec3& chaserPos,
-                                                              const std::vector<float>& loopMargins,
-                                                              float lastMargin) {
+                                                              const std::vector<float>& loopMargins, float lastMargin) {
     for (const Vec3& escaperPosition : validPositions) {
         const std::string key = GetBestMoveMapKey(chaserPos, escaperPosition);
         std::vector<Vec3> additionalDestinations;
@@ -127,9 +126,9 @@ Vec3 EscaperScript::GetBestMove(const Vec3& chaserPosition, const Vec3& escaperP
         if (!candidates.empty()) {
             const MoveComparer comparer(std::move(moveDistanceMap));
             comparer.Sort(candidates);
-            move = IsStuck() ? candidates[static_cast<size_t>(
-                                   GetRandom().Range(0, static_cast<int32_t>(candidates.size())))]
-                             : candidates.front();
+            move = IsStuck()
+                       ? candidates[static_cast<size_t>(GetRandom().Range(0, static_cast<int32_t>(candidates.size())))]
+                       : candidates.front();
         }
     }
     if (otherEscaper && otherEscaper->ActiveSelf()) {

@@ -18,8 +18,8 @@ constexpr int32_t COLUMNS = (Constants::MAX_Z - Constants::MIN_Z) / STEP + 1;
 constexpr int32_t POSITION_COUNT = ROWS * COLUMNS;
 
 constexpr std::array<const char*, 10> KNOWN_KEYS = {
-    "name",         "resolutionFactor", "closenessDistance", "chaserSafeDistance", "escaperScale",
-    "obstacles",    "destinations",     "escaperStart",      "secondEscaperStart", "chaserStart"};
+    "name",      "resolutionFactor", "closenessDistance", "chaserSafeDistance", "escaperScale",
+    "obstacles", "destinations",     "escaperStart",      "secondEscaperStart", "chaserStart"};
 constexpr std::array<const char*, 2> OBSTACLE_KEYS = {"center", "size"};
 
 std::string PositionText(const Vec3& position) {
@@ -79,8 +79,8 @@ public:
         return CheckKeys(root, KNOWN_KEYS, "", "is not a layout key") && ReadName(root, layout) &&
                ReadResolutionFactor(root, layout) &&
                ReadPositive(root, "closenessDistance", layout.closenessDistance) &&
-               ReadPositive(root, "chaserSafeDistance", layout.chaserSafeDistance) &&
-               ReadScale(root, layout) && ReadObstacles(root, layout) && ReadDestinations(root, layout) &&
+               ReadPositive(root, "chaserSafeDistance", layout.chaserSafeDistance) && ReadScale(root, layout) &&
+               ReadObstacles(root, layout) && ReadDestinations(root, layout) &&
                ReadRequiredPosition(root, "escaperStart", layout.escaperStart) &&
                ReadRequiredPosition(root, "secondEscaperStart", layout.secondEscaperStart) &&
                ReadRequiredPosition(root, "chaserStart", layout.chaserStart) && CheckBoard(layout);
@@ -96,8 +96,8 @@ private:
         const Json& value = root["resolutionFactor"];
         if (!value.is_number_integer()) return Fail("resolutionFactor", "must be a whole number");
         if (value.get<int64_t>() != Constants::RESOLUTION_FACTOR) {
-            return Fail("resolutionFactor", "must be 5, the grid step the map files encode (found " +
-                                                Shown(value) + ")");
+            return Fail("resolutionFactor",
+                        "must be 5, the grid step the map files encode (found " + Shown(value) + ")");
         }
         layout.resolutionFactor = Constants::RESOLUTION_FACTOR;
         return true;
@@ -141,7 +141,8 @@ private:
     bool ReadObstacles(const Json& root, BoardLayout& layout) {
         if (!root.contains("obstacles")) return true;
         const Json& list = root["obstacles"];
-        if (!list.is_array()) return Fail("obstacles", "must be a list of {\"center\": [x, y, z], \"size\": [x, y, z]}");
+        if (!list.is_array())
+            return Fail("obstacles", "must be a list of {\"center\": [x, y, z], \"size\": [x, y, z]}");
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string key = "obstacles[" + std::to_string(i) + "]";
             const Json& item = list[i];
@@ -180,7 +181,8 @@ private:
         std::vector<bool> blocked(POSITION_COUNT, false);
         bool anyFree = false;
         for (int32_t index = 0; index < POSITION_COUNT; ++index) {
-            blocked[static_cast<size_t>(index)] = IsBlockedByObstacle(layout, Utils::GetVectorFromPositionIndex(index, STEP));
+            blocked[static_cast<size_t>(index)] =
+                IsBlockedByObstacle(layout, Utils::GetVectorFromPositionIndex(index, STEP));
             anyFree = anyFree || !blocked[static_cast<size_t>(index)];
         }
         if (!anyFree) return Fail("obstacles", "leave no free board position");
@@ -192,10 +194,9 @@ private:
                 return Fail("destinations[" + std::to_string(i) + "]", "lies inside an obstacle");
             }
         }
-        const std::array<std::pair<const char*, Vec3>, 3> starts = {
-            {{"escaperStart", layout.escaperStart},
-             {"secondEscaperStart", layout.secondEscaperStart},
-             {"chaserStart", layout.chaserStart}}};
+        const std::array<std::pair<const char*, Vec3>, 3> starts = {{{"escaperStart", layout.escaperStart},
+                                                                     {"secondEscaperStart", layout.secondEscaperStart},
+                                                                     {"chaserStart", layout.chaserStart}}};
         for (const auto& [key, start] : starts) {
             if (!isFree(start)) return Fail(key, "lies inside an obstacle");
         }
@@ -222,11 +223,11 @@ private:
         }
         for (size_t s = 1; s < starts.size(); ++s) {
             const auto& [key, start] = starts[s];
-            if (!reached[static_cast<size_t>(*ExactBoardIndex(start))]) return Fail(key, "cannot be reached from escaperStart");
+            if (!reached[static_cast<size_t>(*ExactBoardIndex(start))])
+                return Fail(key, "cannot be reached from escaperStart");
         }
         return true;
     }
-
 };
 
 }  // namespace

@@ -18,8 +18,8 @@ std::unique_ptr<Component> EscaperScript::Clone() const {
 
 void EscaperScript::PrepareBoard() {
     if (resolutionFactor < 1) {
-        Log("Escaper '" + Owner().Name() + "': grid step " + std::to_string(resolutionFactor) +
-            " is below 1, using " + std::to_string(Constants::RESOLUTION_FACTOR));
+        Log("Escaper '" + Owner().Name() + "': grid step " + std::to_string(resolutionFactor) + " is below 1, using " +
+            std::to_string(Constants::RESOLUTION_FACTOR));
         resolutionFactor = Constants::RESOLUTION_FACTOR;
     }
     moves = GridMoves(static_cast<float>(resolutionFactor));
@@ -68,8 +68,8 @@ bool EscaperScript::IsRunningIntoObstacle(const Vec3& position) const {
         const BoxCollider* collider = obstacle ? obstacle->GetComponent<BoxCollider>() : nullptr;
         if (!collider) {
             if (!missingColliderLogged) {
-                Log("Escaper '" + Owner().Name() + "': obstacle " + (obstacle ? "'" + obstacle->Name() + "'" : "(none)") +
-                    " has no box collider and is ignored");
+                Log("Escaper '" + Owner().Name() + "': obstacle " +
+                    (obstacle ? "'" + obstacle->Name() + "'" : "(none)") + " has no box collider and is ignored");
                 missingColliderLogged = true;
             }
             continue;

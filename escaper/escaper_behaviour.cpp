@@ -53,7 +53,8 @@ void EscaperScript::Start() {
     ChooseCharacter();
 
     gameManager = FindMatchController(GetScene());
-    if (gameManager == nullptr) Log("Escaper '" + Owner().Name() + "': no active \"GameManager\" with a match controller");
+    if (gameManager == nullptr)
+        Log("Escaper '" + Owner().Name() + "': no active \"GameManager\" with a match controller");
     bestMove = Vec3{};
     nextPositionToReach = Vec3{};
 
@@ -76,7 +77,8 @@ void EscaperScript::Start() {
 }
 
 void EscaperScript::ChooseCharacter() {
-    int32_t index = GetEngine().Settings().GetInt(Constants::ESCAPER_CHARACTER_INDEX, Constants::DEFAULT_CHARACTER_INDEX);
+    int32_t index =
+        GetEngine().Settings().GetInt(Constants::ESCAPER_CHARACTER_INDEX, Constants::DEFAULT_CHARACTER_INDEX);
     if (index < 0 || index > Constants::ANY_CHARACTER_INDEX) {
         // A hand-edited setting must not pick a model that does not exist.
         Log("Stored escaper character " + std::to_string(index) + " is not 0..4; a random one is used");
@@ -136,7 +138,8 @@ void EscaperScript::RunningStep() {
 
 bool EscaperScript::HasReachedDestination(const Vec3& escaperPosition) const {
     for (const Vec3& destination : destinations) {
-        if (CouldBeOneMoveAway(*this, escaperPosition, destination) && IsGivenMovesAway(escaperPosition, destination, 1)) {
+        if (CouldBeOneMoveAway(*this, escaperPosition, destination) &&
+            IsGivenMovesAway(escaperPosition, destination, 1)) {
             return true;
         }
     }

@@ -221,8 +221,7 @@ void FastMaps::StoreDistancesInEmptyMap(const SourceSearches& searches, const St
     distances.Flush();
 }
 
-FastMaps::StoredPairs FastMaps::StoreMissingDistances(const SourceSearches& searches,
-                                                      DistanceMap& distanceMap) const {
+FastMaps::StoredPairs FastMaps::StoreMissingDistances(const SourceSearches& searches, DistanceMap& distanceMap) const {
     const size_t nodes = static_cast<size_t>(nodeCount);
     const size_t sources = validNodes.size();
     StoredPairs pairs{std::vector<uint8_t>(sources * sources, 0), 0};

@@ -162,7 +162,7 @@ private:
     std::vector<Vec3> nodePositions;
     // The two parts of the keys "<position text>:<position text>" and
     // "<position index>:<position index>" of two nodes.
-    std::vector<std::string> keyPrefixes;       // position text and ":"
+    std::vector<std::string> keyPrefixes;  // position text and ":"
     std::vector<std::string> nodeTexts;
     std::vector<std::string> indexKeyPrefixes;  // position index and ":"
     std::vector<std::string> nodeIndexTexts;
@@ -200,11 +200,11 @@ private:
         int32_t node = 0;
         int32_t steps = 0;
     };
-    std::vector<Seed> seeds;           // positions whose steps a lower margin changed
+    std::vector<Seed> seeds;            // positions whose steps a lower margin changed
     std::vector<int32_t> blockedNodes;  // free nodes the current margin does not allow
-    std::vector<int32_t> searchQueue;  // room for every node
+    std::vector<int32_t> searchQueue;   // room for every node
     size_t queueLength = 0;
-    std::vector<int8_t> result;     // per valid position: move index, ZERO_MOVE or UNRESOLVED
+    std::vector<int8_t> result;       // per valid position: move index, ZERO_MOVE or UNRESOLVED
     std::vector<int32_t> unresolved;  // valid-position numbers still without a result
     std::vector<int8_t> nodeResult;   // the bit-set search's results, per node
 };

@@ -8,13 +8,13 @@
 // - The margin schedule: SearchMargins.
 // - The first search on bit sets, on boards of fixed node steps: SearchOnBits, FirstSearch.
 // - Storing the entries: FillBestMoves.
-#include "escaper/fast_maps.h"
-
 #include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
 #include <string_view>
+
+#include "escaper/fast_maps.h"
 
 namespace cornered {
 namespace {
@@ -24,8 +24,7 @@ constexpr int8_t ZERO_MOVE = 4;
 
 }  // namespace
 
-void FastMaps::UpdateChaserDistances(int32_t chaserNode, const Vec3& chaserPosition,
-                                     const DistanceMap& distanceMap) {
+void FastMaps::UpdateChaserDistances(int32_t chaserNode, const Vec3& chaserPosition, const DistanceMap& distanceMap) {
     const size_t nodes = static_cast<size_t>(nodeCount);
     chaserDistance.assign(nodes, 0.0f);
     std::string key;
@@ -265,7 +264,8 @@ void FastMaps::SearchMargins(const Vec3& chaserPosition, const BestMoveQuery& qu
     searchQueue.resize(nodes + 1);
     result.assign(validNodes.size(), UNRESOLVED);
     unresolved.resize(validNodes.size());
-    for (size_t escaper = 0; escaper < validNodes.size(); ++escaper) unresolved[escaper] = static_cast<int32_t>(escaper);
+    for (size_t escaper = 0; escaper < validNodes.size(); ++escaper)
+        unresolved[escaper] = static_cast<int32_t>(escaper);
 
     // A margin allows the free positions whose chaser distance is not below it. The set only
     // grows as the margin falls, so a margin allowing as many positions as the one before

@@ -182,12 +182,14 @@ private:
     // For each whole coordinate from min to max, its grid line number, or -1 between lines.
     std::vector<int32_t> GridLines(int32_t min, int32_t max) const {
         std::vector<int32_t> lines(static_cast<size_t>(max - min + 1), -1);
-        for (int32_t offset = 0; offset <= max - min; offset += step) lines[static_cast<size_t>(offset)] = offset / step;
+        for (int32_t offset = 0; offset <= max - min; offset += step)
+            lines[static_cast<size_t>(offset)] = offset / step;
         return lines;
     }
 
     std::optional<int32_t> IndexOfGridPoint(int32_t x, int32_t z) const {
-        if (x < Constants::MIN_X || x > Constants::MAX_X || z < Constants::MIN_Z || z > Constants::MAX_Z) return std::nullopt;
+        if (x < Constants::MIN_X || x > Constants::MAX_X || z < Constants::MIN_Z || z > Constants::MAX_Z)
+            return std::nullopt;
         const int32_t row = rowOfX[static_cast<size_t>(x - Constants::MIN_X)];
         const int32_t column = columnOfZ[static_cast<size_t>(z - Constants::MIN_Z)];
         if (row < 0 || column < 0) return std::nullopt;
@@ -279,7 +281,9 @@ public:
     }
 
 private:
-    static std::array<int32_t, 3> Rounded(const Vec3& move) { return {Whole(move.x), Whole(move.y * 10.0f), Whole(move.z)}; }
+    static std::array<int32_t, 3> Rounded(const Vec3& move) {
+        return {Whole(move.x), Whole(move.y * 10.0f), Whole(move.z)};
+    }
 
     std::array<Vec3, MOVE_COUNT> vectors{};
     std::array<std::array<int32_t, 3>, MOVE_COUNT> rounded{};
@@ -304,7 +308,8 @@ public:
             movesFrom[at] = 1u << ZERO_MOVE;
             for (int32_t move = 0; move < ZERO_MOVE; ++move) {
                 const Vec3& direction = moves.Vector(move);
-                const float gridSteps = static_cast<float>(board.Step()) / (std::fabs(direction.x) + std::fabs(direction.z));
+                const float gridSteps =
+                    static_cast<float>(board.Step()) / (std::fabs(direction.x) + std::fabs(direction.z));
                 const auto neighbour = board.IndexOfPosition(board.Position(index) + direction * gridSteps);
                 if (!neighbour || !free[static_cast<size_t>(*neighbour)]) continue;
                 movesFrom[at] |= static_cast<uint8_t>(1u << move);
@@ -328,7 +333,8 @@ public:
     }
     // `to` is a free position one grid move from the free position `from`.
     bool IsStep(int32_t from, int32_t to) const {
-        return (movesFrom[static_cast<size_t>(from)] & movesOfIndexStep[static_cast<size_t>(to - from + lastIndex)]) != 0;
+        return (movesFrom[static_cast<size_t>(from)] & movesOfIndexStep[static_cast<size_t>(to - from + lastIndex)]) !=
+               0;
     }
 
 private:

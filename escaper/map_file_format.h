@@ -59,8 +59,7 @@ MapFileReadResult ReadPathMapText(std::string_view text, const MapBoard& board, 
 // The file text of a best-move map. An entry whose key is not two board position texts of
 // the grid step, or whose move is none of the five moves, cannot be written: it is left out
 // and one log line gives their number.
-std::string FormatBestMoveMapText(const BestMoveMap& map, std::string_view resourceName,
-                                  int32_t resolutionFactor);
+std::string FormatBestMoveMapText(const BestMoveMap& map, std::string_view resourceName, int32_t resolutionFactor);
 
 // The file text of a path map. An entry whose key is not two board position indices, or
 // whose path holds a point that is not a board position of the grid step, is left out and

@@ -55,7 +55,8 @@ public:
     // The damage of a text whose entries (all read) end at `start` with what should be the
     // end entry, or nothing; `mapSize` is the map's size once the entries are stored.
     std::optional<std::string> EndProblem(const char* start, const char* end, size_t mapSize) const {
-        if (start == end) return entries == 0 ? "the file is empty" : "the file ends without its end entry (cut short?)";
+        if (start == end)
+            return entries == 0 ? "the file is empty" : "the file ends without its end entry (cut short?)";
         const char* cursor = start;
         const std::string_view rest(start, static_cast<size_t>(end - start));
         std::optional<size_t> count;
@@ -155,7 +156,8 @@ MapFileReadResult ReadBestMoveMapText(std::string_view text, int32_t resolutionF
         const char* const start = cursor;
         const auto chaser = ScanIndex(cursor, end, count);
         const auto escaper = chaser && Take(cursor, end, KEY_SEPARATOR) ? ScanIndex(cursor, end, count) : std::nullopt;
-        const auto move = escaper && Take(cursor, end, VALUE_SEPARATOR) ? ScanIndex(cursor, end, MOVE_COUNT) : std::nullopt;
+        const auto move =
+            escaper && Take(cursor, end, VALUE_SEPARATOR) ? ScanIndex(cursor, end, MOVE_COUNT) : std::nullopt;
         if (!move || (cursor != end && *cursor != ENTRY_SEPARATOR)) {
             cursor = start;
             break;
@@ -201,7 +203,8 @@ MapFileReadResult ReadPathMapText(std::string_view text, const MapBoard& mapBoar
         const void* found = std::memchr(cursor, ENTRY_SEPARATOR, static_cast<size_t>(end - cursor));
         const char* const entryEnd = found != nullptr ? static_cast<const char*>(found) : end;
         const auto first = ScanIndex(cursor, entryEnd, count);
-        const auto second = first && Take(cursor, entryEnd, KEY_SEPARATOR) ? ScanIndex(cursor, entryEnd, count) : std::nullopt;
+        const auto second =
+            first && Take(cursor, entryEnd, KEY_SEPARATOR) ? ScanIndex(cursor, entryEnd, count) : std::nullopt;
         const auto path = second && Take(cursor, entryEnd, VALUE_SEPARATOR)
                               ? ReadPathIndices(cursor, entryEnd, count, free, indices)
                               : std::nullopt;

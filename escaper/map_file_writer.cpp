@@ -35,9 +35,8 @@ private:
     static std::vector<int32_t> SortedIndices(const std::vector<std::string>& texts) {
         std::vector<int32_t> indices(texts.size());
         for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<int32_t>(i);
-        std::sort(indices.begin(), indices.end(), [&](int32_t a, int32_t b) {
-            return texts[static_cast<size_t>(a)] < texts[static_cast<size_t>(b)];
-        });
+        std::sort(indices.begin(), indices.end(),
+                  [&](int32_t a, int32_t b) { return texts[static_cast<size_t>(a)] < texts[static_cast<size_t>(b)]; });
         return indices;
     }
 
@@ -52,7 +51,8 @@ std::string EndEntry(size_t entries) { return std::string(END_ENTRY_KEY) + VALUE
 // end entry closes it.
 class TextWriter {
 public:
-    TextWriter(size_t entriesSize, size_t entries) : endEntry(EndEntry(entries)), finalSize(entriesSize + endEntry.size()) {
+    TextWriter(size_t entriesSize, size_t entries)
+        : endEntry(EndEntry(entries)), finalSize(entriesSize + endEntry.size()) {
         text.resize(finalSize + TextCells::CELL);
     }
 

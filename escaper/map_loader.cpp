@@ -4,8 +4,8 @@
 #include <chrono>
 #include <string>
 
-#include "escaper/escaper_script.h"
 #include "board/match_controller.h"
+#include "escaper/escaper_script.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/widgets/widgets.h"

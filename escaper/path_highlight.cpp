@@ -47,7 +47,8 @@ void EscaperScript::UpdatePathOnChaserForNavControlsEducation() {
     if (!gameManager->IsNavigationControlsEducationMode() || pathMap->empty() || chaser == nullptr) return;
     const std::optional<std::vector<Vec3>> path = GetPath(chaser->Position(), Owner().Position());
     if (!path) return;
-    if (ChaserLink* chaserScript = chaser->GetComponent<ChaserLink>()) chaserScript->SetPathForNavControlsEducation(*path);
+    if (ChaserLink* chaserScript = chaser->GetComponent<ChaserLink>())
+        chaserScript->SetPathForNavControlsEducation(*path);
 }
 
 }  // namespace cornered

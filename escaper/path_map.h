@@ -45,12 +45,32 @@ public:
         reference operator*() const { return table[*number]; }
         pointer operator->() const { return &table[*number]; }
         reference operator[](difference_type offset) const { return table[number[offset]]; }
-        const_iterator& operator++() { ++number; return *this; }
-        const_iterator operator++(int) { const_iterator before = *this; ++number; return before; }
-        const_iterator& operator--() { --number; return *this; }
-        const_iterator operator--(int) { const_iterator before = *this; --number; return before; }
-        const_iterator& operator+=(difference_type offset) { number += offset; return *this; }
-        const_iterator& operator-=(difference_type offset) { number -= offset; return *this; }
+        const_iterator& operator++() {
+            ++number;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++number;
+            return before;
+        }
+        const_iterator& operator--() {
+            --number;
+            return *this;
+        }
+        const_iterator operator--(int) {
+            const_iterator before = *this;
+            --number;
+            return before;
+        }
+        const_iterator& operator+=(difference_type offset) {
+            number += offset;
+            return *this;
+        }
+        const_iterator& operator-=(difference_type offset) {
+            number -= offset;
+            return *this;
+        }
         friend const_iterator operator+(const_iterator at, difference_type offset) { return at += offset; }
         friend const_iterator operator+(difference_type offset, const_iterator at) { return at += offset; }
         friend const_iterator operator-(const_iterator at, difference_type offset) { return at -= offset; }

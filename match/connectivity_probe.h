@@ -20,7 +20,7 @@ using ProbeToken = std::shared_ptr<const bool>;
 inline ProbeToken MakeProbeToken() { return std::make_shared<const bool>(true); }
 
 // Starts the probe; `done` runs once, on the main thread, unless `owner` has expired by then.
-void StartConnectivityProbe(HttpClient& http, const std::string& url, int timeoutSeconds,
-                            const ProbeToken& owner, std::function<void(bool isConnected)> done);
+void StartConnectivityProbe(HttpClient& http, const std::string& url, int timeoutSeconds, const ProbeToken& owner,
+                            std::function<void(bool isConnected)> done);
 
 }  // namespace cornered

@@ -242,8 +242,8 @@ bool GameManagerScript::AdvanceWonSequence() {
 }
 
 void GameManagerScript::MoveCameraOnOrbit() {
-    rotatingCameraAngle += GetEngine().GetClock().FrameTime() * 360.0f /
-                           (WON_MESSAGE_SHOW_TIME - PARTICLE_EFFECT_SHOW_TIME);
+    rotatingCameraAngle +=
+        GetEngine().GetClock().FrameTime() * 360.0f / (WON_MESSAGE_SHOW_TIME - PARTICLE_EFFECT_SHOW_TIME);
     if (mainCamera == nullptr) return;
     const float theta = rotatingCameraAngle * std::numbers::pi_v<float> / 180.0f;
     const Vec3& c = rotatingCameraCenter;

@@ -22,9 +22,12 @@ std::optional<ConnectivityCheck> ParseConnectivityCheck(std::string_view text) {
 
 std::string ConnectivityCheckText(ConnectivityCheck mode) {
     switch (mode) {
-        case ConnectivityCheck::Always: return ALWAYS_TEXT;
-        case ConnectivityCheck::Never: return NEVER_TEXT;
-        case ConnectivityCheck::Random: break;
+        case ConnectivityCheck::Always:
+            return ALWAYS_TEXT;
+        case ConnectivityCheck::Never:
+            return NEVER_TEXT;
+        case ConnectivityCheck::Random:
+            break;
     }
     return RANDOM_TEXT;
 }

@@ -12,9 +12,7 @@
 
 namespace cornered {
 
-MoveArray DemoChase::BuildMoves(int32_t resolutionFactor) {
-    return GridMoves(static_cast<float>(resolutionFactor));
-}
+MoveArray DemoChase::BuildMoves(int32_t resolutionFactor) { return GridMoves(static_cast<float>(resolutionFactor)); }
 
 bool DemoChase::IsZeroMove(const Vec3& move) { return Utils::GetString(move) == Utils::GetString(Vec3{}); }
 
@@ -32,7 +30,7 @@ void DemoChase::PopulateAllPositions(int32_t resolutionFactor, std::vector<Vec3>
 }
 
 std::unordered_set<std::string> DemoChase::ForbiddenPositions(const std::vector<Vec3>& allPositions,
-                                                               const std::function<bool(const Vec3&)>& isBlocked) {
+                                                              const std::function<bool(const Vec3&)>& isBlocked) {
     std::unordered_set<std::string> forbidden;
     for (const Vec3& position : allPositions) {
         if (isBlocked(position)) forbidden.insert(Utils::GetString(position));
@@ -93,7 +91,8 @@ std::optional<DemoChase::Path> DemoChase::FindPath(const Vec3& start, const Move
         start, moves,
         [&](const Vec3& position, const Vec3& move) -> std::optional<Vec3> {
             const Vec3 next = position + move;
-            if (!IsFree(Utils::GetString(next), allPositionStrings, forbiddenPositions) || !mayEnter(next)) return std::nullopt;
+            if (!IsFree(Utils::GetString(next), allPositionStrings, forbiddenPositions) || !mayEnter(next))
+                return std::nullopt;
             return next;
         },
         isGoal);

@@ -23,7 +23,7 @@ public:
     static constexpr const char* UNLOCKED_GRADIENT = "YellowGradient";
 
     // Scene wiring.
-    std::vector<SceneObject*> levels;   // TextLabel3D objects; index i shows level i + 1
+    std::vector<SceneObject*> levels;    // TextLabel3D objects; index i shows level i + 1
     SceneObject* levelButton = nullptr;  // a canvas button, bound to LoadLevel
     // The camera whose view shows the selected level; our engine has no implicit main camera.
     SceneObject* mainCamera = nullptr;

@@ -164,8 +164,8 @@ void MainMenuChaserScript::PopulateAllPositions() {
 
 void MainMenuChaserScript::UpdateForbiddenPositions() {
     DemoChase::LogObstaclesWithoutCollider(obstacles, Owner().Name());
-    forbiddenPositions =
-        DemoChase::ForbiddenPositions(allPositions, [this](const Vec3& position) { return IsRunningIntoObstacle(position); });
+    forbiddenPositions = DemoChase::ForbiddenPositions(
+        allPositions, [this](const Vec3& position) { return IsRunningIntoObstacle(position); });
 }
 
 bool MainMenuChaserScript::IsRunningIntoObstacle(const Vec3& position) const {

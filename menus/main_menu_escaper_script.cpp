@@ -85,8 +85,8 @@ void MainMenuEscaperScript::PopulateAllPositions() {
 
 void MainMenuEscaperScript::UpdateForbiddenPositions() {
     DemoChase::LogObstaclesWithoutCollider(obstacles, Owner().Name());
-    forbiddenPositions =
-        DemoChase::ForbiddenPositions(allPositions, [this](const Vec3& position) { return IsRunningIntoObstacle(position); });
+    forbiddenPositions = DemoChase::ForbiddenPositions(
+        allPositions, [this](const Vec3& position) { return IsRunningIntoObstacle(position); });
 }
 
 bool MainMenuEscaperScript::IsRunningIntoObstacle(const Vec3& position) const {

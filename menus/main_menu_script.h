@@ -21,12 +21,12 @@ public:
     static constexpr const char* STORE_PAGE_URI = "market://details?id=";
 
     // Scene wiring.
-    SceneObject* gameTitle = nullptr;                    // with a RectTransform
-    std::vector<SceneObject*> gameTitleTrailObjects;     // with RectTransforms
-    SceneObject* chaseMusic = nullptr;                   // with an AudioSource
-    SceneObject* backButtonDialog = nullptr;             // Yes / No
-    SceneObject* userConsentDialog = nullptr;            // OK
-    SceneObject* rateUsDialog = nullptr;                 // Rate / Later
+    SceneObject* gameTitle = nullptr;                 // with a RectTransform
+    std::vector<SceneObject*> gameTitleTrailObjects;  // with RectTransforms
+    SceneObject* chaseMusic = nullptr;                // with an AudioSource
+    SceneObject* backButtonDialog = nullptr;          // Yes / No
+    SceneObject* userConsentDialog = nullptr;         // OK
+    SceneObject* rateUsDialog = nullptr;              // Rate / Later
 
     void Start() override;
     void Update() override;

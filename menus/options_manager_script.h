@@ -15,9 +15,9 @@ class OptionsManagerScript : public ClonableComponent<OptionsManagerScript, Beha
 public:
     // Scene wiring. Option i of each list stands for the stored value i.
     Dropdown* navigationControlsDropDown = nullptr;  // SPLIT, RIGHT, LEFT
-    Slider* musicVolumeSlider = nullptr;              // 0..1
-    Dropdown* chaserCharacterDropDown = nullptr;      // models 0..3, then any
-    Dropdown* escaperCharacterDropDown = nullptr;     // models 0..3, then any
+    Slider* musicVolumeSlider = nullptr;             // 0..1
+    Dropdown* chaserCharacterDropDown = nullptr;     // models 0..3, then any
+    Dropdown* escaperCharacterDropDown = nullptr;    // models 0..3, then any
 
     void Start() override;
     void Update() override;

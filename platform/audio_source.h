@@ -10,13 +10,16 @@ namespace cornered {
 
 class AudioSource : public ClonableComponent<AudioSource> {
 public:
-    std::string clip;       // sound resource name: "Theme" plays sounds/Theme.wav
-    float volume = 1.0f;    // 0..1
+    std::string clip;     // sound resource name: "Theme" plays sounds/Theme.wav
+    float volume = 1.0f;  // 0..1
     bool loop = false;
     bool playOnStart = false;
 
     void Play() { playing = true; }
-    void Stop() { playing = false; time = 0.0f; }
+    void Stop() {
+        playing = false;
+        time = 0.0f;
+    }
     void Pause() { playing = false; }
     bool IsPlaying() const { return playing; }
 

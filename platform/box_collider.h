@@ -21,13 +21,13 @@ struct Aabb {
 
     // Boxes that only touch (a shared face, edge or corner) intersect.
     bool Intersects(const Aabb& other) const {
-        return min.x <= other.max.x && max.x >= other.min.x && min.y <= other.max.y &&
-               max.y >= other.min.y && min.z <= other.max.z && max.z >= other.min.z;
+        return min.x <= other.max.x && max.x >= other.min.x && min.y <= other.max.y && max.y >= other.min.y &&
+               min.z <= other.max.z && max.z >= other.min.z;
     }
 
     bool Contains(const Vec3& point) const {
-        return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y &&
-               point.z >= min.z && point.z <= max.z;
+        return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y && point.z >= min.z &&
+               point.z <= max.z;
     }
 };
 

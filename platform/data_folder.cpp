@@ -28,7 +28,8 @@ std::optional<std::filesystem::path> HomeFolder() {
     return std::nullopt;
 }
 
-std::filesystem::path ChooseDataFolder(const std::optional<std::filesystem::path>& override, const DataFolderNames& names) {
+std::filesystem::path ChooseDataFolder(const std::optional<std::filesystem::path>& override,
+                                       const DataFolderNames& names) {
     if (override && !override->empty()) return *override;
     if (auto folder = NonEmptyEnvironmentPath(names.environmentVariable)) return *folder;
     // A relative $XDG_DATA_HOME is invalid and must be ignored.
@@ -40,7 +41,8 @@ std::filesystem::path ChooseDataFolder(const std::optional<std::filesystem::path
 
 }  // namespace
 
-std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& override, const DataFolderNames& names) {
+std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& override,
+                                        const DataFolderNames& names) {
     const std::filesystem::path folder = ChooseDataFolder(override, names);
     std::error_code error;
     std::filesystem::create_directories(folder, error);

@@ -22,6 +22,7 @@ inline constexpr const char* SETTINGS_FILE_NAME = "settings.json";
 // path), then ~/.local/share/<folder name>. Empty values count as unset. The folder is created if
 // missing; when that fails it is logged and the path is still returned (saving there
 // then fails and says so).
-std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& override, const DataFolderNames& names);
+std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& override,
+                                        const DataFolderNames& names);
 
 }  // namespace cornered

@@ -23,9 +23,7 @@ Engine::~Engine() {
     services.http.reset();
 }
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) {
-    builders[std::move(name)] = std::move(builder);
-}
+void Engine::RegisterScene(std::string name, SceneBuilder builder) { builders[std::move(name)] = std::move(builder); }
 
 bool Engine::HasScene(std::string_view name) const { return builders.find(name) != builders.end(); }
 

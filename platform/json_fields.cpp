@@ -63,7 +63,8 @@ public:
         }
         // The library's message ends with the text it last read, which can be all of a huge value.
         std::string message = problem.what();
-        if (const size_t at = message.rfind(lastToken); lastToken.size() > MAX_QUOTED_BYTES && at != std::string::npos) {
+        if (const size_t at = message.rfind(lastToken);
+            lastToken.size() > MAX_QUOTED_BYTES && at != std::string::npos) {
             message.replace(at, lastToken.size(), ShortForMessage(lastToken));
         }
         return reader.FailFile("is not valid JSON: " + message);
@@ -99,7 +100,8 @@ private:
 
     bool Open(Json empty) {
         if (open.size() >= MAX_NESTING) {
-            return reader.Fail(PathOfNextValue(), "is nested more than " + std::to_string(MAX_NESTING) + " levels deep");
+            return reader.Fail(PathOfNextValue(),
+                               "is nested more than " + std::to_string(MAX_NESTING) + " levels deep");
         }
         open.push_back({Place(std::move(empty)), "", 0});
         return true;

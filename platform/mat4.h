@@ -58,31 +58,43 @@ struct Mat4 {
         const Vec3 y = q.Rotate({0, 1, 0});
         const Vec3 z = q.Rotate({0, 0, 1});
         Mat4 result;
-        result.At(0, 0) = x.x; result.At(1, 0) = x.y; result.At(2, 0) = x.z;
-        result.At(0, 1) = y.x; result.At(1, 1) = y.y; result.At(2, 1) = y.z;
-        result.At(0, 2) = z.x; result.At(1, 2) = z.y; result.At(2, 2) = z.z;
+        result.At(0, 0) = x.x;
+        result.At(1, 0) = x.y;
+        result.At(2, 0) = x.z;
+        result.At(0, 1) = y.x;
+        result.At(1, 1) = y.y;
+        result.At(2, 1) = y.z;
+        result.At(0, 2) = z.x;
+        result.At(1, 2) = z.y;
+        result.At(2, 2) = z.z;
         return result;
     }
     // Turns about one axis by an angle in radians (right-hand rule about the axis).
     static Mat4 RotationX(float radians) {
         Mat4 result;
         const float c = std::cos(radians), s = std::sin(radians);
-        result.At(1, 1) = c; result.At(1, 2) = -s;
-        result.At(2, 1) = s; result.At(2, 2) = c;
+        result.At(1, 1) = c;
+        result.At(1, 2) = -s;
+        result.At(2, 1) = s;
+        result.At(2, 2) = c;
         return result;
     }
     static Mat4 RotationY(float radians) {
         Mat4 result;
         const float c = std::cos(radians), s = std::sin(radians);
-        result.At(0, 0) = c; result.At(0, 2) = s;
-        result.At(2, 0) = -s; result.At(2, 2) = c;
+        result.At(0, 0) = c;
+        result.At(0, 2) = s;
+        result.At(2, 0) = -s;
+        result.At(2, 2) = c;
         return result;
     }
     static Mat4 RotationZ(float radians) {
         Mat4 result;
         const float c = std::cos(radians), s = std::sin(radians);
-        result.At(0, 0) = c; result.At(0, 1) = -s;
-        result.At(1, 0) = s; result.At(1, 1) = c;
+        result.At(0, 0) = c;
+        result.At(0, 1) = -s;
+        result.At(1, 0) = s;
+        result.At(1, 1) = c;
         return result;
     }
     static Mat4 TRS(const Vec3& position, const Rotation& rotation, const Vec3& scale) {
@@ -112,7 +124,9 @@ struct Mat4 {
     }
 };
 
-inline Vec3 Cross(const Vec3& a, const Vec3& b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+inline Vec3 Cross(const Vec3& a, const Vec3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 inline float Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 inline float Length(const Vec3& v) { return std::sqrt(Dot(v, v)); }
 inline Vec3 Normalized(const Vec3& v) {

@@ -15,8 +15,8 @@ ResourceLoader::ResourceLoader(std::filesystem::path resourceFolder, std::unique
 bool ResourceLoader::IsValidName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.back() == '/') return false;
     for (char c : name) {
-        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                             c == '_' || c == '-' || c == '/';
+        const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                             c == '-' || c == '/';
         if (!allowed) return false;
     }
     return name.find("//") == std::string_view::npos;
@@ -81,7 +81,8 @@ std::optional<ColorGradient> ResourceLoader::LoadGradientPreset(std::string_view
     }
     auto color = [](const nlohmann::json& rgba) {
         Color c;
-        if (rgba.is_array() && rgba.size() == 4 && std::all_of(rgba.begin(), rgba.end(), [](const auto& v) { return v.is_number(); })) {
+        if (rgba.is_array() && rgba.size() == 4 &&
+            std::all_of(rgba.begin(), rgba.end(), [](const auto& v) { return v.is_number(); })) {
             c = {rgba[0].get<float>(), rgba[1].get<float>(), rgba[2].get<float>(), rgba[3].get<float>()};
         }
         return c;

@@ -29,10 +29,8 @@ Rotation Rotation::FromEulerDegrees(const Vec3& euler) {
 }
 
 Rotation Rotation::operator*(const Rotation& o) const {
-    return {w * o.w - x * o.x - y * o.y - z * o.z,
-            w * o.x + x * o.w + y * o.z - z * o.y,
-            w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w};
+    return {w * o.w - x * o.x - y * o.y - z * o.z, w * o.x + x * o.w + y * o.z - z * o.y,
+            w * o.y - x * o.z + y * o.w + z * o.x, w * o.z + x * o.y - y * o.x + z * o.w};
 }
 
 Vec3 Rotation::Rotate(const Vec3& v) const {

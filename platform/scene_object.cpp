@@ -26,9 +26,7 @@ Vec3 SceneObject::TransformPoint(const Vec3& localPoint) const {
     return parent == nullptr ? inParent : parent->TransformPoint(inParent);
 }
 
-Vec3 SceneObject::Position() const {
-    return parent == nullptr ? localPosition : parent->TransformPoint(localPosition);
-}
+Vec3 SceneObject::Position() const { return parent == nullptr ? localPosition : parent->TransformPoint(localPosition); }
 
 void SceneObject::SetPosition(const Vec3& position) {
     if (parent == nullptr) {

@@ -120,7 +120,8 @@ std::optional<std::string> ShapeProblem(const SettingsJson& root) {
     if (*version != FORMAT_VERSION) return "has the unknown format version " + version->dump();
     for (const char* section : {INTS_SECTION, FLOATS_SECTION, STRINGS_SECTION}) {
         const auto found = root.find(section);
-        if (found != root.end() && !found->is_object()) return std::string("has a \"") + section + "\" that is not an object";
+        if (found != root.end() && !found->is_object())
+            return std::string("has a \"") + section + "\" that is not an object";
     }
     return std::nullopt;
 }
@@ -150,8 +151,8 @@ void SetAside(const std::filesystem::path& file, const std::string& problem) {
     std::error_code error;
     std::filesystem::rename(file, target, error);
     if (error) {
-        Log("Settings file " + file.string() + " " + problem + " and could not be moved to " + target.string() +
-            " (" + error.message() + "); starting with empty settings");
+        Log("Settings file " + file.string() + " " + problem + " and could not be moved to " + target.string() + " (" +
+            error.message() + "); starting with empty settings");
         return;
     }
     Log("Settings file " + file.string() + " " + problem + "; moved it to " + target.string() +
@@ -162,13 +163,13 @@ void SetAside(const std::filesystem::path& file, const std::string& problem) {
 // read; false (logged) when no copy could be made.
 bool KeepCopy(const std::filesystem::path& file, size_t repairs) {
     const std::filesystem::path target = FreeSetAsidePath(file);
-    const std::string what = "Settings file " + file.string() + " held " + std::to_string(repairs) +
-                             " unreadable value(s) or character(s)";
+    const std::string what =
+        "Settings file " + file.string() + " held " + std::to_string(repairs) + " unreadable value(s) or character(s)";
     std::error_code error;
     std::filesystem::copy_file(file, target, error);
     if (error) {
-        Log(what + "; the values that could be read are used, but no copy could be made at " + target.string() +
-            " (" + error.message() + "), so the file is left as it is");
+        Log(what + "; the values that could be read are used, but no copy could be made at " + target.string() + " (" +
+            error.message() + "), so the file is left as it is");
         return false;
     }
     Log(what + "; kept a copy at " + target.string() + " and the file now holds the values that could be read");
@@ -208,7 +209,8 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
     bool replaced = false;
     std::string validValue = ToValidUtf8(value, replaced);
     if (replaced) {
-        Log("Setting \"" + validKey + "\" was given a text that is not valid UTF-8; its invalid bytes were replaced by U+FFFD");
+        Log("Setting \"" + validKey +
+            "\" was given a text that is not valid UTF-8; its invalid bytes were replaced by U+FFFD");
     }
     values.insert_or_assign(std::move(validKey), std::move(validValue));
 }
@@ -287,7 +289,8 @@ void SettingsStore::Load() {
     if (skipped.empty()) return;
 
     std::string named;
-    for (size_t i = 0; i < skipped.size() && i < MAX_SKIPPED_KEYS_NAMED; ++i) named += (i == 0 ? "" : ", ") + skipped[i];
+    for (size_t i = 0; i < skipped.size() && i < MAX_SKIPPED_KEYS_NAMED; ++i)
+        named += (i == 0 ? "" : ", ") + skipped[i];
     if (skipped.size() > MAX_SKIPPED_KEYS_NAMED) named += ", ...";
     Log("Settings file " + file.string() + ": skipped " + std::to_string(skipped.size()) +
         " value(s) of the wrong type or out of range (" + named + "); they read as their defaults");

@@ -11,21 +11,21 @@
 namespace cornered {
 
 enum class ShapeKind {
-    Box,         // unit cube centred on the object
-    Sphere,      // unit-diameter sphere
-    Capsule,     // unit-diameter, two units tall
-    Disc,        // flat unit-diameter disc in the xz plane, soft at its edge
-    Ring,        // flat unit-diameter ring in the xz plane, pulsing, over a faint fill
-    Shadow,      // flat unit-diameter soft dark disc in the xz plane, under everything flat
-    TiledPlane   // a unit square in the xz plane, tiled in a faint checker with thin lines
+    Box,        // unit cube centred on the object
+    Sphere,     // unit-diameter sphere
+    Capsule,    // unit-diameter, two units tall
+    Disc,       // flat unit-diameter disc in the xz plane, soft at its edge
+    Ring,       // flat unit-diameter ring in the xz plane, pulsing, over a faint fill
+    Shadow,     // flat unit-diameter soft dark disc in the xz plane, under everything flat
+    TiledPlane  // a unit square in the xz plane, tiled in a faint checker with thin lines
 };
 
 class Shape : public ClonableComponent<Shape> {
 public:
     ShapeKind kind = ShapeKind::Box;
     Color color;
-    bool glows = false;      // drawn unlit and blended, like light on the ground
-    float tileSize = 1.0f;   // TiledPlane: world units per tile; tiles are centred on its multiples
+    bool glows = false;     // drawn unlit and blended, like light on the ground
+    float tileSize = 1.0f;  // TiledPlane: world units per tile; tiles are centred on its multiples
 };
 
 // One shape of a model: a unit shape of its kind placed by `transform` in the object's space.
@@ -51,8 +51,8 @@ class ParticleEffect : public ClonableComponent<ParticleEffect> {
 public:
     Color color;
     int particleCount = 200;
-    float speed = 20.0f;        // world units per second at launch
-    float lifetime = 2.0f;      // seconds per particle; bursts repeat while active
+    float speed = 20.0f;    // world units per second at launch
+    float lifetime = 2.0f;  // seconds per particle; bursts repeat while active
 };
 
 }  // namespace cornered

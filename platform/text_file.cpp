@@ -52,7 +52,8 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& file) {
     // and the next sees its end without growing the text (growing a text of megabytes
     // copies it); the chunks only serve files whose size is not known or that grow.
     struct stat status {};
-    const size_t expected = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? static_cast<size_t>(status.st_size) : 0;
+    const size_t expected =
+        ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? static_cast<size_t>(status.st_size) : 0;
     constexpr size_t CHUNK = 64 * 1024;
     std::string content(expected + 1, '\0');
     size_t size = 0;

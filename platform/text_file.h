@@ -16,8 +16,7 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& file);
 // target, so readers see the old or the new content, never a mix. On failure the target
 // is untouched, the temporary file removed, and `error` (when given) says what went wrong.
 // A process killed mid-write leaves its temporary file behind.
-bool WriteTextFileAtomically(const std::filesystem::path& file, std::string_view text,
-                             std::string* error = nullptr);
+bool WriteTextFileAtomically(const std::filesystem::path& file, std::string_view text, std::string* error = nullptr);
 
 // Removes the temporary files that killed writes of this file left beside it. Only call
 // it when no other process may be writing the same file. Returns how many were removed.

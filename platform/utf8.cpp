@@ -24,8 +24,8 @@ size_t Utf8SequenceLength(std::string_view text, size_t at, size_t& consumed) {
         return 0;
     }
     for (size_t i = 1; i < length; ++i) {
-        const bool inRange = at + i < text.size() && byte(at + i) >= (i == 1 ? low : 0x80) &&
-                             byte(at + i) <= (i == 1 ? high : 0xBF);
+        const bool inRange =
+            at + i < text.size() && byte(at + i) >= (i == 1 ? low : 0x80) && byte(at + i) <= (i == 1 ? high : 0xBF);
         if (!inRange) {
             consumed = i;
             return 0;

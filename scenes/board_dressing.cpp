@@ -49,8 +49,8 @@ SceneObject& BuildGlowDisc(Scene& scene, const std::string& name, const Vec3& st
 }
 
 SceneObject& BuildPathSegmentTemplate(Scene& scene, const std::string& name, const Vec3& start, const Color& color) {
-    SceneObject& segment =
-        BuildFlatDisc(scene, name, OnFloor(start, Constants::PATH_SEGMENT_Y), Look::PATH_SEGMENT_SIZE, ShapeKind::Disc, color);
+    SceneObject& segment = BuildFlatDisc(scene, name, OnFloor(start, Constants::PATH_SEGMENT_Y),
+                                         Look::PATH_SEGMENT_SIZE, ShapeKind::Disc, color);
     segment.SetActive(false);
     return segment;
 }

@@ -56,8 +56,10 @@ void BuildDirectionControls(Scene& scene, SceneObject& canvas, ChaseWidgets& wid
         DirectionButton(scene, Names::UP_BUTTON, block, BLOCK_UP, UP_IMAGE),
     };
 
-    SceneObject& left = CreateWidgetGroup(scene, Names::SPLIT_CONTROLS_LEFT, &canvas, {SPLIT_LEFT_POSITION, GROUP_SIZE});
-    SceneObject& right = CreateWidgetGroup(scene, Names::SPLIT_CONTROLS_RIGHT, &canvas, {SPLIT_RIGHT_POSITION, GROUP_SIZE});
+    SceneObject& left =
+        CreateWidgetGroup(scene, Names::SPLIT_CONTROLS_LEFT, &canvas, {SPLIT_LEFT_POSITION, GROUP_SIZE});
+    SceneObject& right =
+        CreateWidgetGroup(scene, Names::SPLIT_CONTROLS_RIGHT, &canvas, {SPLIT_RIGHT_POSITION, GROUP_SIZE});
     widgets.splitControlsLeft = &left;
     widgets.splitControlsRight = &right;
     widgets.splitButtons = {
@@ -69,8 +71,8 @@ void BuildDirectionControls(Scene& scene, SceneObject& canvas, ChaseWidgets& wid
 
     // Drawn above the buttons and never in the way of a touch; hidden until the tutorial
     // blinks it.
-    Panel& highlight = CreatePanel(scene, Names::NAV_BUTTON_HIGHLIGHT, &canvas,
-                                   {SPLIT_LEFT_POSITION, HIGHLIGHT_SIZE}, HIGHLIGHT_COLOR, "NavButtonHighlight", false);
+    Panel& highlight = CreatePanel(scene, Names::NAV_BUTTON_HIGHLIGHT, &canvas, {SPLIT_LEFT_POSITION, HIGHLIGHT_SIZE},
+                                   HIGHLIGHT_COLOR, "NavButtonHighlight", false);
     highlight.Owner().SetActive(false);
     widgets.navButtonHighlight = &highlight.Owner();
 }

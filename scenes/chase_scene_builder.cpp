@@ -95,7 +95,8 @@ void WireGameManager(GameManagerScript& manager, const ChaseWorld& world, const 
 
     GameManagerScript* script = &manager;
     widgets.viewAngle->onValueChanged.push_back([script](float) { script->OnViewAngleChange(); });
-    widgets.pathHighlightingCheckBox->onValueChanged.push_back([script](bool) { script->OnPathHighlightingCheckBoxChange(); });
+    widgets.pathHighlightingCheckBox->onValueChanged.push_back(
+        [script](bool) { script->OnPathHighlightingCheckBoxChange(); });
     OnClick(widgets.playAgainButton, manager, &GameManagerScript::OnPlayAgainButtonClick);
     OnClick(widgets.mainMenuButton, manager, &GameManagerScript::OnMainMenuButtonClick);
     OnClick(widgets.yesButton, manager, &GameManagerScript::OnYesButtonClick);

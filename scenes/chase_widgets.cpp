@@ -41,8 +41,9 @@ SceneObject* Hidden(SceneObject& object) {
 void BuildCountdown(Scene& scene, SceneObject& canvas, const ChaseWidgetOptions& options, ChaseWidgets& widgets) {
     const std::string goal = options.escaperCount > 1 ? "Catch both escapers before one of them reaches an exit!"
                                                       : "Catch the escaper before it reaches an exit!";
-    widgets.goalText = Hidden(CreateLabel(scene, Names::GOAL_TEXT, &canvas, {{0.0f, 150.0f}, {1500.0f, 120.0f}}, goal,
-                                          {LabelStyle::LARGE}).Owner());
+    widgets.goalText = Hidden(
+        CreateLabel(scene, Names::GOAL_TEXT, &canvas, {{0.0f, 150.0f}, {1500.0f, 120.0f}}, goal, {LabelStyle::LARGE})
+            .Owner());
     const WidgetRect stage{{0.0f, 150.0f}, {400.0f, 240.0f}};
     widgets.oneText = Hidden(CreateLabel(scene, Names::ONE_TEXT, &canvas, stage, "1", {LabelStyle::TITLE}).Owner());
     widgets.twoText = Hidden(CreateLabel(scene, Names::TWO_TEXT, &canvas, stage, "2", {LabelStyle::TITLE}).Owner());
@@ -50,18 +51,19 @@ void BuildCountdown(Scene& scene, SceneObject& canvas, const ChaseWidgetOptions&
 }
 
 void BuildTutorialTexts(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
-    widgets.navControlsEducationText =
-        Hidden(CreateLabel(scene, Names::NAV_CONTROLS_EDUCATION_TEXT, &canvas, {{0.0f, 330.0f}, {1300.0f, 90.0f}},
-                           "Let's learn the controls: follow the steps to catch the escaper.", {LabelStyle::NORMAL, HINT_TEXT})
-                   .Owner());
+    widgets.navControlsEducationText = Hidden(
+        CreateLabel(scene, Names::NAV_CONTROLS_EDUCATION_TEXT, &canvas, {{0.0f, 330.0f}, {1300.0f, 90.0f}},
+                    "Let's learn the controls: follow the steps to catch the escaper.", {LabelStyle::NORMAL, HINT_TEXT})
+            .Owner());
     widgets.skipNavControlsEducationButton =
-        Hidden(CreateButton(scene, Names::SKIP_NAV_CONTROLS_EDUCATION_BUTTON, &canvas, {{0.0f, 220.0f}, {360.0f, 90.0f}},
-                            "Button", "Skip tutorial")
+        Hidden(CreateButton(scene, Names::SKIP_NAV_CONTROLS_EDUCATION_BUTTON, &canvas,
+                            {{0.0f, 220.0f}, {360.0f, 90.0f}}, "Button", "Skip tutorial")
                    .Owner());
 }
 
 void BuildLoadingBar(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
-    Slider& bar = CreateSlider(scene, Names::LOADING_BAR, &canvas, {{0.0f, -200.0f}, {800.0f, 40.0f}}, 0.0f, 1.0f, 0.0f);
+    Slider& bar =
+        CreateSlider(scene, Names::LOADING_BAR, &canvas, {{0.0f, -200.0f}, {800.0f, 40.0f}}, 0.0f, 1.0f, 0.0f);
     bar.interactable = false;  // it only shows progress
     CreateLabel(scene, Names::LOADING_TEXT, &bar.Owner(), {{0.0f, 60.0f}, {800.0f, 60.0f}}, "Preparing the board...",
                 {LabelStyle::SMALL});
@@ -74,12 +76,14 @@ void BuildTopBar(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
     widgets.chaseTimeText = &CreateLabel(scene, Names::CHASE_TIME_TEXT, &holder, {{0.0f, 0.0f}, {500.0f, 60.0f}},
                                          "Chase Time: 0 s", {LabelStyle::NORMAL});
     widgets.chaseTimeObj = Hidden(holder);
-    widgets.speedControlsStatus = &CreateLabel(scene, Names::SPEED_CONTROLS_STATUS, &canvas,
-                                               {{0.0f, -120.0f}, {800.0f, 60.0f}, WidgetRect::TOP}, "", {LabelStyle::NORMAL, HINT_TEXT});
+    widgets.speedControlsStatus =
+        &CreateLabel(scene, Names::SPEED_CONTROLS_STATUS, &canvas, {{0.0f, -120.0f}, {800.0f, 60.0f}, WidgetRect::TOP},
+                     "", {LabelStyle::NORMAL, HINT_TEXT});
 
     // Top left: the options panel's button, then the two speed aids.
-    widgets.collapsedButton = &CreateButton(scene, Names::COLLAPSED_BUTTON, &canvas,
-                                            {{70.0f, -70.0f}, {100.0f, 100.0f}, WidgetRect::TOP_LEFT}, "CollapsedButton");
+    widgets.collapsedButton =
+        &CreateButton(scene, Names::COLLAPSED_BUTTON, &canvas,
+                      {{70.0f, -70.0f}, {100.0f, 100.0f}, WidgetRect::TOP_LEFT}, "CollapsedButton");
     widgets.speedUpButton = &CreateButton(scene, Names::SPEED_UP_BUTTON, &canvas,
                                           {{190.0f, -70.0f}, {100.0f, 100.0f}, WidgetRect::TOP_LEFT}, "SpeedUp");
     widgets.slowDownButton = &CreateButton(scene, Names::SLOW_DOWN_BUTTON, &canvas,
@@ -87,20 +91,24 @@ void BuildTopBar(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
 }
 
 void BuildCameraControls(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
-    widgets.viewAngle = &CreateSlider(scene, Names::VIEW_ANGLE_SLIDER, &canvas, {{0.0f, 60.0f}, {500.0f, 40.0f}, WidgetRect::BOTTOM},
-                                      ChaseWidgetOptions::VIEW_ANGLE_MIN, ChaseWidgetOptions::VIEW_ANGLE_MAX, 0.0f);
-    widgets.viewAngleLabel = &CreateLabel(scene, Names::VIEW_ANGLE_LABEL, &canvas, {{0.0f, 110.0f}, {500.0f, 50.0f}, WidgetRect::BOTTOM},
-                                          "View angle", {LabelStyle::SMALL})
-                                  .Owner();
-    widgets.fpsCameraButton =
-        &CreateButton(scene, Names::FPS_CAMERA_BUTTON, &canvas, {FPS_BUTTON_POSITION, FPS_BUTTON_SIZE}, "GreyDownArrow");
-    widgets.fpsCameraText = &CreateLabel(scene, Names::FPS_CAMERA_TEXT, &canvas, {FPS_TEXT_POSITION, FPS_TEXT_SIZE},
-                                         "First person", {LabelStyle::SMALL, {1.0f, 1.0f, 1.0f, 1.0f}, TextAlignment::Left})
-                                 .Owner();
+    widgets.viewAngle =
+        &CreateSlider(scene, Names::VIEW_ANGLE_SLIDER, &canvas, {{0.0f, 60.0f}, {500.0f, 40.0f}, WidgetRect::BOTTOM},
+                      ChaseWidgetOptions::VIEW_ANGLE_MIN, ChaseWidgetOptions::VIEW_ANGLE_MAX, 0.0f);
+    widgets.viewAngleLabel =
+        &CreateLabel(scene, Names::VIEW_ANGLE_LABEL, &canvas, {{0.0f, 110.0f}, {500.0f, 50.0f}, WidgetRect::BOTTOM},
+                     "View angle", {LabelStyle::SMALL})
+             .Owner();
+    widgets.fpsCameraButton = &CreateButton(scene, Names::FPS_CAMERA_BUTTON, &canvas,
+                                            {FPS_BUTTON_POSITION, FPS_BUTTON_SIZE}, "GreyDownArrow");
+    widgets.fpsCameraText =
+        &CreateLabel(scene, Names::FPS_CAMERA_TEXT, &canvas, {FPS_TEXT_POSITION, FPS_TEXT_SIZE}, "First person",
+                     {LabelStyle::SMALL, {1.0f, 1.0f, 1.0f, 1.0f}, TextAlignment::Left})
+             .Owner();
 }
 
 void BuildOptionsPanel(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
-    Panel& panel = CreatePanel(scene, Names::COLLAPSABLE_PANEL, &canvas, {{0.0f, -300.0f}, {640.0f, 300.0f}, WidgetRect::TOP}, DIALOG);
+    Panel& panel = CreatePanel(scene, Names::COLLAPSABLE_PANEL, &canvas,
+                               {{0.0f, -300.0f}, {640.0f, 300.0f}, WidgetRect::TOP}, DIALOG);
     SceneObject& object = panel.Owner();
     CreateLabel(scene, "OptionsTitle", &object, {{0.0f, 100.0f}, {600.0f, 60.0f}}, "Options", {LabelStyle::NORMAL});
     widgets.pathHighlightingCheckBox = &CreateToggle(scene, Names::PATH_HIGHLIGHTING_CHECK_BOX, &object,
@@ -113,39 +121,42 @@ void BuildOptionsPanel(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets)
 void BuildHints(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
     const LabelStyle hint{LabelStyle::SMALL, HINT_TEXT, TextAlignment::Left};
     const WidgetRect besideAids{{460.0f, -170.0f}, {820.0f, 60.0f}, WidgetRect::TOP_LEFT};
-    widgets.speedUpEducation = Hidden(CreateLabel(scene, Names::SPEED_UP_EDUCATION, &canvas, besideAids,
-                                                  "Tap the speed-up button (top left) to run faster for five seconds", hint)
-                                          .Owner());
-    widgets.slowDownEducation = Hidden(CreateLabel(scene, Names::SLOW_DOWN_EDUCATION, &canvas, besideAids,
-                                                   "Tap the slow-down button (top left) to slow the escapers for five seconds", hint)
-                                           .Owner());
-    widgets.viewAngleEducation =
-        Hidden(CreateLabel(scene, Names::VIEW_ANGLE_EDUCATION, &canvas, {{0.0f, 170.0f}, {900.0f, 60.0f}, WidgetRect::BOTTOM},
-                           "Slide the view angle to see more of the board", {LabelStyle::SMALL, HINT_TEXT})
+    widgets.speedUpEducation =
+        Hidden(CreateLabel(scene, Names::SPEED_UP_EDUCATION, &canvas, besideAids,
+                           "Tap the speed-up button (top left) to run faster for five seconds", hint)
                    .Owner());
+    widgets.slowDownEducation =
+        Hidden(CreateLabel(scene, Names::SLOW_DOWN_EDUCATION, &canvas, besideAids,
+                           "Tap the slow-down button (top left) to slow the escapers for five seconds", hint)
+                   .Owner());
+    widgets.viewAngleEducation = Hidden(
+        CreateLabel(scene, Names::VIEW_ANGLE_EDUCATION, &canvas, {{0.0f, 170.0f}, {900.0f, 60.0f}, WidgetRect::BOTTOM},
+                    "Slide the view angle to see more of the board", {LabelStyle::SMALL, HINT_TEXT})
+            .Owner());
 }
 
 void BuildEndOfMatch(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
     widgets.caughtText = Hidden(CreateLabel(scene, Names::CAUGHT_TEXT, &canvas, {{0.0f, 250.0f}, {1300.0f, 100.0f}},
                                             "Caught one! Now catch the other one.", {LabelStyle::LARGE, WON_TEXT})
                                     .Owner());
-    widgets.youWonText = Hidden(
-        CreateLabel(scene, Names::YOU_WON_TEXT, &canvas, {{0.0f, 200.0f}, {1200.0f, 160.0f}}, "You won!", {LabelStyle::TITLE, WON_TEXT})
-            .Owner());
+    widgets.youWonText = Hidden(CreateLabel(scene, Names::YOU_WON_TEXT, &canvas, {{0.0f, 200.0f}, {1200.0f, 160.0f}},
+                                            "You won!", {LabelStyle::TITLE, WON_TEXT})
+                                    .Owner());
     widgets.youLostText = Hidden(CreateLabel(scene, Names::YOU_LOST_TEXT, &canvas, {{0.0f, 200.0f}, {1400.0f, 140.0f}},
                                              "You lost! An escaper got away.", {LabelStyle::LARGE, LOST_TEXT})
                                      .Owner());
-    widgets.playAgainButton =
-        &CreateButton(scene, Names::PLAY_AGAIN_BUTTON, &canvas, {{-180.0f, 20.0f}, {320.0f, 100.0f}}, "Button", "Play again");
-    widgets.mainMenuButton =
-        &CreateButton(scene, Names::MAIN_MENU_BUTTON, &canvas, {{180.0f, 20.0f}, {320.0f, 100.0f}}, "Button", "Main menu");
+    widgets.playAgainButton = &CreateButton(scene, Names::PLAY_AGAIN_BUTTON, &canvas,
+                                            {{-180.0f, 20.0f}, {320.0f, 100.0f}}, "Button", "Play again");
+    widgets.mainMenuButton = &CreateButton(scene, Names::MAIN_MENU_BUTTON, &canvas, {{180.0f, 20.0f}, {320.0f, 100.0f}},
+                                           "Button", "Main menu");
     Hidden(widgets.playAgainButton->Owner());
     Hidden(widgets.mainMenuButton->Owner());
 }
 
 void BuildNoInternetDialog(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
     // Only as large as its box: the camera controls outside it keep working while it shows.
-    Panel& dialog = CreatePanel(scene, Names::NO_INTERNET_CONNECTION_DIALOG, &canvas, {{0.0f, 0.0f}, {1000.0f, 260.0f}}, DIALOG);
+    Panel& dialog =
+        CreatePanel(scene, Names::NO_INTERNET_CONNECTION_DIALOG, &canvas, {{0.0f, 0.0f}, {1000.0f, 260.0f}}, DIALOG);
     CreateLabel(scene, "NoInternetTitle", &dialog.Owner(), {{0.0f, 50.0f}, {950.0f, 80.0f}}, "No internet connection",
                 {LabelStyle::LARGE, LOST_TEXT});
     CreateLabel(scene, "NoInternetBody", &dialog.Owner(), {{0.0f, -50.0f}, {950.0f, 60.0f}},
@@ -157,11 +168,14 @@ void BuildBackDialog(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
     Panel& dim = CreatePanel(scene, Names::BACK_BUTTON_DIALOG, &canvas, {{0.0f, 0.0f}, FULL_SCREEN}, DIM);
     SceneObject& dialog = dim.Owner();
     CreatePanel(scene, "BackDialogBox", &dialog, {{0.0f, 0.0f}, {900.0f, 420.0f}}, DIALOG);
-    CreateLabel(scene, "BackDialogTitle", &dialog, {{0.0f, 110.0f}, {850.0f, 80.0f}}, "Leave the chase?", {LabelStyle::LARGE});
-    CreateLabel(scene, "BackDialogBody", &dialog, {{0.0f, 30.0f}, {850.0f, 60.0f}}, "This match will count as abandoned.",
-                {LabelStyle::SMALL});
-    widgets.yesButton = &CreateButton(scene, Names::YES_BUTTON, &dialog, {{-170.0f, -100.0f}, {280.0f, 100.0f}}, "Button", "Yes");
-    widgets.noButton = &CreateButton(scene, Names::NO_BUTTON, &dialog, {{170.0f, -100.0f}, {280.0f, 100.0f}}, "Button", "No");
+    CreateLabel(scene, "BackDialogTitle", &dialog, {{0.0f, 110.0f}, {850.0f, 80.0f}}, "Leave the chase?",
+                {LabelStyle::LARGE});
+    CreateLabel(scene, "BackDialogBody", &dialog, {{0.0f, 30.0f}, {850.0f, 60.0f}},
+                "This match will count as abandoned.", {LabelStyle::SMALL});
+    widgets.yesButton =
+        &CreateButton(scene, Names::YES_BUTTON, &dialog, {{-170.0f, -100.0f}, {280.0f, 100.0f}}, "Button", "Yes");
+    widgets.noButton =
+        &CreateButton(scene, Names::NO_BUTTON, &dialog, {{170.0f, -100.0f}, {280.0f, 100.0f}}, "Button", "No");
     widgets.backButtonDialog = Hidden(dialog);
 }
 

@@ -49,8 +49,8 @@ void BuildExitMarkers(Scene& scene, const BoardLayout& layout) {
 void DressEscaper(Scene& scene, SceneObject& escaper, EscaperScript& script) {
     const std::string& name = escaper.Name();
     script.characters = BuildCharacterModels(scene, escaper, {name + Names::CHARACTER_SUFFIX, Look::ESCAPER_OUTFIT});
-    script.blueGlowDisc =
-        &BuildGlowDisc(scene, name + Names::BLUE_GLOW_SUFFIX, escaper.Position(), Look::ESCAPER_GLOW_SIZE, Look::BLUE_GLOW);
+    script.blueGlowDisc = &BuildGlowDisc(scene, name + Names::BLUE_GLOW_SUFFIX, escaper.Position(),
+                                         Look::ESCAPER_GLOW_SIZE, Look::BLUE_GLOW);
     script.pathHighlightSegment =
         &BuildPathSegmentTemplate(scene, name + Names::PATH_SEGMENT_SUFFIX, escaper.Position(), PATH_GLOW);
 }

@@ -33,8 +33,9 @@ private:
         if (!ReadNumber(value, key, number)) return false;
         const bool inRange = std::isfinite(number) && (aboveMin ? number > min : number >= min) && number <= max;
         if (!inRange) {
-            const std::string bounds = aboveMin ? "above " + Utils::FloatToText(min) + " and at most " + Utils::FloatToText(max)
-                                                : RangeText(min, max);
+            const std::string bounds =
+                aboveMin ? "above " + Utils::FloatToText(min) + " and at most " + Utils::FloatToText(max)
+                         : RangeText(min, max);
             return Fail(key, "must be " + bounds + " (found " + Shown(value) + ")");
         }
         out = static_cast<float>(number);
@@ -70,8 +71,9 @@ private:
         SecondEscaperConfig second;
         if (!CheckKeys(block, SECOND_ESCAPER_KEYS, "secondEscaper.", "is not a second-escaper key")) return false;
         if (block.contains("closenessDistance") &&
-            !ReadBounded(block["closenessDistance"], "secondEscaper.closenessDistance", LevelConfig::MIN_CLOSENESS_DISTANCE,
-                         LevelConfig::MAX_CLOSENESS_DISTANCE, false, second.closenessDistance)) {
+            !ReadBounded(block["closenessDistance"], "secondEscaper.closenessDistance",
+                         LevelConfig::MIN_CLOSENESS_DISTANCE, LevelConfig::MAX_CLOSENESS_DISTANCE, false,
+                         second.closenessDistance)) {
             return false;
         }
         if (block.contains("chaserSafeDistance") &&
@@ -82,7 +84,6 @@ private:
         level.secondEscaper = second;
         return true;
     }
-
 };
 
 }  // namespace

@@ -47,7 +47,8 @@ void BuildLabels(Scene& scene, LevelsSceneMangerScript& manager) {
 void BuildWidgets(Scene& scene, LevelsSceneMangerScript& manager) {
     SceneObject& canvas = scene.CreateObject(Names::CANVAS);
     // Anchored at the bottom left, so its offset is the screen point it stands on.
-    Button& button = CreateButton(scene, Names::LEVEL_BUTTON, &canvas, {{0.0f, 0.0f}, LEVEL_BUTTON_SIZE, {0.0f, 0.0f}}, "");
+    Button& button =
+        CreateButton(scene, Names::LEVEL_BUTTON, &canvas, {{0.0f, 0.0f}, LEVEL_BUTTON_SIZE, {0.0f, 0.0f}}, "");
     LevelsSceneMangerScript* script = &manager;
     button.onClick.push_back([script] { script->LoadLevel(); });
     manager.levelButton = &button.Owner();

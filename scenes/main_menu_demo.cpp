@@ -50,20 +50,23 @@ std::vector<SceneObject*> BuildObstacles(Scene& scene, const BoardLayout& layout
 
 MainMenuChaserScript& BuildChaser(Scene& scene, const BoardLayout& layout, const std::vector<SceneObject*>& obstacles) {
     // Both demo characters test the board with the same box, so they see the same free positions.
-    auto& script = BuildCharacter<MainMenuChaserScript>(scene, Names::DEMO_CHASER, layout.chaserStart, layout.escaperScale,
-                                                        obstacles, {Names::DEMO_CHASER_CHARACTER_PREFIX, Look::CHASER_OUTFIT});
+    auto& script =
+        BuildCharacter<MainMenuChaserScript>(scene, Names::DEMO_CHASER, layout.chaserStart, layout.escaperScale,
+                                             obstacles, {Names::DEMO_CHASER_CHARACTER_PREFIX, Look::CHASER_OUTFIT});
     script.redGlowDisc =
         &BuildGlowDisc(scene, Names::DEMO_CHASER_RED_GLOW, layout.chaserStart, Look::CHASER_GLOW_SIZE, Look::RED_GLOW);
-    script.pathHighlightSegment = &BuildPathSegmentTemplate(scene, Names::DEMO_PATH_SEGMENT, layout.chaserStart, PATH_GLOW);
+    script.pathHighlightSegment =
+        &BuildPathSegmentTemplate(scene, Names::DEMO_PATH_SEGMENT, layout.chaserStart, PATH_GLOW);
     return script;
 }
 
-MainMenuEscaperScript& BuildEscaper(Scene& scene, const BoardLayout& layout, const std::vector<SceneObject*>& obstacles) {
-    auto& script = BuildCharacter<MainMenuEscaperScript>(scene, Names::DEMO_ESCAPER, layout.escaperStart,
-                                                         layout.escaperScale, obstacles,
-                                                         {Names::DEMO_ESCAPER_CHARACTER_PREFIX, Look::ESCAPER_OUTFIT});
-    script.blueGlowDisc =
-        &BuildGlowDisc(scene, Names::DEMO_ESCAPER_BLUE_GLOW, layout.escaperStart, Look::ESCAPER_GLOW_SIZE, Look::BLUE_GLOW);
+MainMenuEscaperScript& BuildEscaper(Scene& scene, const BoardLayout& layout,
+                                    const std::vector<SceneObject*>& obstacles) {
+    auto& script =
+        BuildCharacter<MainMenuEscaperScript>(scene, Names::DEMO_ESCAPER, layout.escaperStart, layout.escaperScale,
+                                              obstacles, {Names::DEMO_ESCAPER_CHARACTER_PREFIX, Look::ESCAPER_OUTFIT});
+    script.blueGlowDisc = &BuildGlowDisc(scene, Names::DEMO_ESCAPER_BLUE_GLOW, layout.escaperStart,
+                                         Look::ESCAPER_GLOW_SIZE, Look::BLUE_GLOW);
     return script;
 }
 

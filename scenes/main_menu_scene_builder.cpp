@@ -59,8 +59,8 @@ void BuildTitle(Scene& scene, SceneObject& canvas, MainMenuScript& menu) {
         trail.Owner().SetActive(false);
         menu.gameTitleTrailObjects.push_back(&trail.Owner());
     }
-    TextLabel& title = CreateLabel(scene, Names::GAME_TITLE, &canvas, {TITLE_START, TITLE_SIZE, WidgetRect::TOP}, "Cornered",
-                                   {LabelStyle::TITLE, TITLE_COLOR});
+    TextLabel& title = CreateLabel(scene, Names::GAME_TITLE, &canvas, {TITLE_START, TITLE_SIZE, WidgetRect::TOP},
+                                   "Cornered", {LabelStyle::TITLE, TITLE_COLOR});
     menu.gameTitle = &title.Owner();
 }
 
@@ -76,8 +76,9 @@ void BuildMenuButtons(Scene& scene, SceneObject& canvas, MainMenuScript& menu) {
                                   {Names::QUIT_BUTTON, "Quit", &MainMenuScript::OnQuitButtonClick}};
     float y = MENU_BUTTON_TOP_Y;
     for (const MenuButton& entry : buttons) {
-        OnClick(CreateButton(scene, entry.name, &canvas, {{MENU_BUTTON_X, y}, MENU_BUTTON_SIZE}, BUTTON_IMAGE, entry.label),
-                menu, entry.handler);
+        OnClick(
+            CreateButton(scene, entry.name, &canvas, {{MENU_BUTTON_X, y}, MENU_BUTTON_SIZE}, BUTTON_IMAGE, entry.label),
+            menu, entry.handler);
         y -= MENU_BUTTON_SPACING;
     }
 }
@@ -88,9 +89,11 @@ SceneObject& CreateDialog(Scene& scene, SceneObject& canvas, const char* name, c
                           const std::string& body) {
     SceneObject& dialog = CreatePanel(scene, name, &canvas, {{0.0f, 0.0f}, FULL_SCREEN}, DIM).Owner();
     CreatePanel(scene, std::string(name) + "Box", &dialog, {{0.0f, 0.0f}, DIALOG_SIZE}, DIALOG);
-    CreateLabel(scene, std::string(name) + "Title", &dialog, {{0.0f, 150.0f}, {950.0f, 80.0f}}, title, {LabelStyle::LARGE});
+    CreateLabel(scene, std::string(name) + "Title", &dialog, {{0.0f, 150.0f}, {950.0f, 80.0f}}, title,
+                {LabelStyle::LARGE});
     if (!body.empty()) {
-        CreateLabel(scene, std::string(name) + "Body", &dialog, {{0.0f, 40.0f}, {950.0f, 130.0f}}, body, {LabelStyle::SMALL});
+        CreateLabel(scene, std::string(name) + "Body", &dialog, {{0.0f, 40.0f}, {950.0f, 130.0f}}, body,
+                    {LabelStyle::SMALL});
     }
     dialog.SetActive(false);
     return dialog;
@@ -102,24 +105,27 @@ void BuildDialogs(Scene& scene, SceneObject& canvas, MainMenuScript& menu) {
         CreateDialog(scene, canvas, Names::USER_CONSENT_DIALOG, "Welcome to Cornered",
                      "After every match the game records its level, result, time and the aids and options used, "
                      "with a random id for this installation. Press OK to agree and play.");
-    OnClick(CreateButton(scene, Names::USER_CONSENT_OK_BUTTON, &consent, {{0.0f, -140.0f}, DIALOG_BUTTON_SIZE}, BUTTON_IMAGE,
-                         "OK"),
+    OnClick(CreateButton(scene, Names::USER_CONSENT_OK_BUTTON, &consent, {{0.0f, -140.0f}, DIALOG_BUTTON_SIZE},
+                         BUTTON_IMAGE, "OK"),
             menu, &MainMenuScript::OnUserConsentOkClick);
     menu.userConsentDialog = &consent;
 
     SceneObject& rateUs = CreateDialog(scene, canvas, Names::RATE_US_DIALOG, "Enjoying Cornered?",
                                        "A rating in the store helps other players find the game.");
-    OnClick(CreateButton(scene, Names::RATE_US_BUTTON, &rateUs, {{-170.0f, -140.0f}, DIALOG_BUTTON_SIZE}, BUTTON_IMAGE, "Rate"),
+    OnClick(CreateButton(scene, Names::RATE_US_BUTTON, &rateUs, {{-170.0f, -140.0f}, DIALOG_BUTTON_SIZE}, BUTTON_IMAGE,
+                         "Rate"),
             menu, &MainMenuScript::OnRateUsButtonClick);
-    OnClick(CreateButton(scene, Names::LATER_BUTTON, &rateUs, {{170.0f, -140.0f}, DIALOG_BUTTON_SIZE}, BUTTON_IMAGE, "Later"),
+    OnClick(CreateButton(scene, Names::LATER_BUTTON, &rateUs, {{170.0f, -140.0f}, DIALOG_BUTTON_SIZE}, BUTTON_IMAGE,
+                         "Later"),
             menu, &MainMenuScript::OnLaterButtonClick);
     menu.rateUsDialog = &rateUs;
 
     SceneObject& quit = CreateDialog(scene, canvas, Names::BACK_BUTTON_DIALOG, "Quit Cornered?", "");
-    OnClick(CreateButton(scene, Names::YES_BUTTON, &quit, {{-170.0f, -140.0f}, DIALOG_BUTTON_SIZE}, BUTTON_IMAGE, "Yes"), menu,
-            &MainMenuScript::OnYesButtonClick);
-    OnClick(CreateButton(scene, Names::NO_BUTTON, &quit, {{170.0f, -140.0f}, DIALOG_BUTTON_SIZE}, BUTTON_IMAGE, "No"), menu,
-            &MainMenuScript::OnNoButtonClick);
+    OnClick(
+        CreateButton(scene, Names::YES_BUTTON, &quit, {{-170.0f, -140.0f}, DIALOG_BUTTON_SIZE}, BUTTON_IMAGE, "Yes"),
+        menu, &MainMenuScript::OnYesButtonClick);
+    OnClick(CreateButton(scene, Names::NO_BUTTON, &quit, {{170.0f, -140.0f}, DIALOG_BUTTON_SIZE}, BUTTON_IMAGE, "No"),
+            menu, &MainMenuScript::OnNoButtonClick);
     menu.backButtonDialog = &quit;
 }
 

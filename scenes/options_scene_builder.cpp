@@ -18,8 +18,8 @@ using Names = MenuSceneNames;
 // Option i stands for the stored value i: the control layouts SPLIT, RIGHT, LEFT and the
 // character indices 0..3 (the order of every character's models), then 4 for any.
 constexpr std::array<const char*, 3> NAVIGATION_CONTROL_OPTIONS = {"Split: both sides", "Right side", "Left side"};
-constexpr std::array<const char*, 5> CHARACTER_OPTIONS = {"Light-skinned man", "Dark-skinned man", "Light-skinned woman",
-                                                          "Dark-skinned woman", "Any (random)"};
+constexpr std::array<const char*, 5> CHARACTER_OPTIONS = {"Light-skinned man", "Dark-skinned man",
+                                                          "Light-skinned woman", "Dark-skinned woman", "Any (random)"};
 
 constexpr Color TITLE_COLOR{1.0f, 0.85f, 0.25f, 1.0f};
 constexpr Color HINT_COLOR{0.85f, 0.85f, 0.9f, 1.0f};
@@ -65,9 +65,10 @@ std::string BuildOptionsScene(Scene& scene) {
                 "Changes are saved at once. Press Back to return to the menu.", {LabelStyle::SMALL, HINT_COLOR});
 
     // The slider comes first: the lists drawn later lie over it when they open.
-    CreateCaption(scene, canvas, std::string(Names::MUSIC_VOLUME_SLIDER) + "Label", MUSIC_VOLUME_POSITION, "Music volume");
-    Slider& volume = CreateSlider(scene, Names::MUSIC_VOLUME_SLIDER, &canvas, {MUSIC_VOLUME_POSITION, WIDGET_SIZE}, 0.0f,
-                                  1.0f, 0.0f);
+    CreateCaption(scene, canvas, std::string(Names::MUSIC_VOLUME_SLIDER) + "Label", MUSIC_VOLUME_POSITION,
+                  "Music volume");
+    Slider& volume = CreateSlider(scene, Names::MUSIC_VOLUME_SLIDER, &canvas, {MUSIC_VOLUME_POSITION, WIDGET_SIZE},
+                                  0.0f, 1.0f, 0.0f);
     OptionsManagerScript* script = &manager;
     volume.onValueChanged.push_back([script](float) { script->OnMusicVolumeSliderChange(); });
     manager.musicVolumeSlider = &volume;
@@ -82,8 +83,8 @@ std::string BuildOptionsScene(Scene& scene) {
     OnChange(escaper, manager, &OptionsManagerScript::OnEscaperCharacterChange);
     manager.escaperCharacterDropDown = &escaper;
 
-    Dropdown& controls = CreateDropdown(scene, canvas, Names::NAVIGATION_CONTROLS_DROP_DOWN, NAVIGATION_CONTROLS_POSITION,
-                                        NAVIGATION_CONTROL_OPTIONS, "Direction controls");
+    Dropdown& controls = CreateDropdown(scene, canvas, Names::NAVIGATION_CONTROLS_DROP_DOWN,
+                                        NAVIGATION_CONTROLS_POSITION, NAVIGATION_CONTROL_OPTIONS, "Direction controls");
     OnChange(controls, manager, &OptionsManagerScript::OnNavigationControlsChange);
     manager.navigationControlsDropDown = &controls;
     return "";

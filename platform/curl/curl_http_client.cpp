@@ -18,9 +18,7 @@ int AbortWhenStopping(void* worker, curl_off_t, curl_off_t, curl_off_t, curl_off
     return static_cast<BackgroundWorker*>(worker)->Stopping() ? 1 : 0;
 }
 
-bool IsHttpAddress(const std::string& url) {
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
+bool IsHttpAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
 }  // namespace
 
@@ -38,8 +36,7 @@ void CurlHttpClient::PostJson(const std::string& url, const std::string& body, i
     });
 }
 
-void CurlHttpClient::Perform(const std::string& url, const std::string* jsonBody, int timeoutSeconds,
-                             Completion done) {
+void CurlHttpClient::Perform(const std::string& url, const std::string* jsonBody, int timeoutSeconds, Completion done) {
     HttpResult result;
     CURL* curl = curl_easy_init();
     if (!IsHttpAddress(url)) {

@@ -25,7 +25,8 @@ std::unique_ptr<DesktopEngine> MakeEngine(const DesktopOptions& options, const S
     // Completions reach the engine once it exists; requests start only from its frames.
     EngineServices services =
         makeServices([self](std::function<void()> task) { self->engine->PostToMainThread(std::move(task)); });
-    services.system = std::make_unique<DesktopSystem>(options.packageIdentifier, [self] { self->quitRequested = true; });
+    services.system =
+        std::make_unique<DesktopSystem>(options.packageIdentifier, [self] { self->quitRequested = true; });
     self->engine = std::make_unique<Engine>(std::move(services));
     if (options.seed) self->engine->Randomness().SetSeed(*options.seed);
     return made;
@@ -45,8 +46,8 @@ double Milliseconds(std::chrono::steady_clock::duration d) {
 double Percentile(std::vector<double> values, double share) {
     if (values.empty()) return 0.0;
     std::sort(values.begin(), values.end());
-    const auto index = static_cast<size_t>(std::clamp(share * static_cast<double>(values.size() - 1) + 0.5, 0.0,
-                                                      static_cast<double>(values.size() - 1)));
+    const auto index = static_cast<size_t>(
+        std::clamp(share * static_cast<double>(values.size() - 1) + 0.5, 0.0, static_cast<double>(values.size() - 1)));
     return values[index];
 }
 
@@ -75,7 +76,8 @@ int RunDesktopGame(const DesktopOptions& options, const ServicesFactory& makeSer
         presenter->Present(engine);
         if (first && options.quitAfterFirstFrame) {
             glFinish();
-            std::printf("first frame drawn %.1f ms after start\n", Milliseconds(std::chrono::steady_clock::now() - options.startedAt));
+            std::printf("first frame drawn %.1f ms after start\n",
+                        Milliseconds(std::chrono::steady_clock::now() - options.startedAt));
             break;
         }
         first = false;
@@ -96,8 +98,9 @@ std::string FrameStatistics::Summary(int width, int height) const {
     for (int calls : drawCalls) meanCalls += calls;
     meanCalls = drawCalls.empty() ? 0.0 : meanCalls / static_cast<double>(drawCalls.size());
     char line[200];
-    std::snprintf(line, sizeof line, "frames %zu at %dx%d: median %.2f ms, p95 %.2f ms, draw calls per frame %.1f (max %d)",
-                  times.size(), width, height, Percentile(times, 0.5), Percentile(times, 0.95), meanCalls, maxCalls);
+    std::snprintf(line, sizeof line,
+                  "frames %zu at %dx%d: median %.2f ms, p95 %.2f ms, draw calls per frame %.1f (max %d)", times.size(),
+                  width, height, Percentile(times, 0.5), Percentile(times, 0.95), meanCalls, maxCalls);
     return line;
 }
 

@@ -8,7 +8,8 @@
 namespace cornered {
 
 std::unique_ptr<DesktopPresenter> DesktopPresenter::Open(const WindowOptions& windowOptions,
-                                                         const std::filesystem::path& resourceFolder, std::string& error) {
+                                                         const std::filesystem::path& resourceFolder,
+                                                         std::string& error) {
     std::unique_ptr<DesktopPresenter> presenter(new DesktopPresenter());
     presenter->window = DesktopWindow::Open(windowOptions, error);
     if (!presenter->window) return nullptr;

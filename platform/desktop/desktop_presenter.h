@@ -20,8 +20,8 @@ class DesktopPresenter {
 public:
     // Opens the window and builds the renderer; null, with the reason, when there is no GL
     // context to be had.
-    static std::unique_ptr<DesktopPresenter> Open(const WindowOptions& window, const std::filesystem::path& resourceFolder,
-                                                  std::string& error);
+    static std::unique_ptr<DesktopPresenter> Open(const WindowOptions& window,
+                                                  const std::filesystem::path& resourceFolder, std::string& error);
 
     DesktopWindow& Window() { return *window; }
     Renderer& GetRenderer() { return renderer; }

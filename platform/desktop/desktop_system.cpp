@@ -17,7 +17,8 @@ void DesktopSystem::Quit() {
 }
 
 int64_t DesktopSystem::UtcNowSeconds() const {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 bool DesktopSystem::IsOpenableUri(const std::string& uri) {

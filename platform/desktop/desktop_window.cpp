@@ -2,7 +2,6 @@
 
 #include <GLFW/glfw3.h>
 
-
 namespace cornered {
 namespace {
 
@@ -136,7 +135,8 @@ std::array<float, 2> DesktopWindow::CursorPixels() const {
     int windowWidth = 1, windowHeight = 1;
     glfwGetWindowSize(window, &windowWidth, &windowHeight);
     const float scaleX = static_cast<float>(FramebufferWidth()) / static_cast<float>(windowWidth > 0 ? windowWidth : 1);
-    const float scaleY = static_cast<float>(FramebufferHeight()) / static_cast<float>(windowHeight > 0 ? windowHeight : 1);
+    const float scaleY =
+        static_cast<float>(FramebufferHeight()) / static_cast<float>(windowHeight > 0 ? windowHeight : 1);
     // Touches count from the bottom left, the window system from the top left.
     return {static_cast<float>(x) * scaleX, static_cast<float>(FramebufferHeight()) - static_cast<float>(y) * scaleY};
 }

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace cornered {

@@ -69,7 +69,8 @@ GLuint CreateMipmappedTexture(int channels, int width, int height, const uint8_t
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const GLenum format = channels == 1 ? GL_RED : GL_RGBA;
     const GLint internal = channels == 1 ? GL_R8 : GL_RGBA8;
-    std::vector<uint8_t> level(texels, texels + static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels));
+    std::vector<uint8_t> level(
+        texels, texels + static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels));
     int w = width, h = height;
     for (GLint mip = 0;; ++mip) {
         glTexImage2D(GL_TEXTURE_2D, mip, internal, w, h, 0, format, GL_UNSIGNED_BYTE, level.data());
@@ -82,9 +83,14 @@ GLuint CreateMipmappedTexture(int channels, int width, int height, const uint8_t
                 const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
                 for (int c = 0; c < channels; ++c) {
                     auto at = [&](int px, int py) {
-                        return static_cast<int>(level[(static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) * static_cast<size_t>(channels) + static_cast<size_t>(c)]);
+                        return static_cast<int>(
+                            level[(static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) *
+                                      static_cast<size_t>(channels) +
+                                  static_cast<size_t>(c)]);
                     };
-                    smaller[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) * static_cast<size_t>(channels) + static_cast<size_t>(c)] =
+                    smaller[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) *
+                                static_cast<size_t>(channels) +
+                            static_cast<size_t>(c)] =
                         static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
                 }
             }

@@ -1,9 +1,9 @@
 #include "platform/gl/image_atlas.h"
 
+#include <stb_image.h>
+
 #include <algorithm>
 #include <system_error>
-
-#include <stb_image.h>
 
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -32,7 +32,8 @@ void ImageAtlas::Build(const std::filesystem::path& resourceFolder) {
             Log("Image " + file.string() + " cannot be read (" + stbi_failure_reason() + "); skipped");
             continue;
         }
-        if (!Add(name, rgba, width, height)) Log("Image " + file.string() + " does not fit in the image atlas; skipped");
+        if (!Add(name, rgba, width, height))
+            Log("Image " + file.string() + " does not fit in the image atlas; skipped");
         stbi_image_free(rgba);
     }
 }
@@ -55,8 +56,10 @@ bool ImageAtlas::Add(const std::string& name, const uint8_t* rgba, int width, in
         for (int x = -PADDING; x < width + PADDING; ++x) {
             const int sx = std::clamp(x, 0, width - 1);
             const int sy = std::clamp(y, 0, height - 1);
-            const uint8_t* source = rgba + (static_cast<size_t>(sy) * static_cast<size_t>(width) + static_cast<size_t>(sx)) * 4;
-            uint8_t* target = pixels.data() + (static_cast<size_t>(originY + y) * SIZE + static_cast<size_t>(originX + x)) * 4;
+            const uint8_t* source =
+                rgba + (static_cast<size_t>(sy) * static_cast<size_t>(width) + static_cast<size_t>(sx)) * 4;
+            uint8_t* target =
+                pixels.data() + (static_cast<size_t>(originY + y) * SIZE + static_cast<size_t>(originX + x)) * 4;
             const unsigned alpha = source[3];
             for (int c = 0; c < 3; ++c) target[c] = static_cast<uint8_t>((source[c] * alpha + 127) / 255);
             target[3] = static_cast<uint8_t>(alpha);

@@ -29,9 +29,11 @@ MeshData Revolve(const std::vector<ProfilePoint>& profile, int slices) {
     for (int ring = 0; ring < rings; ++ring) {
         const ProfilePoint& p = profile[static_cast<size_t>(ring)];
         for (int slice = 0; slice <= slices; ++slice) {
-            const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(slice) / static_cast<float>(slices);
+            const float angle =
+                2.0f * std::numbers::pi_v<float> * static_cast<float>(slice) / static_cast<float>(slices);
             const float c = std::cos(angle), s = std::sin(angle);
-            mesh.vertices.push_back({{p.radius * c, p.y, p.radius * s}, {p.normalRadial * c, p.normalY, p.normalRadial * s}});
+            mesh.vertices.push_back(
+                {{p.radius * c, p.y, p.radius * s}, {p.normalRadial * c, p.normalY, p.normalRadial * s}});
         }
     }
     const int stride = slices + 1;
@@ -71,7 +73,8 @@ MeshData MakeBoxMesh() {
             const Vec3 p = face.normal * 0.5f + face.u * (0.5f * su) + face.v * (0.5f * sv);
             mesh.vertices.push_back({p, face.normal});
         }
-        AddQuad(mesh, base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3));
+        AddQuad(mesh, base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
+                static_cast<uint16_t>(base + 3));
     }
     return mesh;
 }
@@ -89,12 +92,14 @@ MeshData MakeSphereMesh(int slices, int stacks) {
 MeshData MakeCapsuleMesh(int slices, int stacksPerCap) {
     std::vector<ProfilePoint> profile;
     for (int stack = 0; stack <= stacksPerCap; ++stack) {
-        const float polar = std::numbers::pi_v<float> * (1.0f - 0.5f * static_cast<float>(stack) / static_cast<float>(stacksPerCap));
+        const float polar =
+            std::numbers::pi_v<float> * (1.0f - 0.5f * static_cast<float>(stack) / static_cast<float>(stacksPerCap));
         const float radial = std::sin(polar), up = std::cos(polar);
         profile.push_back({0.5f * radial, -0.5f + 0.5f * up, radial, up});
     }
     for (int stack = 0; stack <= stacksPerCap; ++stack) {
-        const float polar = std::numbers::pi_v<float> * (0.5f - 0.5f * static_cast<float>(stack) / static_cast<float>(stacksPerCap));
+        const float polar =
+            std::numbers::pi_v<float> * (0.5f - 0.5f * static_cast<float>(stack) / static_cast<float>(stacksPerCap));
         const float radial = std::sin(polar), up = std::cos(polar);
         profile.push_back({0.5f * radial, 0.5f + 0.5f * up, radial, up});
     }

@@ -86,7 +86,8 @@ void Renderer::DrawFrame(Engine& engine, int width, int height) {
     world.Prepare(*scene, time, *layouter);
 
     std::vector<Camera*> cameras = scene->ActiveComponents<Camera>();
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     ui.Clear();
     for (size_t i = 0; i < cameras.size(); ++i) {
         const auto [x, y, w, h] = PixelViewportOf(*cameras[i], width, height);

@@ -27,9 +27,11 @@ struct SceneRenderer::GpuMesh {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                      data.vertices.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glGenBuffers(1, &indexBuffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
@@ -38,8 +40,8 @@ struct SceneRenderer::GpuMesh {
         instances.Create();
         glBindBuffer(GL_ARRAY_BUFFER, instances.Id());
         const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
-        const size_t offsets[] = {offsetof(MeshInstance, axisX), offsetof(MeshInstance, axisY), offsetof(MeshInstance, axisZ),
-                                  offsetof(MeshInstance, origin)};
+        const size_t offsets[] = {offsetof(MeshInstance, axisX), offsetof(MeshInstance, axisY),
+                                  offsetof(MeshInstance, axisZ), offsetof(MeshInstance, origin)};
         for (GLuint i = 0; i < 4; ++i) {
             glEnableVertexAttribArray(2 + i);
             glVertexAttribPointer(2 + i, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsets[i]));
@@ -77,7 +79,8 @@ MeshInstance InstanceOf(const Mat4& transform, const Color& color) {
 }
 
 DecalInstance DecalOf(const Vec3& center, const Vec3& u, const Vec3& v, const Color& color, float kind) {
-    return {{center.x, center.y, center.z}, {u.x, u.y, u.z}, {v.x, v.y, v.z}, {color.r, color.g, color.b, color.a}, kind};
+    return {
+        {center.x, center.y, center.z}, {u.x, u.y, u.z}, {v.x, v.y, v.z}, {color.r, color.g, color.b, color.a}, kind};
 }
 
 Mat4 WorldOf(const SceneObject& object) {
@@ -208,7 +211,8 @@ void SceneRenderer::Prepare(const Scene& scene, float time, const TextLayouter& 
                 modelParts.clear();
                 model->Pose(modelParts);
                 const Mat4 world = WorldOf(*object);
-                for (const ModelPart& part : modelParts) AddShape(part.kind, world * part.transform, part.color, part.glows, 1.0f);
+                for (const ModelPart& part : modelParts)
+                    AddShape(part.kind, world * part.transform, part.color, part.glows, 1.0f);
             } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(component.get())) {
                 if (burstStarts.find(effect) == burstStarts.end()) burstStarts[effect] = time;
                 AddParticles(*effect, time);
@@ -311,7 +315,8 @@ void SceneRenderer::DrawView(const Camera& camera, int viewportWidth, int viewpo
     const Rotation turn = eye.WorldRotation();
     const Vec3 position = eye.Position();
     const Mat4 view = Mat4::FromRotation(turn.Inverse()) * Mat4::Translation(-position);
-    const float aspect = viewportHeight > 0 ? static_cast<float>(viewportWidth) / static_cast<float>(viewportHeight) : 1.0f;
+    const float aspect =
+        viewportHeight > 0 ? static_cast<float>(viewportWidth) / static_cast<float>(viewportHeight) : 1.0f;
     const Mat4 viewProjection = Mat4::Perspective(camera.fieldOfView, aspect, camera.nearPlane, camera.farPlane) * view;
     viewFrustum = FrustumPlanes(viewProjection);
     const Vec3 light = Normalized({-0.45f, 1.0f, -0.35f});

@@ -13,7 +13,8 @@ float TextLayouter::LineWidth(const std::vector<char32_t>& line, float size) con
     return width * size;
 }
 
-std::vector<std::vector<char32_t>> TextLayouter::Wrap(const std::vector<char32_t>& text, float size, float width) const {
+std::vector<std::vector<char32_t>> TextLayouter::Wrap(const std::vector<char32_t>& text, float size,
+                                                      float width) const {
     std::vector<std::vector<char32_t>> lines(1);
     std::vector<char32_t> word;
     auto flushWord = [&] {
@@ -43,7 +44,8 @@ std::vector<std::vector<char32_t>> TextLayouter::Wrap(const std::vector<char32_t
     return lines;
 }
 
-TextLayout TextLayouter::Layout(const std::string& text, float size, TextAlignment alignment, const TextBox& box) const {
+TextLayout TextLayouter::Layout(const std::string& text, float size, TextAlignment alignment,
+                                const TextBox& box) const {
     TextLayout layout;
     if (text.empty() || size <= 0.0f) return layout;
     const std::vector<char32_t> codepoints = DecodeUtf8(text);
@@ -55,7 +57,8 @@ TextLayout TextLayouter::Layout(const std::string& text, float size, TextAlignme
         lines = Wrap(codepoints, used, box.width);
         float widest = 0.0f;
         for (const auto& line : lines) widest = std::max(widest, LineWidth(line, used));
-        const float blockHeight = (static_cast<float>(lines.size()) - 1.0f) * font.LineHeight() * used + inkHeight * used;
+        const float blockHeight =
+            (static_cast<float>(lines.size()) - 1.0f) * font.LineHeight() * used + inkHeight * used;
         const bool fits = widest <= box.width + 0.5f && blockHeight <= box.height + 0.5f;
         if (fits || used * 0.92f < size * MIN_SHRINK) break;
         used *= 0.92f;

@@ -85,8 +85,10 @@ struct ModeProgram {
 };
 
 // In the order of UiBatch::Mode.
-constexpr ModeProgram MODE_PROGRAMS[UiBatch::MODE_COUNT] = {
-    {"ui-solid", SOLID_FRAGMENT}, {"ui-image", IMAGE_FRAGMENT}, {"ui-text", TEXT_FRAGMENT}, {"ui-rounded", ROUNDED_FRAGMENT}};
+constexpr ModeProgram MODE_PROGRAMS[UiBatch::MODE_COUNT] = {{"ui-solid", SOLID_FRAGMENT},
+                                                            {"ui-image", IMAGE_FRAGMENT},
+                                                            {"ui-text", TEXT_FRAGMENT},
+                                                            {"ui-rounded", ROUNDED_FRAGMENT}};
 
 }  // namespace
 
@@ -140,7 +142,8 @@ void UiBatch::Rounded(const PixelRect& r, float radius, const Color& color) {
     Quad(ROUNDED,
          {Vertex(r.x - m, r.y - m, -halfWidth - m, -halfHeight - m, color, clamped, halfWidth, halfHeight),
           Vertex(r.x + r.width + m, r.y - m, halfWidth + m, -halfHeight - m, color, clamped, halfWidth, halfHeight),
-          Vertex(r.x + r.width + m, r.y + r.height + m, halfWidth + m, halfHeight + m, color, clamped, halfWidth, halfHeight),
+          Vertex(r.x + r.width + m, r.y + r.height + m, halfWidth + m, halfHeight + m, color, clamped, halfWidth,
+                 halfHeight),
           Vertex(r.x - m, r.y + r.height + m, -halfWidth - m, halfHeight + m, color, clamped, halfWidth, halfHeight)});
 }
 
@@ -182,8 +185,9 @@ void UiBatch::Text(const TextLayout& layout, const Color& top, const Color& bott
     auto colorAt = [&](float y) { return Mix(bottom, top, std::clamp((y - layout.inkBottom) / span, 0.0f, 1.0f)); };
     for (const PlacedGlyph& g : layout.glyphs) {
         const Color low = colorAt(g.bottom), high = colorAt(g.top);
-        Quad(TEXT, {Vertex(g.left, g.bottom, g.u0, g.v1, low, outline), Vertex(g.right, g.bottom, g.u1, g.v1, low, outline),
-                    Vertex(g.right, g.top, g.u1, g.v0, high, outline), Vertex(g.left, g.top, g.u0, g.v0, high, outline)});
+        Quad(TEXT,
+             {Vertex(g.left, g.bottom, g.u0, g.v1, low, outline), Vertex(g.right, g.bottom, g.u1, g.v1, low, outline),
+              Vertex(g.right, g.top, g.u1, g.v0, high, outline), Vertex(g.left, g.top, g.u0, g.v0, high, outline)});
     }
 }
 

@@ -10,11 +10,17 @@
 namespace cornered {
 namespace {
 
-Color Tinted(const Color& c, float factor, float alpha = 1.0f) { return {c.r * factor, c.g * factor, c.b * factor, c.a * alpha}; }
+Color Tinted(const Color& c, float factor, float alpha = 1.0f) {
+    return {c.r * factor, c.g * factor, c.b * factor, c.a * alpha};
+}
 
-PixelRect Inset(const PixelRect& r, float by) { return {r.x + by, r.y + by, r.width - 2.0f * by, r.height - 2.0f * by}; }
+PixelRect Inset(const PixelRect& r, float by) {
+    return {r.x + by, r.y + by, r.width - 2.0f * by, r.height - 2.0f * by};
+}
 
-PixelRect ToPixels(const CanvasRect& r, float scale) { return {r.x * scale, r.y * scale, r.width * scale, r.height * scale}; }
+PixelRect ToPixels(const CanvasRect& r, float scale) {
+    return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+}
 
 // A widget turned about its pivot, clockwise on screen.
 Mat4 TurnAbout(const PixelRect& rect, const RectTransform& transform) {
@@ -34,7 +40,8 @@ void WidgetPainter::Paint(const Scene& scene, const Canvas& canvas, UiBatch& bat
         const PixelRect rect = ToPixels(canvas.RectOf(*object), scale);
         batch.SetTransform(TurnAbout(rect, *transform));
         PaintWidget(*object, rect, scale, batch);
-        if (const Dropdown* dropdown = object->GetComponent<Dropdown>(); dropdown != nullptr && dropdown->IsExpanded()) {
+        if (const Dropdown* dropdown = object->GetComponent<Dropdown>();
+            dropdown != nullptr && dropdown->IsExpanded()) {
             open = dropdown;
         }
     }
@@ -75,7 +82,8 @@ void WidgetPainter::PaintPanel(const Panel& panel, const PixelRect& rect, float 
         return;
     }
     // A layer as large as the screen (a dimming layer) has square corners; a box, round ones.
-    const bool layer = rect.width >= 1.5f * Canvas::REFERENCE_WIDTH * scale || rect.height >= 1.5f * Canvas::REFERENCE_HEIGHT * scale;
+    const bool layer =
+        rect.width >= 1.5f * Canvas::REFERENCE_WIDTH * scale || rect.height >= 1.5f * Canvas::REFERENCE_HEIGHT * scale;
     if (layer) {
         batch.Solid(rect, panel.color);
         return;
@@ -110,12 +118,14 @@ void WidgetPainter::PaintSlider(const Slider& slider, const PixelRect& rect, UiB
     batch.Rounded(track, trackHeight * 0.5f, FIELD);
     const float fill = std::clamp(slider.NormalizedValue(), 0.0f, 1.0f);
     if (fill > 0.0f) {
-        batch.Rounded({track.x, track.y, std::max(track.width * fill, trackHeight), track.height}, trackHeight * 0.5f, ACCENT);
+        batch.Rounded({track.x, track.y, std::max(track.width * fill, trackHeight), track.height}, trackHeight * 0.5f,
+                      ACCENT);
     }
     // Only a slider the player can drag has a knob; a progress bar has none.
     if (slider.interactable) {
         const float knob = rect.height * 1.05f;
-        const PixelRect handle{track.x + track.width * fill - knob * 0.5f, rect.y + (rect.height - knob) * 0.5f, knob, knob};
+        const PixelRect handle{track.x + track.width * fill - knob * 0.5f, rect.y + (rect.height - knob) * 0.5f, knob,
+                               knob};
         batch.Rounded(Inset(handle, -2.0f), knob, {0.0f, 0.0f, 0.0f, 0.5f});
         batch.Rounded(handle, knob * 0.5f, slider.IsDragged() ? Color{0.92f, 0.92f, 0.92f, 1.0f} : Color{1, 1, 1, 1});
     }
@@ -158,10 +168,12 @@ void WidgetPainter::PaintOpenList(const Dropdown& dropdown, const Canvas& canvas
     batch.Rounded(list, CORNER_RADIUS * scale, {0.13f, 0.15f, 0.22f, 0.98f});
     for (int i = 0; i < count; ++i) {
         const PixelRect option = ToPixels(canvas.OptionRect(dropdown, i), scale);
-        if (i == dropdown.Value()) batch.Rounded(Inset(option, 4.0f * scale), CORNER_RADIUS * scale, Tinted(ACCENT, 0.45f, 0.9f));
+        if (i == dropdown.Value())
+            batch.Rounded(Inset(option, 4.0f * scale), CORNER_RADIUS * scale, Tinted(ACCENT, 0.45f, 0.9f));
         const float padding = option.height * 0.3f;
-        Words(dropdown.options[static_cast<size_t>(i)], std::min(option.height * 0.5f, 44.0f * scale), TextAlignment::Left,
-              {option.x + padding, option.y, option.width - 2.0f * padding, option.height}, TEXT_COLOR, 0.0f, batch);
+        Words(dropdown.options[static_cast<size_t>(i)], std::min(option.height * 0.5f, 44.0f * scale),
+              TextAlignment::Left, {option.x + padding, option.y, option.width - 2.0f * padding, option.height},
+              TEXT_COLOR, 0.0f, batch);
     }
 }
 

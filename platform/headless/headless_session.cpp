@@ -18,7 +18,8 @@ HeadlessSession::HeadlessSession(HeadlessOptions options)
                                                  : std::make_unique<SettingsStore>();
     }
     // Reads run at the frame boundary after they start, so a run repeats frame for frame.
-    services.resources = std::make_unique<ResourceLoader>(options.resourceFolder, std::make_unique<FrameBoundaryTaskRunner>());
+    services.resources =
+        std::make_unique<ResourceLoader>(options.resourceFolder, std::make_unique<FrameBoundaryTaskRunner>());
     auto systemServices = std::make_unique<HeadlessSystem>();
     systemServices->packageIdentifier = options.packageIdentifier;
     system = systemServices.get();
@@ -33,9 +34,8 @@ HeadlessSession::HeadlessSession(HeadlessOptions options)
     if (options.http) {
         services.http = std::move(options.http);
     } else {
-        auto http = std::make_unique<ScriptedHttpClient>([engineSlot](std::function<void()> task) {
-            (*engineSlot)->PostToMainThread(std::move(task));
-        });
+        auto http = std::make_unique<ScriptedHttpClient>(
+            [engineSlot](std::function<void()> task) { (*engineSlot)->PostToMainThread(std::move(task)); });
         scriptedHttp = http.get();
         services.http = std::move(http);
     }

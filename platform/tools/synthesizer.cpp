@@ -29,8 +29,7 @@ float Envelope(double t, double duration, double attack, double release) {
 
 double Semitone(int stepsFromA4) { return 440.0 * std::pow(2.0, stepsFromA4 / 12.0); }
 
-Track::Track(double seconds, bool loops)
-    : samples(static_cast<size_t>(seconds * SAMPLE_RATE), 0.0f), loop(loops) {}
+Track::Track(double seconds, bool loops) : samples(static_cast<size_t>(seconds * SAMPLE_RATE), 0.0f), loop(loops) {}
 
 float Track::Random() {
     randomState = randomState * 1664525u + 1013904223u;
@@ -56,16 +55,33 @@ void Track::Mix(double start, const std::vector<float>& sound) {
 void Track::Note(Instrument instrument, double start, double duration, double frequency, float velocity) {
     double attack = 0.005, release = 0.1;
     switch (instrument) {
-        case Instrument::Pad: attack = 0.35; release = 0.7; break;
-        case Instrument::Pluck: attack = 0.003; release = 0.25; break;
-        case Instrument::Bass: attack = 0.006; release = 0.08; break;
-        case Instrument::Lead: attack = 0.02; release = 0.15; break;
-        case Instrument::Bell: attack = 0.002; release = 1.2; break;
+        case Instrument::Pad:
+            attack = 0.35;
+            release = 0.7;
+            break;
+        case Instrument::Pluck:
+            attack = 0.003;
+            release = 0.25;
+            break;
+        case Instrument::Bass:
+            attack = 0.006;
+            release = 0.08;
+            break;
+        case Instrument::Lead:
+            attack = 0.02;
+            release = 0.15;
+            break;
+        case Instrument::Bell:
+            attack = 0.002;
+            release = 1.2;
+            break;
     }
     const size_t count = static_cast<size_t>((duration + release) * SAMPLE_RATE);
     std::vector<float> sound(count);
     float filtered = 0.0f;
-    const float smoothing = LowPassCoefficient(instrument == Instrument::Bass ? 900.0 : instrument == Instrument::Pad ? 1600.0 : 5000.0);
+    const float smoothing = LowPassCoefficient(instrument == Instrument::Bass  ? 900.0
+                                               : instrument == Instrument::Pad ? 1600.0
+                                                                               : 5000.0);
     for (size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / SAMPLE_RATE;
         const double phase = frequency * t;
@@ -75,10 +91,12 @@ void Track::Note(Instrument instrument, double start, double duration, double fr
                 value = (Saw(phase) + Saw(phase * 1.004) + Saw(phase * 0.996 + 0.3)) / 3.0f;
                 break;
             case Instrument::Pluck:
-                value = Triangle(phase) * static_cast<float>(std::exp(-t * 6.0)) + 0.3f * Triangle(phase * 2.0) * static_cast<float>(std::exp(-t * 12.0));
+                value = Triangle(phase) * static_cast<float>(std::exp(-t * 6.0)) +
+                        0.3f * Triangle(phase * 2.0) * static_cast<float>(std::exp(-t * 12.0));
                 break;
             case Instrument::Bass:
-                value = (0.6f * Square(phase, 0.5) + 0.4f * Saw(phase)) * static_cast<float>(0.55 + 0.45 * std::exp(-t * 9.0));
+                value = (0.6f * Square(phase, 0.5) + 0.4f * Saw(phase)) *
+                        static_cast<float>(0.55 + 0.45 * std::exp(-t * 9.0));
                 break;
             case Instrument::Lead: {
                 const double vibrato = 1.0 + 0.004 * std::sin(TWO_PI * 5.5 * t) * std::min(1.0, t * 3.0);
@@ -116,7 +134,8 @@ void Track::Hit(Drum drum, double start, float velocity) {
             case Drum::Snare: {
                 phase += 185.0 / SAMPLE_RATE;
                 band += (noise - band) * 0.55f;
-                value = static_cast<float>(0.5 * std::sin(TWO_PI * phase) * std::exp(-t * 25.0) + band * std::exp(-t * 16.0));
+                value = static_cast<float>(0.5 * std::sin(TWO_PI * phase) * std::exp(-t * 25.0) +
+                                           band * std::exp(-t * 16.0));
                 break;
             }
             case Drum::HiHat:

@@ -1,11 +1,12 @@
 // A figure poses itself from its flags each frame it is drawn: blending while it stays in
 // view, at once when it shows again after a frame out of view.
+#include "art/character_figure.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "art/character_figure.h"
 #include "platform/animator.h"
 #include "platform/scene.h"
 #include "tests/platform/test_scene.h"

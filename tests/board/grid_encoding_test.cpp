@@ -28,9 +28,21 @@ TEST(RoundToEven, HalvesGoToTheEvenNeighbour) {
         int32_t expected;
     };
     const std::vector<Case> cases = {
-        {2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {-3.5f, -4}, {0.5f, 0}, {-0.5f, 0}, {1.5f, 2},
-        {2.4999998f, 2}, {2.5000002f, 3}, {-0.4f, 0}, {12.6f, 13}, {-57.4f, -57}, {0.0f, 0},
-        {1e10f, std::numeric_limits<int32_t>::max()}, {-1e10f, std::numeric_limits<int32_t>::min()},
+        {2.5f, 2},
+        {3.5f, 4},
+        {-2.5f, -2},
+        {-3.5f, -4},
+        {0.5f, 0},
+        {-0.5f, 0},
+        {1.5f, 2},
+        {2.4999998f, 2},
+        {2.5000002f, 3},
+        {-0.4f, 0},
+        {12.6f, 13},
+        {-57.4f, -57},
+        {0.0f, 0},
+        {1e10f, std::numeric_limits<int32_t>::max()},
+        {-1e10f, std::numeric_limits<int32_t>::min()},
         {std::numeric_limits<float>::quiet_NaN(), 0},
     };
     for (const Case& c : cases) EXPECT_EQ(Utils::RoundToEven(c.value), c.expected) << c.value;
@@ -106,8 +118,8 @@ TEST(PositionText, ParsesDecimalParts) {
 
 TEST(PositionText, MalformedTextIsLoggedOnceAndReadsAsZero) {
     const std::vector<std::string> cases = {
-        "", "1,2", "1,2,", ",,", "1,,3", "a,2,3", "1,2,3x", " 1,2,3", "1,2,3 ", "1,2,inf", "nan,0,0",
-        "0x10,0,0", "1e99,0,0", "-,0,0", "1e,0,0", "1.2.3,0,0", "--1,0,0",
+        "",        "1,2",     "1,2,",     ",,",       "1,,3",  "a,2,3",  "1,2,3x",    " 1,2,3",  "1,2,3 ",
+        "1,2,inf", "nan,0,0", "0x10,0,0", "1e99,0,0", "-,0,0", "1e,0,0", "1.2.3,0,0", "--1,0,0",
     };
     for (const std::string& text : cases) {
         ScopedLogCapture log;
@@ -124,10 +136,8 @@ TEST(Distance, IsManhattan) {
         float expected;
     };
     const std::vector<Case> cases = {
-        {{1.0f, 2.0f, 3.0f}, {4.0f, 0.0f, -1.0f}, 9.0f},
-        {{-60.0f, -2.5f, -10.0f}, {50.0f, -2.5f, 100.0f}, 220.0f},
-        {{0.0f, -2.5f, 0.0f}, {0.0f, -2.5f, 0.0f}, 0.0f},
-        {{-5.0f, 0.0f, 5.0f}, {5.0f, 0.0f, -5.0f}, 20.0f},
+        {{1.0f, 2.0f, 3.0f}, {4.0f, 0.0f, -1.0f}, 9.0f},  {{-60.0f, -2.5f, -10.0f}, {50.0f, -2.5f, 100.0f}, 220.0f},
+        {{0.0f, -2.5f, 0.0f}, {0.0f, -2.5f, 0.0f}, 0.0f}, {{-5.0f, 0.0f, 5.0f}, {5.0f, 0.0f, -5.0f}, 20.0f},
         {{0.5f, 0.25f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.75f},
     };
     for (const Case& c : cases) {
@@ -142,12 +152,9 @@ TEST(RoundedPosition, RoundsThenSnapsTowardZero) {
         Vec3 expected;
     };
     const std::vector<Case> cases = {
-        {{-57.4f, -2.5f, 12.6f}, {-55.0f, -2.5f, 10.0f}},
-        {{9.6f, -2.5f, 9.4f}, {10.0f, -2.5f, 5.0f}},
-        {{-60.0f, -2.5f, 100.0f}, {-60.0f, -2.5f, 100.0f}},
-        {{2.5f, -2.54f, -7.5f}, {0.0f, -2.5f, -5.0f}},
-        {{-4.4f, 0.06f, -4.6f}, {0.0f, 0.1f, -5.0f}},
-        {{4.6f, -2.46f, 14.4f}, {5.0f, -2.5f, 10.0f}},
+        {{-57.4f, -2.5f, 12.6f}, {-55.0f, -2.5f, 10.0f}},   {{9.6f, -2.5f, 9.4f}, {10.0f, -2.5f, 5.0f}},
+        {{-60.0f, -2.5f, 100.0f}, {-60.0f, -2.5f, 100.0f}}, {{2.5f, -2.54f, -7.5f}, {0.0f, -2.5f, -5.0f}},
+        {{-4.4f, 0.06f, -4.6f}, {0.0f, 0.1f, -5.0f}},       {{4.6f, -2.46f, 14.4f}, {5.0f, -2.5f, 10.0f}},
     };
     for (const Case& c : cases) {
         ExpectSameVector(Utils::GetRoundedPosition(c.position, STEP), c.expected, Utils::GetString(c.position));
@@ -212,9 +219,8 @@ struct MoveRow {
 
 const std::vector<MoveRow>& MoveRows() {
     static const std::vector<MoveRow> rows = {
-        {0, "-50,0,0", {-5.0f, 0.0f, 0.0f}}, {1, "50,0,0", {5.0f, 0.0f, 0.0f}},
-        {2, "0,0,-50", {0.0f, 0.0f, -5.0f}}, {3, "0,0,50", {0.0f, 0.0f, 5.0f}},
-        {4, "0,0,0", {0.0f, 0.0f, 0.0f}},
+        {0, "-50,0,0", {-5.0f, 0.0f, 0.0f}}, {1, "50,0,0", {5.0f, 0.0f, 0.0f}}, {2, "0,0,-50", {0.0f, 0.0f, -5.0f}},
+        {3, "0,0,50", {0.0f, 0.0f, 5.0f}},   {4, "0,0,0", {0.0f, 0.0f, 0.0f}},
     };
     return rows;
 }

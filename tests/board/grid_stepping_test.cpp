@@ -10,8 +10,10 @@
 namespace cornered {
 namespace {
 
-constexpr MoveArray ESCAPER_MOVES = {{{-5.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 5.0f}}};
-constexpr MoveArray CHASER_MOVES = {{{-20.0f, 0.0f, 0.0f}, {20.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 20.0f}}};
+constexpr MoveArray ESCAPER_MOVES = {
+    {{-5.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 5.0f}}};
+constexpr MoveArray CHASER_MOVES = {
+    {{-20.0f, 0.0f, 0.0f}, {20.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -20.0f}, {0.0f, 0.0f, 20.0f}}};
 
 class CharacterFixture : public ::testing::Test {
 protected:
@@ -53,9 +55,17 @@ TEST(TruncatePosition, StopsOnTheTargetOnceReachedOrPassed) {
         // Moves are told apart by their text, so a slightly different vector is the same move.
         {"right by text", ESCAPER_MOVES, {4.6f, 0.04f, 0.3f}, {15.2f, -2.5f, 20.0f}, rightTarget, rightTarget},
         {"zero move beyond target", ESCAPER_MOVES, {}, {15.2f, -2.5f, 20.0f}, rightTarget, {15.2f, -2.5f, 20.0f}},
-        {"chaser move on escaper array", ESCAPER_MOVES, CHASER_MOVES[1], {15.2f, -2.5f, 20.0f}, rightTarget,
+        {"chaser move on escaper array",
+         ESCAPER_MOVES,
+         CHASER_MOVES[1],
+         {15.2f, -2.5f, 20.0f},
+         rightTarget,
          {15.2f, -2.5f, 20.0f}},
-        {"escaper move on chaser array", CHASER_MOVES, ESCAPER_MOVES[1], {15.2f, -2.5f, 20.0f}, rightTarget,
+        {"escaper move on chaser array",
+         CHASER_MOVES,
+         ESCAPER_MOVES[1],
+         {15.2f, -2.5f, 20.0f},
+         rightTarget,
          {15.2f, -2.5f, 20.0f}},
         {"chaser move on chaser array", CHASER_MOVES, CHASER_MOVES[1], {15.2f, -2.5f, 20.0f}, rightTarget, rightTarget},
     };
@@ -126,7 +136,7 @@ TEST_F(CharacterFixture, AnimatorFlagsFollowTheArguments) {
     };
     const std::vector<Case> cases = {
         {true, false, false, false}, {false, true, false, false}, {false, false, true, false},
-        {false, false, false, true}, {true, true, true, true}, {false, false, false, false},
+        {false, false, false, true}, {true, true, true, true},    {false, false, false, false},
     };
     SceneObject& character = NewCharacter();
     Animator& animator = character.AddComponent<Animator>();

@@ -12,14 +12,15 @@ namespace {
 
 TEST(LevelLayouts, FifteenLevelsCycleThroughFiveLayouts) {
     const std::vector<std::pair<int32_t, int32_t>> rows = {
-        {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 1}, {7, 2}, {8, 3},
+        {1, 1}, {2, 2},  {3, 3},  {4, 4},  {5, 5},  {6, 1},  {7, 2},  {8, 3},
         {9, 4}, {10, 5}, {11, 1}, {12, 2}, {13, 3}, {14, 4}, {15, 5},
     };
     for (const auto& [level, layout] : rows) EXPECT_EQ(Utils::GetLayoutForLevel(level), layout) << level;
 }
 
 TEST(LevelLayouts, OtherLevelNumbersHaveNoLayout) {
-    for (const int32_t level : {0, -1, 16, 20, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) {
+    for (const int32_t level :
+         {0, -1, 16, 20, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) {
         EXPECT_EQ(Utils::GetLayoutForLevel(level), std::nullopt) << level;
     }
 }
@@ -33,8 +34,17 @@ TEST(LevelLayouts, SelectedLevelNamesTheLayout) {
     const std::vector<Case> cases = {
         // A fresh installation has no selected level yet and plays layout 1.
         {std::nullopt, 1, false},
-        {1, 1, false}, {5, 5, false}, {10, 5, false}, {15, 5, false}, {11, 1, false}, {7, 2, false}, {14, 4, false},
-        {0, 1, true}, {16, 1, true}, {-3, 1, true}, {std::numeric_limits<int32_t>::max(), 1, true},
+        {1, 1, false},
+        {5, 5, false},
+        {10, 5, false},
+        {15, 5, false},
+        {11, 1, false},
+        {7, 2, false},
+        {14, 4, false},
+        {0, 1, true},
+        {16, 1, true},
+        {-3, 1, true},
+        {std::numeric_limits<int32_t>::max(), 1, true},
     };
     for (const Case& c : cases) {
         SettingsStore settings;

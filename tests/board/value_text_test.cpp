@@ -18,8 +18,14 @@ struct IntTextCase {
 
 TEST(ValueText, GameStatus) {
     const std::vector<IntTextCase> cases = {
-        {GAME_NOT_STARTED, "GAME_NOT_STARTED"}, {GAME_IN_PLAY, "GAME_IN_PLAY"}, {GAME_PAUSED, "GAME_PAUSED"},
-        {GAME_WON, "GAME_WON"}, {GAME_LOST, "GAME_LOST"}, {1, ""}, {5, ""}, {-2, ""},
+        {GAME_NOT_STARTED, "GAME_NOT_STARTED"},
+        {GAME_IN_PLAY, "GAME_IN_PLAY"},
+        {GAME_PAUSED, "GAME_PAUSED"},
+        {GAME_WON, "GAME_WON"},
+        {GAME_LOST, "GAME_LOST"},
+        {1, ""},
+        {5, ""},
+        {-2, ""},
     };
     for (const IntTextCase& c : cases) EXPECT_EQ(Utils::GetGameStatusAsString(c.value), c.text) << c.value;
 }
@@ -43,11 +49,16 @@ TEST(ValueText, CharacterNamesTheSideAndTheModel) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {true, 0, "RED_LIGHT_SKINNED_MAN"},    {true, 1, "RED_DARK_SKINNED_MAN"},
-        {true, 2, "RED_LIGHT_SKINNED_WOMAN"},  {true, 3, "RED_DARK_SKINNED_WOMAN"},
-        {true, 4, "RED_ANY"},                  {false, 0, "BLUE_LIGHT_SKINNED_MAN"},
-        {false, 3, "BLUE_DARK_SKINNED_WOMAN"}, {false, Constants::DEFAULT_CHARACTER_INDEX, "BLUE_ANY"},
-        {true, 5, ""},                         {false, -1, ""},
+        {true, 0, "RED_LIGHT_SKINNED_MAN"},
+        {true, 1, "RED_DARK_SKINNED_MAN"},
+        {true, 2, "RED_LIGHT_SKINNED_WOMAN"},
+        {true, 3, "RED_DARK_SKINNED_WOMAN"},
+        {true, 4, "RED_ANY"},
+        {false, 0, "BLUE_LIGHT_SKINNED_MAN"},
+        {false, 3, "BLUE_DARK_SKINNED_WOMAN"},
+        {false, Constants::DEFAULT_CHARACTER_INDEX, "BLUE_ANY"},
+        {true, 5, ""},
+        {false, -1, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Utils::GetCharacterAsString(c.isChaser, c.index), c.text) << c.text;
 }

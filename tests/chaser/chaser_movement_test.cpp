@@ -23,10 +23,18 @@ enum class HeldButton { Left, Right, Down, Up };
 
 void PressButton(ChaserScript& chaser, HeldButton button) {
     switch (button) {
-        case HeldButton::Left: chaser.OnLeftButtonPressed(); break;
-        case HeldButton::Right: chaser.OnRightButtonPressed(); break;
-        case HeldButton::Down: chaser.OnDownButtonPressed(); break;
-        case HeldButton::Up: chaser.OnUpButtonPressed(); break;
+        case HeldButton::Left:
+            chaser.OnLeftButtonPressed();
+            break;
+        case HeldButton::Right:
+            chaser.OnRightButtonPressed();
+            break;
+        case HeldButton::Down:
+            chaser.OnDownButtonPressed();
+            break;
+        case HeldButton::Up:
+            chaser.OnUpButtonPressed();
+            break;
     }
 }
 

@@ -122,12 +122,12 @@ void BuildScene(Scene& scene, const ChaserSceneOptions& options) {
 
     manager.chaser = &chaserObject;
     manager.navControlsEducationText = &label;
-    manager.splitControlsLeft = &AddBlock(scene, "SplitControlsLeft", {-750.0f, 150.0f},
-                                          {{"SplitLeftButton", LEFT_OFFSET, 0}, {"SplitUpButton", UP_OFFSET, 3}},
-                                          options, chaser);
-    manager.splitControlsRight = &AddBlock(scene, "SplitControlsRight", {750.0f, 150.0f},
-                                           {{"SplitRightButton", RIGHT_OFFSET, 1}, {"SplitDownButton", DOWN_OFFSET, 2}},
-                                           options, chaser);
+    manager.splitControlsLeft =
+        &AddBlock(scene, "SplitControlsLeft", {-750.0f, 150.0f},
+                  {{"SplitLeftButton", LEFT_OFFSET, 0}, {"SplitUpButton", UP_OFFSET, 3}}, options, chaser);
+    manager.splitControlsRight =
+        &AddBlock(scene, "SplitControlsRight", {750.0f, 150.0f},
+                  {{"SplitRightButton", RIGHT_OFFSET, 1}, {"SplitDownButton", DOWN_OFFSET, 2}}, options, chaser);
     manager.controls = &AddBlock(scene, "Controls", {750.0f, 150.0f},
                                  {{"LeftButton", LEFT_OFFSET, 0},
                                   {"RightButton", RIGHT_OFFSET, 1},
@@ -147,8 +147,8 @@ ChaserTestGame::ChaserTestGame(ChaserSceneOptions options) : session(SessionOpti
     settings.SetInt(Constants::NAVIGATION_CONTROLS, options.controlLayout);
     if (options.storedCharacterIndex) settings.SetInt(Constants::CHASER_CHARACTER_INDEX, *options.storedCharacterIndex);
 
-    const std::string name = std::string(Constants::CHASE_SCENE) +
-                             std::to_string(options.tutorial ? TUTORIAL_LEVEL : PLAIN_LEVEL);
+    const std::string name =
+        std::string(Constants::CHASE_SCENE) + std::to_string(options.tutorial ? TUTORIAL_LEVEL : PLAIN_LEVEL);
     session.GetEngine().RegisterScene(name, [options](Scene& scene) {
         BuildScene(scene, options);
         return std::string();

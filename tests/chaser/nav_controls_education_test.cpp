@@ -124,8 +124,9 @@ TEST(NavControlsEducationTest, HighlightSitsBesideTheButtonOfTheStepInEachLayout
         for (int d = 0; d < 4; ++d) {
             EXPECT_EQ(game.ButtonNamed(names[static_cast<size_t>(d)]).interactable, d == c.direction) << names[d];
         }
-        const bool handlerSays[4] = {game.Handler().IsLeftButtonInteractable(), game.Handler().IsRightButtonInteractable(),
-                                     game.Handler().IsDownButtonInteractable(), game.Handler().IsUpButtonInteractable()};
+        const bool handlerSays[4] = {
+            game.Handler().IsLeftButtonInteractable(), game.Handler().IsRightButtonInteractable(),
+            game.Handler().IsDownButtonInteractable(), game.Handler().IsUpButtonInteractable()};
         for (int d = 0; d < 4; ++d) EXPECT_EQ(handlerSays[d], d == c.direction) << d;
     }
 }

@@ -36,8 +36,9 @@ struct ProbeRun {
 
 // Runs the probe with OpenAL set up by `environment` (shell assignments).
 ProbeRun RunProbe(const std::string& environment, const std::string& clip, float volume, double seconds) {
-    const std::string command = environment + " '" + std::string(DESKTOP_AUDIO_PROBE) + "' '" + CORNERED_BUILD_RESOURCES +
-                                "' " + clip + " " + std::to_string(volume) + " " + std::to_string(seconds) + " 2>&1";
+    const std::string command = environment + " '" + std::string(DESKTOP_AUDIO_PROBE) + "' '" +
+                                CORNERED_BUILD_RESOURCES + "' " + clip + " " + std::to_string(volume) + " " +
+                                std::to_string(seconds) + " 2>&1";
     ProbeRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -60,7 +61,8 @@ PcmSound Record(const std::string& name, const std::string& clip, float volume) 
     const std::filesystem::path wav = Scratch(name + ".wav");
     const std::filesystem::path config = Scratch(name + ".conf");
     std::filesystem::remove(wav);
-    std::ofstream(config) << "[general]\ndrivers = wave\nchannels = mono\nsample-type = int16\n[wave]\nfile = " << wav.string() << "\n";
+    std::ofstream(config) << "[general]\ndrivers = wave\nchannels = mono\nsample-type = int16\n[wave]\nfile = "
+                          << wav.string() << "\n";
     const ProbeRun run = RunProbe("ALSOFT_CONF='" + config.string() + "' ALSOFT_DRIVERS=wave", clip, volume, 1.5);
     EXPECT_EQ(run.status, 0) << run.output;
     std::string error;
@@ -83,7 +85,8 @@ TEST(Sound, WithoutAnAudioDeviceTheGameRunsSilentlyAfterOneLogLine) {
     const ProbeRun run = RunProbe("ALSOFT_DRIVERS=no-such-driver", "ChaseMusic", 1.0f, 0.3);
     EXPECT_EQ(run.status, 0) << run.output;
     size_t lines = 0;
-    for (size_t at = run.output.find("No audio device"); at != std::string::npos; at = run.output.find("No audio device", at + 1)) {
+    for (size_t at = run.output.find("No audio device"); at != std::string::npos;
+         at = run.output.find("No audio device", at + 1)) {
         ++lines;
     }
     EXPECT_EQ(lines, 1u) << run.output;
@@ -192,8 +195,8 @@ TEST(WavFile, BrokenFilesAreRefusedWithAReason) {
         {"empty", {}},
         {"not RIFF", {'R', 'I', 'F', 'X', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}},
         {"no chunks", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'W', 'A', 'V', 'E'}},
-        {"8-bit", {'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0,
-                   0x44, 0xAC, 0, 0, 0x44, 0xAC, 0, 0, 1, 0, 8, 0}},
+        {"8-bit", {'R', 'I', 'F', 'F', 36, 0, 0,    0,    'W', 'A', 'V',  'E',  'f', 'm', 't', ' ', 16, 0,
+                   0,   0,   1,   0,   1,  0, 0x44, 0xAC, 0,   0,   0x44, 0xAC, 0,   0,   1,   0,   8,  0}},
     };
     for (const auto& c : cases) {
         std::string error;

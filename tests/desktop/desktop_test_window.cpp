@@ -76,7 +76,8 @@ Region Inside(const CanvasRect& rect, int margin) {
 Rgb PixelAt(const FramePixels& frame, int x, int yFromBottom) {
     const int cx = std::clamp(x, 0, frame.width - 1);
     const int cy = std::clamp(frame.height - 1 - yFromBottom, 0, frame.height - 1);
-    const uint8_t* p = frame.rgb.data() + (static_cast<size_t>(cy) * static_cast<size_t>(frame.width) + static_cast<size_t>(cx)) * 3;
+    const uint8_t* p =
+        frame.rgb.data() + (static_cast<size_t>(cy) * static_cast<size_t>(frame.width) + static_cast<size_t>(cx)) * 3;
     return {p[0], p[1], p[2]};
 }
 
@@ -85,7 +86,8 @@ namespace {
 template <typename Visit>
 void ForEachPixel(const FramePixels& frame, const Region& region, Visit visit) {
     const int x0 = std::max(0, region.x), y0 = std::max(0, region.y);
-    const int x1 = std::min(frame.width, region.x + region.width), y1 = std::min(frame.height, region.y + region.height);
+    const int x1 = std::min(frame.width, region.x + region.width),
+              y1 = std::min(frame.height, region.y + region.height);
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) visit(PixelAt(frame, x, y));
     }
@@ -113,7 +115,8 @@ double ShareUnlike(const FramePixels& frame, const Region& region, const Rgb& co
     long unlike = 0, count = 0;
     ForEachPixel(frame, region, [&](const Rgb& p) {
         ++count;
-        if (std::abs(p.r - colour.r) > tolerance || std::abs(p.g - colour.g) > tolerance || std::abs(p.b - colour.b) > tolerance) {
+        if (std::abs(p.r - colour.r) > tolerance || std::abs(p.g - colour.g) > tolerance ||
+            std::abs(p.b - colour.b) > tolerance) {
             ++unlike;
         }
     });

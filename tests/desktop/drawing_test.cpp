@@ -3,7 +3,6 @@
 // screen, the inset camera in its corner, characters in their poses, bursts of sparks — in a
 // handful of draw calls.
 #include <gtest/gtest.h>
-
 #include <stb_image.h>
 
 #include <algorithm>
@@ -28,9 +27,7 @@ void BuildBoardSeenFrom(Scene& scene, const Vec3& eyePosition, float pitch);
 
 // A board seen as the chase camera sees it, with one obstacle, one figure, a glow disc, an
 // exit ring, and a few widgets on the canvas.
-void BuildBoard(Scene& scene) {
-    BuildBoardSeenFrom(scene, {0.0f, 50.0f, -30.0f}, 35.0f);
-}
+void BuildBoard(Scene& scene) { BuildBoardSeenFrom(scene, {0.0f, 50.0f, -30.0f}, 35.0f); }
 
 void BuildBoardSeenFrom(Scene& scene, const Vec3& eyePosition, float pitch) {
     SceneObject& eye = scene.CreateObject("MainCamera");
@@ -277,7 +274,7 @@ TEST(Drawing, ABusyBoardTakesAHandfulOfDrawCalls) {
             SceneObject& figure = scene.CreateObject("Runner" + std::to_string(i));
             figure.SetPosition({static_cast<float>(i) * 10.0f, -5.0f, 80.0f});
             figure.AddComponent<Animator>().SetBool("run", true);
-                    figure.AddComponent<CharacterFigure>();
+            figure.AddComponent<CharacterFigure>();
         }
     });
     window.Session().RunFrames(2);
@@ -294,8 +291,9 @@ TEST(Drawing, AShotIsAPngOfTheFrameTheRightWayUp) {
         rect.size = {300.0f, 300.0f};
         corner.AddComponent<Panel>().color = {1.0f, 0.0f, 0.0f, 1.0f};
     });
-    const std::filesystem::path file = std::filesystem::path(std::getenv("CORNERED_TEST_OUTPUT") ? std::getenv("CORNERED_TEST_OUTPUT") : ".") /
-                                       "desktop-test-frames" / "shot.png";
+    const std::filesystem::path file =
+        std::filesystem::path(std::getenv("CORNERED_TEST_OUTPUT") ? std::getenv("CORNERED_TEST_OUTPUT") : ".") /
+        "desktop-test-frames" / "shot.png";
     ASSERT_TRUE(window.Presenter().SaveShot(window.GetEngine(), file));
     int width = 0, height = 0, channels = 0;
     unsigned char* png = stbi_load(file.string().c_str(), &width, &height, &channels, 3);

@@ -42,10 +42,16 @@ TEST(TextLayout, TextWrapsOrShrinksToStayInsideItsBox) {
         bool shrinks;
     } cases[] = {
         {"a short word keeps its size", "Go!", 80.0f, {0, 0, 400, 200}, false},
-        {"a long sentence in a tall box wraps", "Tap the speed-up button to run faster for five seconds", 34.0f,
-         {0, 0, 420, 200}, false},
-        {"a long sentence in a flat box shrinks", "Tap the slow-down button (top left) to slow the escapers for five seconds",
-         34.0f, {0, 0, 820, 60}, true},
+        {"a long sentence in a tall box wraps",
+         "Tap the speed-up button to run faster for five seconds",
+         34.0f,
+         {0, 0, 420, 200},
+         false},
+        {"a long sentence in a flat box shrinks",
+         "Tap the slow-down button (top left) to slow the escapers for five seconds",
+         34.0f,
+         {0, 0, 820, 60},
+         true},
     };
     for (const auto& c : cases) {
         const TextLayout layout = layouter.Layout(c.text, c.size, TextAlignment::Center, c.box);
@@ -65,7 +71,9 @@ TEST(TextLayout, Utf8IsDecodedAndBrokenBytesShowAsReplacements) {
     EXPECT_EQ(DecodeUtf8("Go!"), (std::vector<char32_t>{U'G', U'o', U'!'}));
     EXPECT_EQ(DecodeUtf8("\xC3\xA9t\xC3\xA9"), (std::vector<char32_t>{0xE9, U't', 0xE9}));
     EXPECT_EQ(DecodeUtf8("\xE2\x86\x92"), (std::vector<char32_t>{0x2192}));
-    EXPECT_EQ(DecodeUtf8("a\xFF" "b"), (std::vector<char32_t>{U'a', 0xFFFD, U'b'}));
+    EXPECT_EQ(DecodeUtf8("a\xFF"
+                         "b"),
+              (std::vector<char32_t>{U'a', 0xFFFD, U'b'}));
     EXPECT_EQ(DecodeUtf8("\xE2\x86"), (std::vector<char32_t>{0xFFFD, 0xFFFD}));
 }
 
@@ -112,8 +120,9 @@ TEST(Fallbacks, AMissingImageIsLoggedOnceAndDrawnAsAPlainShape) {
 TEST(ImageAtlas, EveryGeneratedIconIsFoundByName) {
     ImageAtlas atlas;
     atlas.Build(CORNERED_BUILD_RESOURCES);
-    for (const char* name : {"SpeedUp", "SlowDown", "GreyLeftArrow", "GreyDownArrow", "CollapsedButton", "CollapsableButton",
-                             "LeftArrow", "RightArrow", "UpArrow", "DownArrow", "Button", "NavButtonHighlight"}) {
+    for (const char* name :
+         {"SpeedUp", "SlowDown", "GreyLeftArrow", "GreyDownArrow", "CollapsedButton", "CollapsableButton", "LeftArrow",
+          "RightArrow", "UpArrow", "DownArrow", "Button", "NavButtonHighlight"}) {
         const ImageRegion* region = atlas.Find(name);
         ASSERT_NE(region, nullptr) << name;
         EXPECT_GT(region->width, 32) << name;

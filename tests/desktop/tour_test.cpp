@@ -71,7 +71,8 @@ CanvasRect Union(const CanvasRect& a, const CanvasRect& b) {
 CanvasRect DrawnArea(const Canvas& canvas, const SceneObject& widget) {
     CanvasRect area = canvas.RectOf(widget);
     for (const SceneObject* child : widget.Children()) {
-        if (child->ActiveSelf() && child->GetComponent<RectTransform>() != nullptr) area = Union(area, DrawnArea(canvas, *child));
+        if (child->ActiveSelf() && child->GetComponent<RectTransform>() != nullptr)
+            area = Union(area, DrawnArea(canvas, *child));
     }
     const Dropdown* dropdown = widget.GetComponent<Dropdown>();
     if (dropdown != nullptr && dropdown->IsExpanded() && !dropdown->options.empty()) {
@@ -91,7 +92,8 @@ std::string CountdownStage(Engine& engine) {
 
 int ActiveNamed(Engine& engine, const std::string& name) {
     int count = 0;
-    for (const auto& object : engine.CurrentScene()->Objects()) count += object->Name() == name && object->ActiveInHierarchy() ? 1 : 0;
+    for (const auto& object : engine.CurrentScene()->Objects())
+        count += object->Name() == name && object->ActiveInHierarchy() ? 1 : 0;
     return count;
 }
 
@@ -189,7 +191,8 @@ public:
             const std::vector<Region> edges = {{0, 0, frame.width, band}, {0, frame.height - band, frame.width, band}};
             const FramePixels undimmed = Without(engine, check.dimmingLayer);
             for (const Region& edge : edges) {
-                EXPECT_LT(MeanLuminance(frame, edge), 0.65 * MeanLuminance(undimmed, edge)) << "the dialog dims the screen";
+                EXPECT_LT(MeanLuminance(frame, edge), 0.65 * MeanLuminance(undimmed, edge))
+                    << "the dialog dims the screen";
             }
         }
         for (const std::string& name : check.drawnObjects) {
@@ -204,8 +207,9 @@ private:
 };
 
 std::filesystem::path FreshFolder(const std::string& name) {
-    const std::filesystem::path folder = std::filesystem::path(std::getenv("CORNERED_TEST_OUTPUT") ? std::getenv("CORNERED_TEST_OUTPUT") : ".") /
-                                         "tour-data" / name;
+    const std::filesystem::path folder =
+        std::filesystem::path(std::getenv("CORNERED_TEST_OUTPUT") ? std::getenv("CORNERED_TEST_OUTPUT") : ".") /
+        "tour-data" / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
@@ -229,59 +233,101 @@ TEST(Tour, EverySceneAndStateLooksRight) {
     Tour* tourChecks = &tour;
     const Region middle{1280 / 4, 720 / 4, 1280 / 2, 720 / 2};
     const std::map<std::string, ShotCheck> checks = {
-        {"main-menu-consent.png", {"MainMenuScene", {"UserConsentOkButton", "UserConsentDialogBox"}, "UserConsentDialog", {}, {}}},
-        {"main-menu-rate-us.png", {"MainMenuScene", {"RateUsButton", "LaterButton", "RateUsDialogBox"}, "RateUsDialog", {}, {}}},
+        {"main-menu-consent.png",
+         {"MainMenuScene", {"UserConsentOkButton", "UserConsentDialogBox"}, "UserConsentDialog", {}, {}}},
+        {"main-menu-rate-us.png",
+         {"MainMenuScene", {"RateUsButton", "LaterButton", "RateUsDialogBox"}, "RateUsDialog", {}, {}}},
         {"main-menu-demo-chase.png",
-         {"MainMenuScene", {"PlayButton", "LevelsButton", "OptionsButton", "QuitButton", "GameTitle"}, "",
-          {"DemoChaser", "DemoEscaper", "Floor"}, {}}},
-        {"main-menu-quit-dialog.png", {"MainMenuScene", {"YesButton", "NoButton", "BackButtonDialogBox"}, "BackButtonDialog", {}, {}}},
+         {"MainMenuScene",
+          {"PlayButton", "LevelsButton", "OptionsButton", "QuitButton", "GameTitle"},
+          "",
+          {"DemoChaser", "DemoEscaper", "Floor"},
+          {}}},
+        {"main-menu-quit-dialog.png",
+         {"MainMenuScene", {"YesButton", "NoButton", "BackButtonDialogBox"}, "BackButtonDialog", {}, {}}},
         {"levels-unlocked.png",
-         {"LevelsScene", {"LevelsHint"}, "", {}, [&](Engine&, const FramePixels& f) {
+         {"LevelsScene",
+          {"LevelsHint"},
+          "",
+          {},
+          [&](Engine&, const FramePixels& f) {
               EXPECT_GT(YellowShare(f, middle), 0.05) << "the unlocked level's label is yellow";
           }}},
         {"levels-locked.png",
-         {"LevelsScene", {"LevelsHint"}, "", {}, [&](Engine&, const FramePixels& f) {
-              EXPECT_LT(YellowShare(f, {1280 / 4, 720 / 3, 1280 / 2, 720 / 3}), 0.01) << "a locked level's label is grey";
+         {"LevelsScene",
+          {"LevelsHint"},
+          "",
+          {},
+          [&](Engine&, const FramePixels& f) {
+              EXPECT_LT(YellowShare(f, {1280 / 4, 720 / 3, 1280 / 2, 720 / 3}), 0.01)
+                  << "a locked level's label is grey";
           }}},
         {"options-drop-down-open.png",
-         {"OptionsScene", {"NavigationControlsDropDown", "ChaserCharacterDropDown"}, "", {}, [&](Engine& engine, const FramePixels& f) {
+         {"OptionsScene",
+          {"NavigationControlsDropDown", "ChaserCharacterDropDown"},
+          "",
+          {},
+          [&](Engine& engine, const FramePixels& f) {
               // The open list lies over the widgets below it: closing it changes its rows.
               auto* dropdown = engine.CurrentScene()->Find("NavigationControlsDropDown")->GetComponent<Dropdown>();
               ASSERT_TRUE(dropdown->IsExpanded());
               const Canvas& canvas = engine.GetCanvas();
               const CanvasRect row = canvas.OptionRect(*dropdown, 1);
               const float s = canvas.Scale();
-              const Region rowPixels{static_cast<int>(row.x * s), static_cast<int>(row.y * s), static_cast<int>(row.width * s),
-                                     static_cast<int>(row.height * s)};
+              const Region rowPixels{static_cast<int>(row.x * s), static_cast<int>(row.y * s),
+                                     static_cast<int>(row.width * s), static_cast<int>(row.height * s)};
               EXPECT_GT(ShareAbove(f, rowPixels, 200), 0.02) << "the option's text is written in the list";
           }}},
         {"chase-tutorial.png",
-         {"ChaseScene_Level1", {"NavControlsEducationText", "SkipNavControlsEducationButton", "SplitRightButton"}, "", {"Chaser"}, {}}},
+         {"ChaseScene_Level1",
+          {"NavControlsEducationText", "SkipNavControlsEducationButton", "SplitRightButton"},
+          "",
+          {"Chaser"},
+          {}}},
         {"chase-countdown.png",
-         {"ChaseScene_Level1", {}, "", {}, [&](Engine& engine, const FramePixels& f) {
+         {"ChaseScene_Level1",
+          {},
+          "",
+          {},
+          [&](Engine& engine, const FramePixels& f) {
               const std::string stage = CountdownStage(engine);
               ASSERT_FALSE(stage.empty()) << "a countdown stage shows";
               tourChecks->CheckWidgets(engine, f, {stage});
           }}},
         {"chase-play-path-first-person.png",
-         {"ChaseScene_Level1", {"SplitRightButton", "ChaseTimeText", "NavControlsEducationText"}, "",
-          {"FirstPersonCamera", "Chaser", "Escaper"}, [&](Engine& engine, const FramePixels&) {
+         {"ChaseScene_Level1",
+          {"SplitRightButton", "ChaseTimeText", "NavControlsEducationText"},
+          "",
+          {"FirstPersonCamera", "Chaser", "Escaper"},
+          [&](Engine& engine, const FramePixels&) {
               EXPECT_GT(ActiveNamed(engine, "EscaperPathSegment"), 3) << "the escaper's path is highlighted";
           }}},
-        {"chase-back-dialog.png", {"ChaseScene_Level1", {"YesButton", "NoButton", "BackDialogBox"}, "BackButtonDialog", {}, {}}},
+        {"chase-back-dialog.png",
+         {"ChaseScene_Level1", {"YesButton", "NoButton", "BackDialogBox"}, "BackButtonDialog", {}, {}}},
         {"chase-won-effect.png", {"ChaseScene_Level1", {"YouWonText"}, "", {"WinEffect0"}, {}}},
         {"chase-won-circling-camera.png",
-         {"ChaseScene_Level1", {"YouWonText"}, "", {}, [&](Engine& engine, const FramePixels&) {
+         {"ChaseScene_Level1",
+          {"YouWonText"},
+          "",
+          {},
+          [&](Engine& engine, const FramePixels&) {
               const Vec3 eye = engine.CurrentScene()->Find("MainCamera")->Position();
-              EXPECT_GT(std::abs(eye.x) + std::abs(eye.z + 30.0f), 5.0f) << "the camera has left its place to circle the board";
+              EXPECT_GT(std::abs(eye.x) + std::abs(eye.z + 30.0f), 5.0f)
+                  << "the camera has left its place to circle the board";
               EXPECT_EQ(engine.CurrentScene()->Find("Controls"), nullptr) << "the controls are hidden while it circles";
           }}},
-        {"chase-speed-up.png", {"ChaseScene_Level1", {"SpeedUpButton", "SpeedControlsStatus", "SlowDownButton"}, "", {}, {}}},
-        {"chase-options-panel.png", {"ChaseScene_Level1", {"CollapsablePanel", "PathHighlightingCheckBox", "CollapsedButton"}, "", {}, {}}},
+        {"chase-speed-up.png",
+         {"ChaseScene_Level1", {"SpeedUpButton", "SpeedControlsStatus", "SlowDownButton"}, "", {}, {}}},
+        {"chase-options-panel.png",
+         {"ChaseScene_Level1", {"CollapsablePanel", "PathHighlightingCheckBox", "CollapsedButton"}, "", {}, {}}},
         {"chase-lost.png", {"ChaseScene_Level1", {"YouLostText", "PlayAgainButton", "MainMenuButton"}, "", {}, {}}},
         {"chase-no-internet.png", {"ChaseScene_Level2", {"NoInternetConnectionDialog", "NoInternetTitle"}, "", {}, {}}},
         {"chase-loading-map.png",
-         {"ChaseScene_Level1", {"LoadingBar", "LoadingText"}, "", {}, [&](Engine& engine, const FramePixels&) {
+         {"ChaseScene_Level1",
+          {"LoadingBar", "LoadingText"},
+          "",
+          {},
+          [&](Engine& engine, const FramePixels&) {
               const auto* bar = engine.CurrentScene()->Find("LoadingBar")->GetComponent<Slider>();
               EXPECT_GT(bar->NormalizedValue(), 0.0f) << "the bar has moved";
               EXPECT_LT(bar->NormalizedValue(), 1.0f);
@@ -291,7 +337,8 @@ TEST(Tour, EverySceneAndStateLooksRight) {
     // The main tour: six levels unlocked, level 1 selected, nothing agreed to yet.
     RunnerOptions main;
     main.dataDir = FreshFolder("main");
-    std::ofstream(*main.dataDir / "settings.json") << R"({"version":1,"ints":{"maxUnlockedLevel":6,"selectedLevel":1},"floats":{},"strings":{}})";
+    std::ofstream(*main.dataDir / "settings.json")
+        << R"({"version":1,"ints":{"maxUnlockedLevel":6,"selectedLevel":1},"floats":{},"strings":{}})";
     main.scene = "MainMenuScene";
     main.connectivityCheck = ConnectivityCheck::Never;
     EXPECT_EQ(tour.Play("tour.script", main, checks), 0);

@@ -246,8 +246,7 @@ TEST(CollisionAvoidance, MovesAwayFromTheOtherEscaperThenFromTheChaser) {
         {"all neighbours blocked", {}, At(0, 65), At(0, 20), STAND},
         {"the only move is towards the other", {UP}, At(0, 65), At(0, 20), STAND},
         {"a tie on both distances: the lower move index", {LEFT, RIGHT, DOWN, UP}, At(0, 80), At(0, 20), LEFT},
-        {"as far from the other, farther from the chaser", {LEFT, RIGHT, DOWN, UP}, At(-20, 50),
-         At(20, 50), DOWN},
+        {"as far from the other, farther from the chaser", {LEFT, RIGHT, DOWN, UP}, At(-20, 50), At(20, 50), DOWN},
         {"farther from the other wins over the chaser", {LEFT, RIGHT}, At(-20, 50), At(20, 50), RIGHT},
     };
     for (const Case& item : cases) {

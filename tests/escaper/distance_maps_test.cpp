@@ -69,8 +69,8 @@ TEST(DistanceMaps, ClosenessOutsideTheGridStepGivesThePerPairMaps) {
         float closeness;
         int32_t twoStepDistance;  // (0, 0) to (10, 0); 0 for no entry
     };
-    const std::vector<Case> cases{{7.5f, 5}, {12.0f, 5}, {0.0f, 0}, {-1.0f, 0},
-                                  {std::numeric_limits<float>::quiet_NaN(), 0}, {5.0f, 10}};
+    const std::vector<Case> cases{
+        {7.5f, 5}, {12.0f, 5}, {0.0f, 0}, {-1.0f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}, {5.0f, 10}};
     for (const Case& item : cases) {
         EscaperTestScene scene;
         TestBoard board = BoardWithFreePositions(free);

@@ -1,11 +1,12 @@
 #include "tests/escaper/escaper_test_scene.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 #include "board/constants.h"
 #include "board/utils.h"
@@ -17,18 +18,16 @@ namespace {
 
 std::filesystem::path NewResourceFolder() {
     static std::atomic<int> counter{0};
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("cornered-escaper-test-" + std::to_string(::getpid()) + "-" +
-                                    std::to_string(counter.fetch_add(1)));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("cornered-escaper-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1)));
     std::filesystem::create_directories(folder);
     return folder;
 }
 
 }  // namespace
 
-TestBox BoxFromCorners(const Vec3& min, const Vec3& max) {
-    return {(min + max) * 0.5f, max - min};
-}
+TestBox BoxFromCorners(const Vec3& min, const Vec3& max) { return {(min + max) * 0.5f, max - min}; }
 
 TestBoard BoardWithFreePositions(const std::vector<Vec3>& freePositions) {
     std::set<std::string> free;

@@ -150,14 +150,14 @@ TEST_P(SampledBoardMaps, FastMapsEqualPerPairSearchesOnSampledPairs) {
         const Vec3& a = valid[first];
         const Vec3& b = valid[second];
         pairs.UpdateDistanceMap(a, b);
-        ExpectSameEntry(fast.GetDistanceMap(), pairs.GetDistanceMap(),
-                        Utils::GetString(a) + ":" + Utils::GetString(b), "distance");
-        ExpectSameEntry(fast.GetDistanceMap(), pairs.GetDistanceMap(),
-                        Utils::GetString(b) + ":" + Utils::GetString(a), "distance");
-        ExpectSameEntry(*fast.GetPathMap(), *pairs.GetPathMap(),
-                        std::to_string(Utils::GetPositionIndex(a, 5)) + ":" +
-                            std::to_string(Utils::GetPositionIndex(b, 5)),
-                        "path");
+        ExpectSameEntry(fast.GetDistanceMap(), pairs.GetDistanceMap(), Utils::GetString(a) + ":" + Utils::GetString(b),
+                        "distance");
+        ExpectSameEntry(fast.GetDistanceMap(), pairs.GetDistanceMap(), Utils::GetString(b) + ":" + Utils::GetString(a),
+                        "distance");
+        ExpectSameEntry(
+            *fast.GetPathMap(), *pairs.GetPathMap(),
+            std::to_string(Utils::GetPositionIndex(a, 5)) + ":" + std::to_string(Utils::GetPositionIndex(b, 5)),
+            "path");
     }
 
     // The per-pair searches run on the same escaper, so they read the same distance map, with

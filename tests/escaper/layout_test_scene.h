@@ -38,7 +38,9 @@ public:
     Scene& GetScene() { return session->CurrentScene(); }
     const std::filesystem::path& ResourceFolder() const { return folder; }
     // The text of a resource written into the folder, or nothing.
-    std::optional<std::string> ReadResource(const std::string& name) const { return ReadTextFile(folder / (name + ".txt")); }
+    std::optional<std::string> ReadResource(const std::string& name) const {
+        return ReadTextFile(folder / (name + ".txt"));
+    }
 
 private:
     std::filesystem::path folder;

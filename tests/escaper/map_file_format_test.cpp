@@ -44,11 +44,16 @@ const MapBoard& OpenBoard() {
 // The move of that index from the position stays on the board (move 4 stands still).
 bool StaysOnTheBoard(int32_t index, int32_t move) {
     switch (move) {
-        case 0: return index >= LINE;
-        case 1: return index < BOARD_POSITIONS - LINE;
-        case 2: return index % LINE != 0;
-        case 3: return index % LINE != LINE - 1;
-        default: return true;
+        case 0:
+            return index >= LINE;
+        case 1:
+            return index < BOARD_POSITIONS - LINE;
+        case 2:
+            return index % LINE != 0;
+        case 3:
+            return index % LINE != LINE - 1;
+        default:
+            return true;
     }
 }
 
@@ -162,8 +167,8 @@ TEST(BestMoveMapText, EntriesReadAsPositionTextKeysAndMoveVectors) {
     EXPECT_EQ(read.readEntries, 5u);
     EXPECT_EQ(read.damage, std::nullopt);
     const std::map<std::string, std::string> expected = {
-        {"-600,-25,-100:-550,-25,-100", "50,0,0"},  {"-400,-25,-100:0,-25,0", "0,0,0"},
-        {"500,-25,1000:500,-25,950", "-50,0,0"},    {"-600,-25,-50:-600,-25,0", "0,0,-50"},
+        {"-600,-25,-100:-550,-25,-100", "50,0,0"}, {"-400,-25,-100:0,-25,0", "0,0,0"},
+        {"500,-25,1000:500,-25,950", "-50,0,0"},   {"-600,-25,-50:-600,-25,0", "0,0,-50"},
         {"-550,-25,-50:-500,-25,-50", "0,0,50"},
     };
     EXPECT_EQ(AsTexts(map), expected);
@@ -241,16 +246,61 @@ struct TextCase {
 // Entries that do not read, whatever the board: each is damage, as the first entry of a text
 // or after a readable one.
 const std::vector<std::string> UNREADABLE_BEST_MOVE_ENTRIES = {
-    "", "0:23", "023=1", ":23=1", "0:=1", "0:23=", "=", "a:23=1", "0:2x=1", "0:23=x", "0:23=1.0", "+0:23=1",
-    "0:23=0x1", "-1:23=1", "0:-23=1", "0:23=-1", "529:0=1", "0:529=1", "0:23=5", "0:23=9", "4294967297:0=1",
-    "0:99999999999999999999=1", "0:23=18446744073709551617", "0:23=1=2", "0:23:24=1", "0:23=1,2", "0:23=1\n24:25=2",
-    "end=", "end=x", "end=-1", "END=1", "end:1", "end=99999999999999999999",
+    "",
+    "0:23",
+    "023=1",
+    ":23=1",
+    "0:=1",
+    "0:23=",
+    "=",
+    "a:23=1",
+    "0:2x=1",
+    "0:23=x",
+    "0:23=1.0",
+    "+0:23=1",
+    "0:23=0x1",
+    "-1:23=1",
+    "0:-23=1",
+    "0:23=-1",
+    "529:0=1",
+    "0:529=1",
+    "0:23=5",
+    "0:23=9",
+    "4294967297:0=1",
+    "0:99999999999999999999=1",
+    "0:23=18446744073709551617",
+    "0:23=1=2",
+    "0:23:24=1",
+    "0:23=1,2",
+    "0:23=1\n24:25=2",
+    "end=",
+    "end=x",
+    "end=-1",
+    "END=1",
+    "end:1",
+    "end=99999999999999999999",
 };
 
 const std::vector<std::string> UNREADABLE_PATH_ENTRIES = {
-    "", "0:23", "023=0,23", "0:23=", "0:23=,", "0:23=0,x", "0:2x=0,23", "a:b=0", "0:23=0,-23", "-1:23=0",
-    "0:23=0,529", "0:529=0,529", "0:23=0,99999999999999999999", "4294967296:1=1", "0:23=0=23", "0:23=0;23",
-    "end=", "end=x", "end=99999999999999999999",
+    "",
+    "0:23",
+    "023=0,23",
+    "0:23=",
+    "0:23=,",
+    "0:23=0,x",
+    "0:2x=0,23",
+    "a:b=0",
+    "0:23=0,-23",
+    "-1:23=0",
+    "0:23=0,529",
+    "0:529=0,529",
+    "0:23=0,99999999999999999999",
+    "4294967296:1=1",
+    "0:23=0=23",
+    "0:23=0;23",
+    "end=",
+    "end=x",
+    "end=99999999999999999999",
 };
 
 // The readers' board for the tables: position 50 (-50, -2.5, 10) is blocked.
@@ -295,7 +345,9 @@ TEST(BestMoveMapText, OnlyWholeFilesOfTheBoardAreRead) {
         {"the end entry alone", "end=0", "", {}},
         {"a final line end", "0:23=1 end=1\r\n", "", {{first, "50,0,0"}}},
         {"leading zeros", "000:023=01 end=01", "", {{first, "50,0,0"}}},
-        {"moves next to a blocked position", "23:49=0 23:51=3 end=2", "",
+        {"moves next to a blocked position",
+         "23:49=0 23:51=3 end=2",
+         "",
          {{Key(23, 49), "-50,0,0"}, {Key(23, 51), "0,0,50"}}},
     };
     for (const std::string& entry : UNREADABLE_BEST_MOVE_ENTRIES) {
@@ -417,10 +469,10 @@ TEST(MapText, EntriesThatAreNotBoardPositionsAreLeftOutOfTheFileAndLoggedOnce) {
     BestMoveMap bestMoves;
     bestMoves[Key(0, 23)] = Move(1);
     bestMoves["no colon"] = Move(1);
-    bestMoves["0,-25,0:5,-25,0"] = Move(1);                   // x = 0.5 is no board position
-    bestMoves["0,-20,0:0,-25,0"] = Move(1);                   // nor is y = -2
-    bestMoves["-650,-25,0:0,-25,0"] = Move(1);                // off the board
-    bestMoves[Key(1, 2)] = Vec3(1.0f, 0.0f, 0.0f);            // not a grid move
+    bestMoves["0,-25,0:5,-25,0"] = Move(1);         // x = 0.5 is no board position
+    bestMoves["0,-20,0:0,-25,0"] = Move(1);         // nor is y = -2
+    bestMoves["-650,-25,0:0,-25,0"] = Move(1);      // off the board
+    bestMoves[Key(1, 2)] = Vec3(1.0f, 0.0f, 0.0f);  // not a grid move
     {
         ScopedLogCapture log;
         EXPECT_EQ(FormatBestMoveMapText(bestMoves, RESOURCE, STEP), "0:23=1 end=1");
@@ -432,8 +484,8 @@ TEST(MapText, EntriesThatAreNotBoardPositionsAreLeftOutOfTheFileAndLoggedOnce) {
     paths["a:b"] = {Board(0)};
     paths["007:23"] = {Board(7), Board(23)};
     paths["0:1"] = {};
-    paths["0:2"] = {Board(0), Vec3(-58.0f, -2.5f, -10.0f)};   // between grid positions
-    paths["0:3"] = {Board(0), Vec3(-60.0f, -2.5f, 105.0f)};   // beyond the back edge
+    paths["0:2"] = {Board(0), Vec3(-58.0f, -2.5f, -10.0f)};  // between grid positions
+    paths["0:3"] = {Board(0), Vec3(-60.0f, -2.5f, 105.0f)};  // beyond the back edge
     ScopedLogCapture log;
     EXPECT_EQ(FormatPathMapText(paths, "path_map_level1", STEP), "0:23=0,23 end=1");
     ASSERT_EQ(log.Lines().size(), 1u);

@@ -1,12 +1,12 @@
 // The escaper's map files: names by the selected level's layout, what a computed map writes
 // and reads back, empty maps, failed writes, and the fast computation's files against the
 // per-pair searches' files for a board set up from a layout.
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,9 +35,9 @@ BoardLayout SmallLayout() {
     BoardLayout layout;
     layout.name = "Window";
     layout.obstacles = {
-        {{17.0f, -2.0f, 45.0f}, {77.0f, 6.0f, 115.0f}},     // x >= -20 blocked
-        {{-40.0f, -2.0f, 62.5f}, {50.0f, 6.0f, 88.0f}},     // z >= 20 blocked
-        {{-40.0f, -2.0f, 5.0f}, {3.0f, 6.0f, 3.0f}},        // a pillar on (-40, 5)
+        {{17.0f, -2.0f, 45.0f}, {77.0f, 6.0f, 115.0f}},  // x >= -20 blocked
+        {{-40.0f, -2.0f, 62.5f}, {50.0f, 6.0f, 88.0f}},  // z >= 20 blocked
+        {{-40.0f, -2.0f, 5.0f}, {3.0f, 6.0f, 3.0f}},     // a pillar on (-40, 5)
     };
     layout.destinations = {{-40.0f, Constants::MIN_Y, -10.0f}, {-60.0f, Constants::MIN_Y, 10.0f}};
     layout.escaperStart = {-30.0f, Constants::MIN_Y, 10.0f};
@@ -215,7 +215,8 @@ TEST(MapFiles, AFailedWriteLogsOneLineAndLeavesTheEarlierFile) {
     EXPECT_EQ(scene.ReadResource("best_move_map_level1"), std::optional<std::string>(earlier));
     std::vector<std::string> leftovers;
     for (const auto& entry : std::filesystem::directory_iterator(scene.ResourceFolder())) {
-        if (entry.path().filename().string().find(".tmp") != std::string::npos) leftovers.push_back(entry.path().string());
+        if (entry.path().filename().string().find(".tmp") != std::string::npos)
+            leftovers.push_back(entry.path().string());
     }
     EXPECT_TRUE(leftovers.empty()) << leftovers.front();
 

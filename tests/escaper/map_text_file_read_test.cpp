@@ -1,11 +1,11 @@
 // Reading a map file's text whole: the file's own size is read at once, and the reader still
 // finds the end of files whose size it cannot know beforehand or that end on a read's edge.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -19,8 +19,7 @@ namespace {
 class MapTextFileReadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("cornered-map-text-read-" + std::to_string(::getpid()));
+        folder = std::filesystem::temp_directory_path() / ("cornered-map-text-read-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
     }
     void TearDown() override {

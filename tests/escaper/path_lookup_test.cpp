@@ -45,7 +45,8 @@ TEST_F(PathLookup, MapsAreHandedOverShared) {
     EXPECT_TRUE(other.IsBestMoveMapLoaded());
     EXPECT_EQ(other.GetBestMoveMap(), escaper->GetBestMoveMap());
     EXPECT_EQ(other.GetPathMap(), escaper->GetPathMap());
-    EXPECT_EQ(other.GetPath(At(30, 50), At(20, 55)), (std::vector<Vec3>{At(30, 50), At(30, 55), At(25, 55), At(20, 55)}));
+    EXPECT_EQ(other.GetPath(At(30, 50), At(20, 55)),
+              (std::vector<Vec3>{At(30, 50), At(30, 55), At(25, 55), At(20, 55)}));
 
     other.SetBestMoveMap(nullptr);
     other.SetPathMap(nullptr);

@@ -2,13 +2,13 @@
 // (edges and corners included) and seeded random sets, on the game's board order, a board
 // in the other order and a board whose length is no multiple of 64; and boards on which a
 // move does not step by a fixed number of nodes, which get no bit-set steps.
+#include "escaper/position_bit_set.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
-
-#include "escaper/position_bit_set.h"
 
 namespace cornered::testing {
 namespace {
@@ -66,11 +66,8 @@ std::string Members(const PositionBitSet& set) {
 
 const std::vector<GridShape>& Shapes() {
     static const std::vector<GridShape> shapes{
-        {"Board23x23", 23, 23, true},
-        {"RowMajor23x23", 23, 23, false},
-        {"Board24x24", 24, 24, true},
-        {"Narrow5x9", 5, 9, true},
-        {"OneRow1x40", 1, 40, true},
+        {"Board23x23", 23, 23, true}, {"RowMajor23x23", 23, 23, false}, {"Board24x24", 24, 24, true},
+        {"Narrow5x9", 5, 9, true},    {"OneRow1x40", 1, 40, true},
     };
     return shapes;
 }

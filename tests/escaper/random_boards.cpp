@@ -86,7 +86,8 @@ Vec3 RandomDestination(BoardDice& dice, const TestBoard& board, int column0, int
         case 0:
             return onGrid + Vec3{dice.Pick<float>({0.3f, -1.7f, 2.5f}), 0.0f, dice.Pick<float>({0.0f, 1.2f, -2.6f})};
         case 1:
-            return dice.Pick<Vec3>({Vec3{-70.0f, -2.5f, 20.0f}, Vec3{10.0f, -2.5f, 112.0f}, Vec3{-40.0f, -2.5f, -10.0f}});
+            return dice.Pick<Vec3>(
+                {Vec3{-70.0f, -2.5f, 20.0f}, Vec3{10.0f, -2.5f, 112.0f}, Vec3{-40.0f, -2.5f, -10.0f}});
         case 2:
             return onGrid + Vec3{0.0f, 0.25f, 0.0f};
         default:

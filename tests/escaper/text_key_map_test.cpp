@@ -2,6 +2,8 @@
 // runs of operations over keys of every kind (the game's, empty, long, bytes that are no
 // text, near-identical), growth from nothing and into reserved room, clearing and refilling,
 // batched filling, copies, and the path map's position blocks and numbering.
+#include "escaper/text_key_map.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "escaper/map_types.h"
-#include "escaper/text_key_map.h"
 
 namespace cornered::testing {
 namespace {

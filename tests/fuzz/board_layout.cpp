@@ -1,10 +1,10 @@
 // A board layout file (layoutN.json, menu_board.json) as the chase scenes and the map builder
 // read it.
+#include "escaper/board_layout.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-#include "escaper/board_layout.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

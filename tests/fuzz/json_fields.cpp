@@ -1,13 +1,13 @@
 // The JSON field reader the data files share: the text parsed, then every member of an object
 // read with each typed read, as a file's reader does with the keys it knows.
+#include "platform/json_fields.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "platform/json_fields.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // A level file (levelN.json) as a chase scene reads it.
+#include "scenes/level_config.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-#include "scenes/level_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

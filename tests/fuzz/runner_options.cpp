@@ -1,11 +1,11 @@
 // The game's command line: the input is its arguments, each ended by a zero byte (which no
 // argument can hold; the last needs none).
+#include "app/runner_options.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "app/runner_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<std::string> arguments{"cornered"};

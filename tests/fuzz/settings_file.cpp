@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using cornered::Constants;
     static const cornered::testing::TempFolder folder("fuzz-settings");
     const std::filesystem::path file = folder.Path() / cornered::SETTINGS_FILE_NAME;
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     {
         cornered::SettingsStore settings(file);
         settings.GetInt(Constants::MAX_UNLOCKED_LEVEL, 1);

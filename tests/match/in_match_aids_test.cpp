@@ -39,7 +39,8 @@ float ChaserSpeedMultiplier(MatchTestGame& game) {
 
 std::vector<float> EscaperSpeeds(MatchTestGame& game) {
     std::vector<float> speeds;
-    for (SceneObject* escaper : game.Controller().escapers) speeds.push_back(escaper->GetComponent<EscaperScript>()->speed);
+    for (SceneObject* escaper : game.Controller().escapers)
+        speeds.push_back(escaper->GetComponent<EscaperScript>()->speed);
     return speeds;
 }
 

@@ -96,10 +96,14 @@ TEST(StartCountdown, ShowsEachStageAfterItsTimeThenBeginsPlay) {
     };
     // Every comparison is "later than": at exactly 2 s the goal text still shows.
     const std::vector<Stage> stages = {
-        {0.125, Names::GOAL_TEXT, GAME_PAUSED}, {2.0, Names::GOAL_TEXT, GAME_PAUSED},
-        {2.125, Names::ONE_TEXT, GAME_PAUSED},  {3.0, Names::ONE_TEXT, GAME_PAUSED},
-        {3.125, Names::TWO_TEXT, GAME_PAUSED},  {4.0, Names::TWO_TEXT, GAME_PAUSED},
-        {4.125, Names::GO_TEXT, GAME_PAUSED},   {5.0, Names::GO_TEXT, GAME_PAUSED},
+        {0.125, Names::GOAL_TEXT, GAME_PAUSED},
+        {2.0, Names::GOAL_TEXT, GAME_PAUSED},
+        {2.125, Names::ONE_TEXT, GAME_PAUSED},
+        {3.0, Names::ONE_TEXT, GAME_PAUSED},
+        {3.125, Names::TWO_TEXT, GAME_PAUSED},
+        {4.0, Names::TWO_TEXT, GAME_PAUSED},
+        {4.125, Names::GO_TEXT, GAME_PAUSED},
+        {5.0, Names::GO_TEXT, GAME_PAUSED},
         {5.125, "", GAME_IN_PLAY},
     };
     MatchTestGame game;
@@ -161,8 +165,8 @@ TEST(ChaseTimer, RoundsTenthsHalfToEvenInFloatArithmetic) {
         float shown;
     };
     const std::vector<Case> cases = {
-        {0.05f, 0.0f},   // tenfold exactly 0.5 in float
-        {0.15f, 0.2f},   // tenfold exactly 1.5 in float
+        {0.05f, 0.0f},                   // tenfold exactly 0.5 in float
+        {0.15f, 0.2f},                   // tenfold exactly 1.5 in float
         {0.25f, 0.2f},   {0.35f, 0.4f},  // 3.4999999 in double, 3.5 in float
         {12.34f, 12.3f}, {7.0f, 7.0f},  {0.0f, 0.0f},
     };
@@ -210,7 +214,6 @@ TEST(PauseGame, HoldsOnlyAMatchInPlay) {
     gm.PauseGame();
     EXPECT_EQ(gm.GameStatus(), GAME_LOST);
 }
-
 
 TEST(UnpauseGame, ResumesOnlyAHeldMatch) {
     for (const int32_t end : {GAME_WON, GAME_LOST}) {
@@ -485,7 +488,7 @@ TEST(LostScreen, PlayAgainReloadsTheSelectedLevelAndAStoredLevelOfNoLevelAsTheFi
         std::string scene;
     };
     const std::vector<Case> cases = {
-        {7, ChaseSceneName(7)}, {15, ChaseSceneName(15)}, {0, ChaseSceneName(1)},
+        {7, ChaseSceneName(7)},  {15, ChaseSceneName(15)}, {0, ChaseSceneName(1)},
         {99, ChaseSceneName(1)}, {-3, ChaseSceneName(1)},
     };
     for (const Case& c : cases) {

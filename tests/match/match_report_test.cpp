@@ -33,22 +33,14 @@ AnalyticsParameters ExpectedReport(const std::string& selected, const std::strin
                                    const std::string& status, const std::string& chaseTime,
                                    const std::string& anyCaught, const std::string& speedUps) {
     return {
-        {"AppUuid", INSTALLATION_ID},
-        {"SelectedLevel", selected},
-        {"MaxUnlockedLevel", maxUnlocked},
-        {"GameStatus", status},
-        {"ChaseTime", chaseTime},
-        {"AnyCaught", anyCaught},
-        {"SpeedUpCount", speedUps},
-        {"SlowDownCount", "0"},
-        {"NavigationControls", "SPLIT"},
-        {"MusicVolume", "0.5"},
-        {"ChaserCharacter", "RED_ANY"},
-        {"EscaperCharacter", "BLUE_ANY"},
-        {"CameraViewAngle", "0"},
-        {"rateUsClickedCount", "0"},
-        {"firstPersonView", "True"},
-        {"navigationControlsEducation", "NOT_DONE"},
+        {"AppUuid", INSTALLATION_ID},      {"SelectedLevel", selected},
+        {"MaxUnlockedLevel", maxUnlocked}, {"GameStatus", status},
+        {"ChaseTime", chaseTime},          {"AnyCaught", anyCaught},
+        {"SpeedUpCount", speedUps},        {"SlowDownCount", "0"},
+        {"NavigationControls", "SPLIT"},   {"MusicVolume", "0.5"},
+        {"ChaserCharacter", "RED_ANY"},    {"EscaperCharacter", "BLUE_ANY"},
+        {"CameraViewAngle", "0"},          {"rateUsClickedCount", "0"},
+        {"firstPersonView", "True"},       {"navigationControlsEducation", "NOT_DONE"},
         {"pathHighlighting", "1"},
     };
 }
@@ -257,7 +249,7 @@ TEST(ConnectivityGate, AProbeStillRunningWhenTheSceneIsLeftIsNotAnswered) {
     LoadWithGateClosed(game, {false});
     ASSERT_EQ(game.Session().ScriptedHttp()->requestedUrls.size(), 1u);
     game.Session().LoadScene(Constants::LEVELS_SCENE);  // the answer is still on its way
-    game.Session().RunFrames(3);                       // and arrives now, to no one
+    game.Session().RunFrames(3);                        // and arrives now, to no one
     EXPECT_EQ(game.SceneName(), Constants::LEVELS_SCENE);
     EXPECT_EQ(game.Session().ScriptedHttp()->requestedUrls.size(), 1u);
 }
@@ -290,7 +282,7 @@ TEST(ConnectivityProbe, AnswersWhileItsOwnerLivesAndNeverAfter) {
     StartConnectivityProbe(http, "https://b.example.test/", 5, owner, record);
     StartConnectivityProbe(http, "https://c.example.test/", 5, owner, record);
     EXPECT_EQ(http.urls, (std::vector<std::string>{"https://a.example.test/", "https://b.example.test/",
-                                                    "https://c.example.test/"}));
+                                                   "https://c.example.test/"}));
     EXPECT_EQ(http.timeouts, (std::vector<int>{5, 5, 5}));
     http.Answer(0, false);
     http.Answer(1, true);
@@ -337,7 +329,8 @@ TEST(MatchConfigSettings, ReadWithDefaultsAndRejectWhatIsNotValid) {
 }
 
 TEST(MatchConfigSettings, ModeTextsRoundTrip) {
-    for (const ConnectivityCheck mode : {ConnectivityCheck::Random, ConnectivityCheck::Always, ConnectivityCheck::Never}) {
+    for (const ConnectivityCheck mode :
+         {ConnectivityCheck::Random, ConnectivityCheck::Always, ConnectivityCheck::Never}) {
         EXPECT_EQ(ParseConnectivityCheck(ConnectivityCheckText(mode)), mode);
     }
     EXPECT_EQ(ConnectivityCheckText(ConnectivityCheck::Always), "always");

@@ -77,7 +77,8 @@ protected:
     std::vector<SceneObject*> ActivePathSegments() {
         std::vector<SceneObject*> segments;
         for (const auto& object : session->CurrentScene().Objects()) {
-            if (object->Name() == Names::DEMO_PATH_SEGMENT && object->ActiveInHierarchy()) segments.push_back(object.get());
+            if (object->Name() == Names::DEMO_PATH_SEGMENT && object->ActiveInHierarchy())
+                segments.push_back(object.get());
         }
         return segments;
     }
@@ -145,11 +146,10 @@ TEST_F(DemoChaseScene, RestartsFromARecordInTheFirstFrameAfterMoreThanTwoSeconds
         const size_t second = text.find(':', first + 1);
         const size_t third = text.find(':', second + 1);
         const Vec3 escaperStart = Utils::GetVector3(text.substr(second + 1, third - second - 1));
-        fromARecord = fromARecord ||
-                      (text.substr(0, second) == Utils::GetString(ChaserPosition()) + ":" +
-                                                     Utils::FloatToText(Chaser().Speed()) &&
-                       text.substr(third + 1) == Utils::FloatToText(Escaper().Speed()) &&
-                       Utils::GetDistance(escaperStart, EscaperPosition()) <= 5.0f);
+        fromARecord = fromARecord || (text.substr(0, second) == Utils::GetString(ChaserPosition()) + ":" +
+                                                                    Utils::FloatToText(Chaser().Speed()) &&
+                                      text.substr(third + 1) == Utils::FloatToText(Escaper().Speed()) &&
+                                      Utils::GetDistance(escaperStart, EscaperPosition()) <= 5.0f);
     }
     EXPECT_TRUE(fromARecord) << Utils::GetString(ChaserPosition()) << " " << Utils::GetString(EscaperPosition());
     EXPECT_EQ(Pose(Chaser().Character()), "win") << "end poses stay until the next frame";

@@ -39,7 +39,9 @@ protected:
     }
 
     HeadlessSession& Player() { return session->Session(); }
-    int32_t SelectedLevel() { return session->Component<LevelsSceneMangerScript>(Names::LEVELS_MANAGER).SelectedLevel(); }
+    int32_t SelectedLevel() {
+        return session->Component<LevelsSceneMangerScript>(Names::LEVELS_MANAGER).SelectedLevel();
+    }
     float CameraZ() { return session->Object(Names::MAIN_CAMERA).Position().z; }
     bool ButtonShown() { return session->IsActive(Names::LEVEL_BUTTON); }
     // How many labels, from level 1 on, are drawn in the unlocked colours.
@@ -81,11 +83,8 @@ TEST_F(LevelsScene, AVerticalSwipeOfMoreThanTwentyPixelsChangesTheLevel) {
         int32_t level;
     };
     const Case cases[] = {
-        {"down 20 px", 500.0f, 480.0f, 5},
-        {"down 21 px", 500.0f, 479.0f, 6},
-        {"up 20 px", 500.0f, 520.0f, 5},
-        {"up 21 px", 500.0f, 521.0f, 4},
-        {"down 300 px", 700.0f, 400.0f, 6},
+        {"down 20 px", 500.0f, 480.0f, 5}, {"down 21 px", 500.0f, 479.0f, 6},  {"up 20 px", 500.0f, 520.0f, 5},
+        {"up 21 px", 500.0f, 521.0f, 4},   {"down 300 px", 700.0f, 400.0f, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -223,10 +223,8 @@ TEST(MainMenuPlay, OpensTheChaseSceneOfTheSelectedLevel) {
         const char* scene;
     };
     const Case cases[] = {
-        {"level 3", 3, "ChaseScene_Level3"},
-        {"level 15", 15, "ChaseScene_Level15"},
-        {"level 0", 0, "ChaseScene_Level1"},
-        {"a level past the last one", 16, "ChaseScene_Level1"},
+        {"level 3", 3, "ChaseScene_Level3"},           {"level 15", 15, "ChaseScene_Level15"},
+        {"level 0", 0, "ChaseScene_Level1"},           {"a level past the last one", 16, "ChaseScene_Level1"},
         {"a negative level", -2, "ChaseScene_Level1"},
     };
     for (const Case& c : cases) {
@@ -328,14 +326,16 @@ TEST(MainMenuTitle, SlidesInWithItsTrailsAndStopsAtItsPlace) {
 
     session.Session().Wait(1.0);
     EXPECT_NEAR(title.anchoredPosition.x, startX + 100.0f, 5.0f + 1e-3f) << "100 units per second";
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(session.IsActive(std::string(Names::GAME_TITLE_TRAIL_PREFIX) + std::to_string(i)));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(session.IsActive(std::string(Names::GAME_TITLE_TRAIL_PREFIX) + std::to_string(i)));
     EXPECT_NEAR(trail.anchoredPosition.x - trail.size.x * 0.5f, trailLeftEdge, 1e-3f) << "the trail's left edge stays";
     EXPECT_NEAR(trail.size.x, title.anchoredPosition.x - startX, 1e-3f);
 
     session.Session().Wait(10.0);
     EXPECT_GE(title.anchoredPosition.x, Constants::MAIN_MENU_GAME_TITLE_POS_X);
     EXPECT_LT(title.anchoredPosition.x, Constants::MAIN_MENU_GAME_TITLE_POS_X + 0.05f * 100.0f);
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(session.IsActive(std::string(Names::GAME_TITLE_TRAIL_PREFIX) + std::to_string(i)));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(session.IsActive(std::string(Names::GAME_TITLE_TRAIL_PREFIX) + std::to_string(i)));
 }
 
 TEST(MainMenuTitle, ATitleAlreadyInPlaceNeverMoves) {

@@ -121,8 +121,8 @@ TEST(FrameLoop, AKeyHeldWhenASceneLoadsIsUpInItUntilReleased) {
     session.SetKey(Key::Escape, true);
     session.SetKey(Key::Left, true);
     session.RunFrames(2);
-    const std::vector<std::string> expected = {"A.Start", "A.Update",       "N.Start", "up", "up", "up", "up",
-                                               "up",      "held down left", "held left"};
+    const std::vector<std::string> expected = {"A.Start", "A.Update", "N.Start",        "up",       "up", "up",
+                                               "up",      "up",       "held down left", "held left"};
     EXPECT_EQ(journal, expected);
 }
 
@@ -131,7 +131,8 @@ TEST(FrameLoop, AnUnknownOrFailingSceneKeepsTheCurrentOneAndReports) {
     LoadBuiltScene(session, "Menu");
     std::vector<std::string> failures;
     session.GetEngine().SetSceneLoadFailureHandler([&](const std::string& message) { failures.push_back(message); });
-    session.GetEngine().RegisterScene("Broken", [](Scene&) { return std::string("layout2.json: key \"obstacles\" is not a list"); });
+    session.GetEngine().RegisterScene(
+        "Broken", [](Scene&) { return std::string("layout2.json: key \"obstacles\" is not a list"); });
 
     ScopedLogCapture log;
     session.LoadScene("Nowhere");

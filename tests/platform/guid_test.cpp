@@ -1,8 +1,8 @@
+#include "platform/guid.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "platform/guid.h"
 
 namespace cornered {
 namespace {

@@ -174,8 +174,8 @@ TEST(AnalyticsClient, AnEventAfterATornLastLineStartsALineOfItsOwn) {
     }
     const auto text = ReadTextFile(folder / FileAnalyticsClient::FILE_NAME);
     ASSERT_TRUE(text.has_value());
-    EXPECT_EQ(*text, torn + "\n" + FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"SelectedLevel", "4"}}, 2) + "\n" +
-                         FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"SelectedLevel", "5"}}, 2) + "\n");
+    EXPECT_EQ(*text, torn + "\n" + FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"SelectedLevel", "4"}}, 2) +
+                         "\n" + FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"SelectedLevel", "5"}}, 2) + "\n");
     std::filesystem::remove_all(folder);
 }
 

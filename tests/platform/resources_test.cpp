@@ -75,7 +75,8 @@ TEST_F(ResourcesTest, LoadsCompleteAtFrameBoundariesOnEitherTaskRunner) {
 
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         int boundaries = 0;
-        while (!(present->IsDone() && missing->IsDone() && invalid->IsDone()) && std::chrono::steady_clock::now() < end) {
+        while (!(present->IsDone() && missing->IsDone() && invalid->IsDone()) &&
+               std::chrono::steady_clock::now() < end) {
             resources.CompleteFinishedLoads();
             ++boundaries;
         }
@@ -94,8 +95,9 @@ TEST_F(ResourcesTest, NamesCannotLeaveTheResourceFolder) {
         const char* name;
         bool valid;
     };
-    const Case cases[] = {{"best_move_map_level1", true}, {"layouts/layout1", true}, {"", false}, {"../settings", false},
-                          {"/etc/passwd", false},        {"a//b", false},           {"a/", false}, {"x.y", false}};
+    const Case cases[] = {
+        {"best_move_map_level1", true}, {"layouts/layout1", true}, {"", false},   {"../settings", false},
+        {"/etc/passwd", false},         {"a//b", false},           {"a/", false}, {"x.y", false}};
     const ResourceLoader resources = Loader(folder);
     for (const Case& c : cases) EXPECT_EQ(ResourceLoader::IsValidName(c.name), c.valid) << c.name;
 

@@ -62,7 +62,8 @@ ValueSet MakeSet(char name, int seed) {
     for (int i = 0; i < TEXT_COUNT; ++i) {
         // Quotes, line breaks and non-ASCII letters make the writer escape as it goes.
         std::string text = std::string(1, name) + std::to_string(i) + " \"Ünïcödé\"\n";
-        while (text.size() < TEXT_LENGTH) text += static_cast<char>('a' + (seed + i + static_cast<int>(text.size())) % 26);
+        while (text.size() < TEXT_LENGTH)
+            text += static_cast<char>('a' + (seed + i + static_cast<int>(text.size())) % 26);
         set.texts.push_back(text);
     }
     for (int i = 0; i < NUMBER_COUNT; ++i) {
@@ -117,9 +118,7 @@ pid_t StartSavingForever(SettingsStore& store, const ValueSet& a, const ValueSet
     return child > 0 && signal == 1 ? child : -1;
 }
 
-bool TemporaryFileExists(const TestFolder& folder) {
-    return !folder.EntriesStartingWith("settings.json.tmp-").empty();
-}
+bool TemporaryFileExists(const TestFolder& folder) { return !folder.EntriesStartingWith("settings.json.tmp-").empty(); }
 
 TEST(SettingsCrashTest, AKillMidSaveLeavesTheOldOrTheNewSettingsNeverAMix) {
     TestFolder folder;
@@ -138,7 +137,8 @@ TEST(SettingsCrashTest, AKillMidSaveLeavesTheOldOrTheNewSettingsNeverAMix) {
     ASSERT_EQ(writer.GetString("set"), "A");
     const std::string savedText = *ReadTextFile(folder.SettingsFile());
     const auto writeStarted = std::chrono::steady_clock::now();
-    for (int i = 0; i < TIMED_SAVES; ++i) ASSERT_TRUE(WriteTextFileAtomically(folder.Path() / "timing.json", savedText));
+    for (int i = 0; i < TIMED_SAVES; ++i)
+        ASSERT_TRUE(WriteTextFileAtomically(folder.Path() / "timing.json", savedText));
     const auto writeDuration = (std::chrono::steady_clock::now() - writeStarted) / TIMED_SAVES;
     std::filesystem::remove(folder.Path() / "timing.json");
 

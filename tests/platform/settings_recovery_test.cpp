@@ -100,7 +100,10 @@ TEST(SettingsRecoveryTest, AnUnreadableValueCostsOnlyThatValueAndACopyOfTheFileI
         {"a number beyond every number type", "-1e999", R"("id")", "id"},
         {"a bare word", "NaN", R"("id")", "id"},
         {"a number beyond every number type as a text", "0", "1e999", std::nullopt},
-        {"an invalid UTF-8 byte in a text", "0", "\"a\xFF\xFE" "b\"", "a" + fffd + fffd + "b"},
+        {"an invalid UTF-8 byte in a text", "0",
+         "\"a\xFF\xFE"
+         "b\"",
+         "a" + fffd + fffd + "b"},
         {"a lone high surrogate", "0", R"("\ud800x")", fffd + "x"},
         {"a high surrogate before a non-surrogate", "0", R"("\ud800\u0041")", fffd + "A"},
         {"a lone low surrogate", "0", R"("\udc00")", fffd},
@@ -143,8 +146,10 @@ TEST(SettingsRecoveryTest, AnUnreadableValueCostsOnlyThatValueAndACopyOfTheFileI
     // What JSON allows is left as it is: a byte order mark, escapes, surrogate pairs, exponents.
     {
         TestFolder folder;
-        WriteBytes(folder.SettingsFile(), "\xEF\xBB\xBF" R"({"version": 1, "floats": {"f": -1.5E+3}, "ints": {"i": -0}, )"
-                                          R"("strings": {"s": "\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00"}})");
+        WriteBytes(folder.SettingsFile(),
+                   "\xEF\xBB\xBF"
+                   R"({"version": 1, "floats": {"f": -1.5E+3}, "ints": {"i": -0}, )"
+                   R"("strings": {"s": "\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00"}})");
         ScopedLogCapture log;
         const SettingsStore store(folder.SettingsFile());
         EXPECT_EQ(store.GetFloat("f"), -1500.0f);
@@ -281,7 +286,8 @@ TEST(SettingsRecoveryTest, AFailedSaveReportsItKeepsTheOldFileAndTheValuesInMemo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.permissionsApply && ::geteuid() == 0) {
-            std::printf("[   NOTE   ] \"%s\" needs a user that permissions apply to; not run as root\n", c.name.c_str());
+            std::printf("[   NOTE   ] \"%s\" needs a user that permissions apply to; not run as root\n",
+                        c.name.c_str());
             continue;
         }
         TestFolder folder;

@@ -196,7 +196,10 @@ TEST(SettingsStoreTest, InvalidUtf8IsReplacedWithALogLineAndStillSaves) {
         std::string kept;
     };
     const std::vector<Case> cases = {
-        {"stray byte", "a\xFF" "b", "a" + fffd + "b"},
+        {"stray byte",
+         "a\xFF"
+         "b",
+         "a" + fffd + "b"},
         {"cut-short sequence at the end", "caf\xC3", "caf" + fffd},
         {"cut-short sequence inside", "x\xE2\x82y", "x" + fffd + "y"},
         {"overlong slash", "\xC0\xAF", fffd + fffd},
@@ -280,7 +283,8 @@ TEST(SettingsStoreTest, ValuesOfTheWrongKindAreSkippedOneByOne) {
     EXPECT_EQ(store.GetString("goodText"), "yes");
     EXPECT_EQ(store.GetInt("shared"), 5) << "the first section that has a key keeps it";
     EXPECT_EQ(store.GetFloat("shared", -1.0f), -1.0f);
-    for (const char* key : {"fraction", "text", "tooBig", "tooSmall", "huge", "word", "list", "number", "nothing", "yesNo"}) {
+    for (const char* key :
+         {"fraction", "text", "tooBig", "tooSmall", "huge", "word", "list", "number", "nothing", "yesNo"}) {
         EXPECT_FALSE(store.HasKey(key)) << key;
     }
     EXPECT_EQ(ReadBytes(folder.SettingsFile()), content) << "a file with a few bad values is not set aside";
@@ -325,8 +329,9 @@ TEST(SettingsStoreTest, TheInMemoryStoreNeverTouchesTheDisk) {
 TEST(SettingsStoreTest, LoadingRemovesOnlyTheTemporaryFilesOfKilledSaves) {
     TestFolder folder;
     const std::vector<std::string> ours = {"settings.json.tmp-AbC123", "settings.json.tmp-000000"};
-    const std::vector<std::string> others = {"settings.json.tmp-notours", "settings.json.tmp-ab", "other.json.tmp-AbC123",
-                                             "settings.json.tmp-ab.c12", "settings.json.corrupt-20260101T000000Z"};
+    const std::vector<std::string> others = {"settings.json.tmp-notours", "settings.json.tmp-ab",
+                                             "other.json.tmp-AbC123", "settings.json.tmp-ab.c12",
+                                             "settings.json.corrupt-20260101T000000Z"};
     for (const std::string& name : ours) WriteBytes(folder.Path() / name, "{\"version\": 1, \"ints\": {\"half");
     for (const std::string& name : others) WriteBytes(folder.Path() / name, "keep");
     WriteBytes(folder.SettingsFile(), R"({"version": 1, "ints": {"a": 1}})");

@@ -55,10 +55,11 @@ TEST(TaskRunners, ACompletionRunsOnTheMainThreadAtAFrameBoundaryAfterItsWork) {
 TEST(FrameBoundaryTaskRunner, RunsWorkInOrderAndWorkStartedByACompletionWaitsForTheNextBoundary) {
     FrameBoundaryTaskRunner tasks;
     std::vector<int> order;
-    tasks.Run([&] { order.push_back(1); }, [&] {
-        order.push_back(2);
-        tasks.Run([&] { order.push_back(4); }, [&] { order.push_back(5); });
-    });
+    tasks.Run([&] { order.push_back(1); },
+              [&] {
+                  order.push_back(2);
+                  tasks.Run([&] { order.push_back(4); }, [&] { order.push_back(5); });
+              });
     tasks.Run([&] { order.push_back(3); }, [] {});
     EXPECT_TRUE(order.empty()) << "nothing runs before the boundary";
     tasks.CompleteFinished();

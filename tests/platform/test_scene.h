@@ -16,8 +16,8 @@ inline HeadlessOptions OptionsWithResources(const std::filesystem::path& folder 
 }
 
 // Registers `name` with the builder and loads it.
-inline void LoadBuiltScene(HeadlessSession& session, const std::string& name,
-                           std::function<void(Scene&)> build = [](Scene&) {}) {
+inline void LoadBuiltScene(
+    HeadlessSession& session, const std::string& name, std::function<void(Scene&)> build = [](Scene&) {}) {
     session.GetEngine().RegisterScene(name, [build = std::move(build)](Scene& scene) {
         build(scene);
         return std::string();

@@ -54,11 +54,9 @@ TEST(Transform, ColliderBoxesAreExactAndTouchingCounts) {
         bool hits;
     };
     const Case cases[] = {
-        {{-5, -2.5f, 30}, true},    // shares the face x = -5.5
-        {{-4.9f, -2.5f, 30}, false},
-        {{-20, -2.5f, 29}, true},   // shares only an edge
-        {{-20, -2.5f, 28.9f}, false},
-        {{-12.5f, -2.5f, 30}, true},
+        {{-5, -2.5f, 30}, true},                                 // shares the face x = -5.5
+        {{-4.9f, -2.5f, 30}, false},  {{-20, -2.5f, 29}, true},  // shares only an edge
+        {{-20, -2.5f, 28.9f}, false}, {{-12.5f, -2.5f, 30}, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Aabb::FromCenterAndSize(c.center, {1, 1, 1}).Intersects(box), c.hits)

@@ -1,7 +1,8 @@
+#include "platform/widgets/widgets.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/widgets/canvas.h"
-#include "platform/widgets/widgets.h"
 #include "test_scene.h"
 
 namespace cornered {
@@ -40,7 +41,8 @@ TEST(Widgets, RectanglesKeepTheirAnchorsOnEveryScreen) {
         int width, height;
         float expectedCanvasWidth, expectedCanvasHeight;
     };
-    const Case cases[] = {{1920, 1080, 1920, 1080}, {960, 540, 1920, 1080}, {2400, 1080, 2400, 1080}, {1080, 1080, 1920, 1920}};
+    const Case cases[] = {
+        {1920, 1080, 1920, 1080}, {960, 540, 1920, 1080}, {2400, 1080, 2400, 1080}, {1080, 1080, 1920, 1920}};
     for (const Case& c : cases) {
         HeadlessOptions options;
         options.screenWidth = c.width;
@@ -49,7 +51,8 @@ TEST(Widgets, RectanglesKeepTheirAnchorsOnEveryScreen) {
         LoadBuiltScene(session, "Menu", [](Scene& scene) {
             SceneObject& panel = AddWidget(scene, "RightPanel", {1, 0}, {-150, 100}, {300, 200});
             panel.GetComponent<RectTransform>()->pivot = {0.5f, 0.5f};
-            AddWidget(scene, "Inner", {0, 1}, {10, -10}, {50, 20}, &panel).GetComponent<RectTransform>()->pivot = {0, 1};
+            AddWidget(scene, "Inner", {0, 1}, {10, -10}, {50, 20}, &panel).GetComponent<RectTransform>()->pivot = {0,
+                                                                                                                   1};
         });
         const Canvas& canvas = session.GetEngine().GetCanvas();
         EXPECT_FLOAT_EQ(canvas.Bounds().width, c.expectedCanvasWidth);
@@ -99,9 +102,8 @@ TEST(Widgets, AButtonWithAClickTravelLimitTakesASwipeAcrossItForNoClick) {
         bool clicks;
     };
     const Case cases[] = {
-        {"up 20 px", 20.0f, 0.0f, true},    {"down 20 px", -20.0f, 0.0f, true},
-        {"up 21 px", 21.0f, 0.0f, false},   {"down 40 px", -40.0f, 0.0f, false},
-        {"sideways 80 px", 0.0f, 80.0f, true},
+        {"up 20 px", 20.0f, 0.0f, true},     {"down 20 px", -20.0f, 0.0f, true},    {"up 21 px", 21.0f, 0.0f, false},
+        {"down 40 px", -40.0f, 0.0f, false}, {"sideways 80 px", 0.0f, 80.0f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -158,7 +160,8 @@ TEST(Widgets, NotifyingAndSilentSetters) {
         slider.onValueChanged.push_back([&](float v) { volumes.push_back(v); });
         auto& toggle = AddWidget(scene, "PathToggle", {0.5f, 0.5f}, {0, 0}, {60, 60}).AddComponent<Toggle>();
         toggle.onValueChanged.push_back([&](bool on) { paths.push_back(on); });
-        auto& dropdown = AddWidget(scene, "ControlsDropdown", {0.5f, 0.5f}, {0, -200}, {300, 60}).AddComponent<Dropdown>();
+        auto& dropdown =
+            AddWidget(scene, "ControlsDropdown", {0.5f, 0.5f}, {0, -200}, {300, 60}).AddComponent<Dropdown>();
         dropdown.options = {"Split", "Right", "Left"};
         dropdown.onValueChanged.push_back([&](int v) { layouts.push_back(v); });
     });

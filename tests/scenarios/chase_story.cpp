@@ -39,9 +39,8 @@ HeadlessOptions MakeHeadlessOptions(const StoryOptions& options, const std::file
     headless.frameTime = options.frameTime;
     if (options.makeHttp) {
         // The engine exists only once the session does; completions reach it through the slot.
-        headless.http = options.makeHttp([engineSlot](std::function<void()> task) {
-            (*engineSlot)->PostToMainThread(std::move(task));
-        });
+        headless.http = options.makeHttp(
+            [engineSlot](std::function<void()> task) { (*engineSlot)->PostToMainThread(std::move(task)); });
     }
     return headless;
 }
@@ -175,7 +174,8 @@ std::vector<std::string> ChaseStory::FollowTutorial(double maxSeconds, const std
     };
     const double end = Now() + maxSeconds;
     while (Status() != GameManagerScript::GAME_WON) {
-        if (Now() > end) throw std::runtime_error("the tutorial was not won within " + std::to_string(maxSeconds) + " s");
+        if (Now() > end)
+            throw std::runtime_error("the tutorial was not won within " + std::to_string(maxSeconds) + " s");
         if (Status() != GameManagerScript::GAME_IN_PLAY || !session->IsActive(Names::NAV_CONTROLS_EDUCATION_TEXT)) {
             frame([&] { session->RunFrames(1); });
             continue;
@@ -219,8 +219,8 @@ void ChaseStory::PutEscaperAtExit(std::string_view escaperName) {
     const Vec3 exit = escaper.destinations.at(0);
     for (const Vec3& move : escaper.GetMoves()) {
         const Vec3 candidate = exit + move;
-        const bool onBoard = candidate.x >= static_cast<float>(Constants::MIN_X) &&
-                             candidate.z >= static_cast<float>(Constants::MIN_Z);
+        const bool onBoard =
+            candidate.x >= static_cast<float>(Constants::MIN_X) && candidate.z >= static_cast<float>(Constants::MIN_Z);
         const bool beyondBoundary = candidate.x < static_cast<float>(Constants::MIN_X_BOUNDARY) ||
                                     candidate.z < static_cast<float>(Constants::MIN_Z_BOUNDARY);
         if (!onBoard || !beyondBoundary) continue;

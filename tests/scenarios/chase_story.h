@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/temp_folder.h"
 #include "platform/analytics_client.h"
 #include "platform/headless/headless_session.h"
 #include "platform/http_client.h"
+#include "tests/support/temp_folder.h"
 
 namespace cornered {
 class ChaserScript;

@@ -36,7 +36,8 @@ struct ProbeLog {
     std::vector<Probe> probes;
 
     size_t Failures() const {
-        return static_cast<size_t>(std::count_if(probes.begin(), probes.end(), [](const Probe& p) { return p.failed; }));
+        return static_cast<size_t>(
+            std::count_if(probes.begin(), probes.end(), [](const Probe& p) { return p.failed; }));
     }
     // Whether a probe from index `first` on has ended with the status.
     bool EndedWith(long status, size_t first = 0) const {
@@ -107,8 +108,10 @@ TEST(ConnectivityStory, TheLevelWaitsBehindTheDialogUntilTheServerAnswersAndThen
     HeadlessSession& player = story.Player();
 
     // Down: the first failure shows the dialog, and probes follow one another.
-    ASSERT_TRUE(RunUntilWithin(story, [&] { return player.IsActive(Names::NO_INTERNET_CONNECTION_DIALOG); }, 5000ms));
-    ASSERT_TRUE(RunUntilWithin(story, [&] { return log->Failures() >= 3; }, 5000ms));
+    ASSERT_TRUE(RunUntilWithin(
+        story, [&] { return player.IsActive(Names::NO_INTERNET_CONNECTION_DIALOG); }, 5000ms));
+    ASSERT_TRUE(RunUntilWithin(
+        story, [&] { return log->Failures() >= 3; }, 5000ms));
     EXPECT_EQ(story.Status(), GameManagerScript::GAME_NOT_STARTED);
     EXPECT_FALSE(story.Escaper().IsBestMoveMapLoaded()) << "the map is not even read while the gate is closed";
     EXPECT_EQ(LoadingBarValue(story), 0.0f);
@@ -117,7 +120,8 @@ TEST(ConnectivityStory, TheLevelWaitsBehindTheDialogUntilTheServerAnswersAndThen
     // Up, but answering 503: still offline.
     server.status = 503;
     server.Start();
-    ASSERT_TRUE(RunUntilWithin(story, [&] { return log->EndedWith(503); }, 5000ms));
+    ASSERT_TRUE(RunUntilWithin(
+        story, [&] { return log->EndedWith(503); }, 5000ms));
     story.Frames(2);
     EXPECT_TRUE(player.IsActive(Names::NO_INTERNET_CONNECTION_DIALOG));
     EXPECT_EQ(story.Status(), GameManagerScript::GAME_NOT_STARTED);
@@ -127,7 +131,8 @@ TEST(ConnectivityStory, TheLevelWaitsBehindTheDialogUntilTheServerAnswersAndThen
     server.status = 200;
     // Probes sent from here on run into the time-out (the server is up but slow).
     const size_t firstSlowProbe = log->probes.size() + 1;
-    ASSERT_TRUE(RunUntilWithin(story, [&] { return log->EndedWith(0, firstSlowProbe); }, 5000ms));
+    ASSERT_TRUE(RunUntilWithin(
+        story, [&] { return log->EndedWith(0, firstSlowProbe); }, 5000ms));
     EXPECT_FALSE(log->EndedWith(200)) << "no probe has succeeded";
     story.Frames(2);
     EXPECT_TRUE(player.IsActive(Names::NO_INTERNET_CONNECTION_DIALOG));
@@ -135,7 +140,8 @@ TEST(ConnectivityStory, TheLevelWaitsBehindTheDialogUntilTheServerAnswersAndThen
 
     // Answering at once: the dialog goes and the level proceeds as if the gate had been open.
     server.delayMilliseconds = 0;
-    ASSERT_TRUE(RunUntilWithin(story, [&] { return !player.IsActive(Names::NO_INTERNET_CONNECTION_DIALOG); }, 8000ms));
+    ASSERT_TRUE(RunUntilWithin(
+        story, [&] { return !player.IsActive(Names::NO_INTERNET_CONNECTION_DIALOG); }, 8000ms));
     const size_t probesMade = log->probes.size();
     story.RunUntilStatus(GameManagerScript::GAME_PAUSED, 2.0);
     EXPECT_TRUE(player.IsActive(Names::GOAL_TEXT));

@@ -114,7 +114,7 @@ TEST(EscaperBehaviour, AChaserJustUnderTwoMovesAwayAlongAFreeAxisCatchesAtTwoMov
         bool caught;
     };
     const std::vector<Case> cases = {
-        {{1, 0, 0}, 9.9f, true}, {{1, 0, 0}, 10.0f, false}, {{-1, 0, 0}, 9.9f, true},
+        {{1, 0, 0}, 9.9f, true}, {{1, 0, 0}, 10.0f, false},  {{-1, 0, 0}, 9.9f, true},
         {{0, 0, 1}, 9.9f, true}, {{0, 0, -1}, 10.0f, false}, {{0, 0, -1}, 9.9f, true},
     };
     for (const Case& test : cases) {
@@ -136,8 +136,8 @@ TEST(EscaperBehaviour, BeyondTheExitBoundaryByRoundingTheEscaperHasEscapedFarFro
     };
     // Rounding sends halves to the even neighbour: -50.5 rounds to -50, inside.
     const std::vector<Case> cases = {
-        {-50.6f, 50.0f, true},  {-50.4f, 50.0f, false}, {-50.5f, 50.0f, false}, {-51.5f, 50.0f, true},
-        {30.0f, -0.6f, true},   {30.0f, -0.4f, false},  {30.0f, -0.5f, false},  {30.0f, -1.5f, true},
+        {-50.6f, 50.0f, true}, {-50.4f, 50.0f, false}, {-50.5f, 50.0f, false}, {-51.5f, 50.0f, true},
+        {30.0f, -0.6f, true},  {30.0f, -0.4f, false},  {30.0f, -0.5f, false},  {30.0f, -1.5f, true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE("escaper at x " + std::to_string(test.x) + ", z " + std::to_string(test.z));
@@ -205,7 +205,8 @@ std::vector<std::string> InnerPathPositions(ChaseStory& story) {
         story.Escaper().GetPath(story.Object(Names::CHASER).Position(), story.Object(Names::ESCAPER).Position());
     if (!path) throw std::runtime_error("no path between the chaser and the escaper");
     std::vector<std::string> texts;
-    for (size_t i = 1; i + 1 < path->size(); ++i) texts.push_back(Utils::GetString({(*path)[i].x, -5.0f, (*path)[i].z}));
+    for (size_t i = 1; i + 1 < path->size(); ++i)
+        texts.push_back(Utils::GetString({(*path)[i].x, -5.0f, (*path)[i].z}));
     std::sort(texts.begin(), texts.end());
     return texts;
 }
@@ -235,7 +236,8 @@ TEST(EscaperBehaviour, ThePathShowsASegmentOnEveryInnerPositionAndTheSettingHide
     // Two moves away: one segment, between them.
     story.Object(Names::CHASER).SetPosition(escaper + Vec3{10.0f, 0.0f, 0.0f});
     story.Frames(1);
-    EXPECT_EQ(SegmentPositions(story), std::vector<std::string>{Utils::GetString({escaper.x + 5.0f, -5.0f, escaper.z})});
+    EXPECT_EQ(SegmentPositions(story),
+              std::vector<std::string>{Utils::GetString({escaper.x + 5.0f, -5.0f, escaper.z})});
 }
 
 TEST(EscaperBehaviour, InTheTutorialTheEscaperStandsStillAndIsCaughtByTheSameRule) {

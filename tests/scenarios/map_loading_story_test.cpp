@@ -78,7 +78,8 @@ TEST(MapLoadingStory, WithoutItsMapsALevelComputesOnePositionAFrameWritesThemAnd
     ASSERT_GT(positions, 100);
     EXPECT_EQ(escaper.CurChaserPositionIndex(), 0) << "the first frame only starts the loads";
 
-    const std::filesystem::path bestMoveFile = MapFile(resources.Path(), EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT);
+    const std::filesystem::path bestMoveFile =
+        MapFile(resources.Path(), EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT);
     const std::filesystem::path pathFile = MapFile(resources.Path(), EscaperScript::PATH_MAP_FILE_NAME, LAYOUT);
     int32_t steps = 0;
     while (true) {
@@ -109,7 +110,8 @@ TEST(MapLoadingStory, WithoutItsMapsALevelComputesOnePositionAFrameWritesThemAnd
     // The map a level computes is the one shipped for its layout.
     EXPECT_TRUE(ReadFile(bestMoveFile) ==
                 ReadFile(MapFile(CORNERED_BUILD_RESOURCES, EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT)));
-    EXPECT_TRUE(ReadFile(pathFile) == ReadFile(MapFile(CORNERED_BUILD_RESOURCES, EscaperScript::PATH_MAP_FILE_NAME, LAYOUT)));
+    EXPECT_TRUE(ReadFile(pathFile) ==
+                ReadFile(MapFile(CORNERED_BUILD_RESOURCES, EscaperScript::PATH_MAP_FILE_NAME, LAYOUT)));
 
     const std::vector<std::string> lines = StepLines(log);
     ASSERT_EQ(lines.size(), static_cast<size_t>(positions));
@@ -155,8 +157,7 @@ TEST(MapLoadingStory, ADamagedMapFileIsLoggedOnceAndComputedAndWrittenAsAMissing
     const std::vector<Case> cases = {
         {"a path entry cut mid-list", EscaperScript::PATH_MAP_FILE_NAME, CutInAPath,
          "has a path that does not run between the positions of its key"},
-        {"a path whose ends disagree with its key", EscaperScript::PATH_MAP_FILE_NAME, FirstPathShortened,
-         "entry 1 "},
+        {"a path whose ends disagree with its key", EscaperScript::PATH_MAP_FILE_NAME, FirstPathShortened, "entry 1 "},
         {"an empty path file", EscaperScript::PATH_MAP_FILE_NAME, [](const std::string&) { return std::string(); },
          "the file is empty"},
         // Whatever the reason: the cut may fall inside an entry or after one.
@@ -175,7 +176,8 @@ TEST(MapLoadingStory, ADamagedMapFileIsLoggedOnceAndComputedAndWrittenAsAMissing
         SCOPED_TRACE(c.what);
         TempFolder resources("resources");
         ChaseStory story(OptionsWithoutMaps(resources.Path(), LAYOUT));
-        const std::filesystem::path bestMoveFile = MapFile(resources.Path(), EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT);
+        const std::filesystem::path bestMoveFile =
+            MapFile(resources.Path(), EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT);
         const std::filesystem::path pathFile = MapFile(resources.Path(), EscaperScript::PATH_MAP_FILE_NAME, LAYOUT);
         const bool bestMovesDamaged = c.damagedFile == EscaperScript::BEST_MOVE_MAP_FILE_NAME;
         WriteFile(bestMoveFile, bestMovesDamaged ? c.damage(shippedBestMoves) : shippedBestMoves);

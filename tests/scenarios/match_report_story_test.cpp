@@ -90,7 +90,11 @@ struct ReportCase {
 
 TEST(MatchReportStory, WonLostAndAbandonedMatchesReportTheirSeventeenParameters) {
     const std::vector<ReportCase> cases = {
-        {"level 3 won with the default settings", 3, 3, [](SettingsStore&) {}, WinAfterOneSecond,
+        {"level 3 won with the default settings",
+         3,
+         3,
+         [](SettingsStore&) {},
+         WinAfterOneSecond,
          {{"AppUuid", ChaseStory::APP_UUID},
           {"SelectedLevel", "4"},
           {"MaxUnlockedLevel", "4"},
@@ -108,7 +112,9 @@ TEST(MatchReportStory, WonLostAndAbandonedMatchesReportTheirSeventeenParameters)
           {"firstPersonView", "True"},
           {"navigationControlsEducation", "DONE"},
           {"pathHighlighting", "1"}}},
-        {"level 6 lost after one of its two escapers was caught, every option changed", 6, 10,
+        {"level 6 lost after one of its two escapers was caught, every option changed",
+         6,
+         10,
          [](SettingsStore& settings) {
              settings.SetInt(Constants::NAVIGATION_CONTROLS, Constants::RIGHT);
              settings.SetFloat(Constants::MUSIC_VOLUME, 0.25f);
@@ -137,7 +143,9 @@ TEST(MatchReportStory, WonLostAndAbandonedMatchesReportTheirSeventeenParameters)
           {"firstPersonView", "False"},
           {"navigationControlsEducation", "DONE"},
           {"pathHighlighting", "0"}}},
-        {"level 4 left through the back dialog after using both aids", 4, 4,
+        {"level 4 left through the back dialog after using both aids",
+         4,
+         4,
          [](SettingsStore& settings) {
              settings.SetInt(Constants::NAVIGATION_CONTROLS, Constants::LEFT);
              settings.SetFloat(Constants::MUSIC_VOLUME, 1.0f);

@@ -31,8 +31,8 @@ struct HighlightPose {
 
 struct LayoutCase {
     int32_t layout;
-    float blockX;  // where the match controller puts the one-sided block
-    std::array<const char*, 4> buttons;  // left, right, down, up
+    float blockX;                            // where the match controller puts the one-sided block
+    std::array<const char*, 4> buttons;      // left, right, down, up
     std::array<HighlightPose, 4> highlight;  // the tutorial's table, by direction
 };
 
@@ -143,7 +143,8 @@ TEST_F(ControlLayouts, ButtonsAreApartOnTheScreenAndATouchOnOneReachesIt) {
             EXPECT_LE(rect.x + rect.width, screen.x + screen.width);
             EXPECT_LE(rect.y + rect.height, screen.y + screen.height);
             EXPECT_EQ(GetCanvas().WidgetAt(GetScene(), rect.Center()), &button);
-            for (size_t j = i + 1; j < 4; ++j) EXPECT_FALSE(Overlap(rect, GetCanvas().RectOf(Object(layout.buttons[j]))));
+            for (size_t j = i + 1; j < 4; ++j)
+                EXPECT_FALSE(Overlap(rect, GetCanvas().RectOf(Object(layout.buttons[j]))));
         }
     }
 }

@@ -97,11 +97,8 @@ const std::vector<NamedObject> EVERY_LEVEL_OBJECTS = {
     {Names::NO_BUTTON, false},
 };
 const std::vector<NamedObject> SECOND_ESCAPER_OBJECTS = {
-    {Names::SECOND_ESCAPER, true},
-    {"SecondEscaperCharacter0", true},
-    {"SecondEscaperCharacter3", true},
-    {"SecondEscaperBlueGlow", true},
-    {"SecondEscaperPathSegment", false},
+    {Names::SECOND_ESCAPER, true},   {"SecondEscaperCharacter0", true},   {"SecondEscaperCharacter3", true},
+    {"SecondEscaperBlueGlow", true}, {"SecondEscaperPathSegment", false},
 };
 const std::vector<NamedObject> HINT_OBJECTS = {
     {Names::SPEED_UP_EDUCATION, false},
@@ -125,7 +122,8 @@ protected:
         return session.CurrentScene();
     }
     BoardLayout Layout() const {
-        return *LoadBoardLayout(LayoutFilePath(scenes_test::SOURCE_RESOURCES, *Utils::GetLayoutForLevel(Level()))).layout;
+        return *LoadBoardLayout(LayoutFilePath(scenes_test::SOURCE_RESOURCES, *Utils::GetLayoutForLevel(Level())))
+                    .layout;
     }
     LevelConfig Config() const { return *LoadLevelConfig(LevelFilePath(scenes_test::SOURCE_RESOURCES, Level())).level; }
 
@@ -145,7 +143,8 @@ TEST_P(ChaseSceneBuild, HoldsEveryNamedObjectInItsStartingState) {
     const Scene& scene = Built();
     EXPECT_EQ(scene.Name(), "ChaseScene_Level" + std::to_string(Level()));
     std::vector<NamedObject> expected = EVERY_LEVEL_OBJECTS;
-    if (Config().escapers == 2) expected.insert(expected.end(), SECOND_ESCAPER_OBJECTS.begin(), SECOND_ESCAPER_OBJECTS.end());
+    if (Config().escapers == 2)
+        expected.insert(expected.end(), SECOND_ESCAPER_OBJECTS.begin(), SECOND_ESCAPER_OBJECTS.end());
     if (Level() <= 3) expected.insert(expected.end(), HINT_OBJECTS.begin(), HINT_OBJECTS.end());
     for (const NamedObject& object : expected) {
         const SceneObject* found = scene.FindIncludingInactive(object.name);
@@ -221,15 +220,37 @@ TEST_P(ChaseSceneBuild, PutsTheBoardAndTheCharactersWhereTheLayoutSays) {
 TEST_P(ChaseSceneBuild, WiresTheMatchControllerAndBindsEveryControl) {
     const Scene& scene = Built();
     const auto& manager = Component<GameManagerScript>(scene, Constants::GAME_MANAGER);
-    const std::vector<const void*> wired = {
-        manager.mainCamera, manager.chaseMusic, manager.applauseSound, manager.controls, manager.splitControlsLeft,
-        manager.splitControlsRight, manager.viewAngle, manager.youWonText, manager.youLostText, manager.playAgainButton,
-        manager.mainMenuButton, manager.backButtonDialog, manager.goalText, manager.oneText, manager.twoText,
-        manager.goText, manager.chaseTimeObj, manager.chaser, manager.noInternetConnectionDialog,
-        manager.speedUpButton, manager.slowDownButton, manager.speedControlsStatus, manager.chaseTimeText,
-        manager.firstPersonCamera, manager.fpsCameraButton, manager.fpsCameraText, manager.navControlsEducationText,
-        manager.skipNavControlsEducationButton, manager.collapsedButton, manager.collapsablePanel,
-        manager.pathHighlightingCheckBox};
+    const std::vector<const void*> wired = {manager.mainCamera,
+                                            manager.chaseMusic,
+                                            manager.applauseSound,
+                                            manager.controls,
+                                            manager.splitControlsLeft,
+                                            manager.splitControlsRight,
+                                            manager.viewAngle,
+                                            manager.youWonText,
+                                            manager.youLostText,
+                                            manager.playAgainButton,
+                                            manager.mainMenuButton,
+                                            manager.backButtonDialog,
+                                            manager.goalText,
+                                            manager.oneText,
+                                            manager.twoText,
+                                            manager.goText,
+                                            manager.chaseTimeObj,
+                                            manager.chaser,
+                                            manager.noInternetConnectionDialog,
+                                            manager.speedUpButton,
+                                            manager.slowDownButton,
+                                            manager.speedControlsStatus,
+                                            manager.chaseTimeText,
+                                            manager.firstPersonCamera,
+                                            manager.fpsCameraButton,
+                                            manager.fpsCameraText,
+                                            manager.navControlsEducationText,
+                                            manager.skipNavControlsEducationButton,
+                                            manager.collapsedButton,
+                                            manager.collapsablePanel,
+                                            manager.pathHighlightingCheckBox};
     for (size_t i = 0; i < wired.size(); ++i) EXPECT_NE(wired[i], nullptr) << "member " << i;
     EXPECT_EQ(manager.escapers.size(), static_cast<size_t>(Config().escapers));
     EXPECT_EQ(manager.winEffects.size(), 3u);
@@ -240,9 +261,9 @@ TEST_P(ChaseSceneBuild, WiresTheMatchControllerAndBindsEveryControl) {
     EXPECT_EQ(manager.slowDownEducation != nullptr, hints);
     EXPECT_EQ(manager.viewAngleEducation != nullptr, hints);
 
-    for (const char* name : {Names::LEFT_BUTTON, Names::RIGHT_BUTTON, Names::UP_BUTTON, Names::DOWN_BUTTON,
-                             Names::SPLIT_LEFT_BUTTON, Names::SPLIT_RIGHT_BUTTON, Names::SPLIT_UP_BUTTON,
-                             Names::SPLIT_DOWN_BUTTON}) {
+    for (const char* name :
+         {Names::LEFT_BUTTON, Names::RIGHT_BUTTON, Names::UP_BUTTON, Names::DOWN_BUTTON, Names::SPLIT_LEFT_BUTTON,
+          Names::SPLIT_RIGHT_BUTTON, Names::SPLIT_UP_BUTTON, Names::SPLIT_DOWN_BUTTON}) {
         const auto& button = Component<Button>(scene, name);
         EXPECT_EQ(button.onPressed.size(), 1u) << name;
         EXPECT_EQ(button.onReleased.size(), 1u) << name;
@@ -306,7 +327,8 @@ TEST(ChaseSceneFiles, ABrokenOrMissingFileFailsTheLoadNamingFileAndKey) {
         failures.clear();
         session.LoadScene(ChaseSceneName(c.level));
         ASSERT_EQ(failures.size(), 1u);
-        for (const std::string& fragment : c.fragments) EXPECT_NE(failures[0].find(fragment), std::string::npos) << failures[0];
+        for (const std::string& fragment : c.fragments)
+            EXPECT_NE(failures[0].find(fragment), std::string::npos) << failures[0];
         // The scene that was shown stays.
         EXPECT_EQ(session.CurrentScene().Name(), "ChaseScene_Level1");
     }

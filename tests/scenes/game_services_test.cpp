@@ -1,5 +1,7 @@
 // The game's services as the front ends assemble them: the analytics of the desktop game and
 // of the headless runner reach the collector address stored in the player's settings.
+#include "app/game_services.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,7 +10,6 @@
 #include <string>
 #include <thread>
 
-#include "app/game_services.h"
 #include "app/game_session.h"
 #include "platform/data_folder.h"
 #include "platform/file_analytics_client.h"

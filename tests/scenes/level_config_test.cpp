@@ -1,10 +1,11 @@
 // Level files: what a level designer may write, and the message every mistake gets.
+#include "scenes/level_config.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "scenes/level_config.h"
 #include "scenes_test_support.h"
 
 namespace cornered {
@@ -24,7 +25,8 @@ TEST(LevelConfig, ReadsTheKeysAndGivesTheSecondEscaperItsDefaults) {
     const std::vector<Case> cases = {
         {R"({"chaserSpeed": 12, "escapers": 1})", 12.0f, 1, false, 0.0f, 0.0f},
         {R"({"chaserSpeed": 9.5, "escapers": 2})", 9.5f, 2, true, 5.0f, 30.0f},
-        {R"({"chaserSpeed": 10, "escapers": 2, "secondEscaper": {"closenessDistance": 7}})", 10.0f, 2, true, 7.0f, 30.0f},
+        {R"({"chaserSpeed": 10, "escapers": 2, "secondEscaper": {"closenessDistance": 7}})", 10.0f, 2, true, 7.0f,
+         30.0f},
         {R"({"escapers": 2, "chaserSpeed": 1, "secondEscaper": {"chaserSafeDistance": 20, "closenessDistance": 10}})",
          1.0f, 2, true, 10.0f, 20.0f},
         {R"({"chaserSpeed": 50, "escapers": 1})", 50.0f, 1, false, 0.0f, 0.0f},

@@ -19,10 +19,12 @@ struct FallbackGame {
     explicit FallbackGame(bool mainMenuBroken) : session(HeadlessOptions{}) {
         Engine& engine = session.GetEngine();
         engine.RegisterScene(Constants::MAIN_MENU_SCENE, [mainMenuBroken](Scene&) {
-            return mainMenuBroken ? std::string("menu_board.json: \"obstacles\" is out of range (found 1e999)") : std::string();
+            return mainMenuBroken ? std::string("menu_board.json: \"obstacles\" is out of range (found 1e999)")
+                                  : std::string();
         });
         engine.RegisterScene(Constants::OPTIONS_SCENE, [](Scene&) { return std::string(); });
-        engine.RegisterScene(BROKEN_LEVEL, [](Scene&) { return std::string("level7.json: \"chaserSpeed\" is out of range"); });
+        engine.RegisterScene(BROKEN_LEVEL,
+                             [](Scene&) { return std::string("level7.json: \"chaserSpeed\" is out of range"); });
         ReturnToMainMenuOnLoadFailure(engine, noPlayableScene);
     }
 

@@ -49,8 +49,9 @@ protected:
     // Level 2 with the gate open and a fixed seed, playing the script.
     GameRun Play(const std::string& script, std::vector<std::string> extra = {}) {
         const auto file = files.Write("script.txt", script);
-        std::vector<std::string> arguments = {"--headless", "--data-dir", data.Path().string(), "--seed", "3",
-                                              "--level", "2", "--connectivity-check", "never", "--script", file.string()};
+        std::vector<std::string> arguments = {"--headless", "--data-dir", data.Path().string(),   "--seed", "3",
+                                              "--level",    "2",          "--connectivity-check", "never",  "--script",
+                                              file.string()};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         return RunGame(arguments);
     }
@@ -101,7 +102,8 @@ TEST_F(Runner, ScriptMistakesStopTheRunWithTheLineNumber) {
         {"expect-inactive Nothing\n", 2, ":1: expect-inactive: no object named \"Nothing\""},
         {"wait 1\nexpect-text GoalText Run!\n", 1,
          ":2: expect-text: \"GoalText\" shows \"Catch the escaper before it reaches an exit!\", expected \"Run!\""},
-        {"frames 1\nexpect-active YouWonText\n", 1, ":2: expect-active: \"YouWonText\" is inactive in ChaseScene_Level2"},
+        {"frames 1\nexpect-active YouWonText\n", 1,
+         ":2: expect-active: \"YouWonText\" is inactive in ChaseScene_Level2"},
         {"frames 1\n\nexpect-scene ChaseScene_Level3\n", 1,
          ":3: expect-scene: expected scene \"ChaseScene_Level3\", the scene is \"ChaseScene_Level2\""},
     };
@@ -156,13 +158,22 @@ TEST_F(Runner, ABrokenLevelOrBoardFileStopsTheRunNamingFileAndKey) {
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"levels/level7.json", R"({"chaserSpeed": 12, "escapers": 4})", {"--level", "7"},
+        {"levels/level7.json",
+         R"({"chaserSpeed": 12, "escapers": 4})",
+         {"--level", "7"},
          "level7.json: \"escapers\" must be 1 or 2 (found 4)"},
-        {"levels/level7.json", R"({"chaserSpeed": 1e999, "escapers": 1})", {"--level", "7"},
+        {"levels/level7.json",
+         R"({"chaserSpeed": 1e999, "escapers": 1})",
+         {"--level", "7"},
          "level7.json: \"chaserSpeed\" is out of range (found 1e999)"},
-        {"layouts/layout2.json", R"({"chaserStart": )" + std::string(70'000, '[') + std::string(70'000, ']') + "}",
-         {"--level", "7"}, "layout2.json: \"chaserStart[0][0]"},
-        {"layouts/menu_board.json", R"({"chaserSafeDistance": -1e999})", {}, "menu_board.json: \"chaserSafeDistance\" is out of range"},
+        {"layouts/layout2.json",
+         R"({"chaserStart": )" + std::string(70'000, '[') + std::string(70'000, ']') + "}",
+         {"--level", "7"},
+         "layout2.json: \"chaserStart[0][0]"},
+        {"layouts/menu_board.json",
+         R"({"chaserSafeDistance": -1e999})",
+         {},
+         "menu_board.json: \"chaserSafeDistance\" is out of range"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -187,16 +198,20 @@ TEST_F(Runner, BadArgumentsAreRefused) {
     const std::string folder = data.Path().string();
     const std::vector<Case> cases = {
         {{"--headless", "--data-dir", folder, "--level", "16"}, "--level must be a level 1 to 15 (got \"16\")"},
-        {{"--headless", "--data-dir", folder, "--level", "2", "--scene", "ChaseScene_Level2"}, "cannot be used together"},
+        {{"--headless", "--data-dir", folder, "--level", "2", "--scene", "ChaseScene_Level2"},
+         "cannot be used together"},
         {{"--headless", "--data-dir", folder, "--connectivity-check", "sometimes"}, "must be random, always or never"},
-        {{"--headless", "--data-dir", folder, "--frame-time", "0"}, "--frame-time must be 0.0001 to 1 second (got \"0\")"},
-        {{"--headless", "--data-dir", folder, "--frame-time", "1e-300"}, "--frame-time must be 0.0001 to 1 second (got \"1e-300\")"},
+        {{"--headless", "--data-dir", folder, "--frame-time", "0"},
+         "--frame-time must be 0.0001 to 1 second (got \"0\")"},
+        {{"--headless", "--data-dir", folder, "--frame-time", "1e-300"},
+         "--frame-time must be 0.0001 to 1 second (got \"1e-300\")"},
         {{"--headless", "--data-dir", folder, "--frame-time", std::string(100'000, '9')},
          "--frame-time must be 0.0001 to 1 second (got \"" + std::string(60, '9') + "...\")"},
         {{"--headless", "--data-dir", folder, "--fly"}, "unknown option --fly"},
         {{"--headless", "--win-rates", "--level", "3"}, "--level cannot be used with --win-rates"},
         {{"--headless", "--seeds", "3"}, "--seeds belongs to --win-rates"},
-        {{"--headless", "--data-dir", folder, "--script", "/nonexistent/script.txt"}, "/nonexistent/script.txt: cannot be read"},
+        {{"--headless", "--data-dir", folder, "--script", "/nonexistent/script.txt"},
+         "/nonexistent/script.txt: cannot be read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

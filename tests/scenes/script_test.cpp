@@ -1,10 +1,10 @@
 // The runner's script language: what each line means, and the message a bad line gets.
+#include "app/script.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "app/script.h"
 
 namespace cornered {
 namespace {
@@ -106,7 +106,8 @@ TEST(Script, ABadLineIsNamedWithItsNumberAndNothingRuns) {
         {"expect-active A B\n", "s.txt:1: expect-active takes no more arguments (found \"B\")"},
         {"wait-scene\n", "s.txt:1: wait-scene needs a NAME"},
         {"wait-scene LevelsScene\n", "s.txt:1: wait-scene needs TIMEOUT seconds from 0 to 86400"},
-        {"wait-widget YouWonText soon\n", "s.txt:1: wait-widget needs TIMEOUT seconds from 0 to 86400 (found \"soon\")"},
+        {"wait-widget YouWonText soon\n",
+         "s.txt:1: wait-widget needs TIMEOUT seconds from 0 to 86400 (found \"soon\")"},
         {"wait-scene LevelsScene -2\n", "s.txt:1: wait-scene needs TIMEOUT seconds from 0 to 86400 (found \"-2\")"},
         {"wait-scene LevelsScene 5 more\n", "s.txt:1: wait-scene takes no more arguments (found \"more\")"},
     };

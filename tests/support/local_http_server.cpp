@@ -84,9 +84,10 @@ void LocalHttpServer::Answer(int client) {
         requests.push_back(request);
     }
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMilliseconds.load());
-    while (running && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const std::string response = "HTTP/1.1 " + std::to_string(status.load()) +
-                                 " Test\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+    while (running && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string response =
+        "HTTP/1.1 " + std::to_string(status.load()) + " Test\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
     ::send(client, response.data(), response.size(), MSG_NOSIGNAL);
 }
 

@@ -1,10 +1,9 @@
 // cornered-maps as a level designer runs it: bad input is refused with status 2 and nothing
 // written; every shipped layout gives map files that parse and cover the board.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
@@ -108,11 +107,14 @@ TEST_F(ToolTest, BadInputExitsWithStatusTwoNamingTheProblemAndWritesNothing) {
     const fs::path invalidJson = Write("invalid.json", R"({"escaperStart": [0, -2.5, 50],)");
     const fs::path wrongType = Write("wrong_type.json", R"({"escaperStart": "middle"})");
     const fs::path wrongStep = Write("wrong_step.json", R"({"resolutionFactor": 10, "escaperStart": [0, -2.5, 50]})");
-    const fs::path noFreePosition = Write("closed.json", std::string(VALID_LAYOUT).insert(
-        1, R"("obstacles": [{"center": [0, 0, 45], "size": [200, 10, 200]}], )"));
-    const fs::path beyondRange = Write("beyond_range.json", std::string(VALID_LAYOUT).insert(1, R"("closenessDistance": 1e999, )"));
-    const fs::path deep = Write("deep.json", std::string(VALID_LAYOUT).insert(1, R"("name": )" + std::string(70'000, '[') +
-                                                                                    std::string(70'000, ']') + ", "));
+    const fs::path noFreePosition = Write(
+        "closed.json",
+        std::string(VALID_LAYOUT).insert(1, R"("obstacles": [{"center": [0, 0, 45], "size": [200, 10, 200]}], )"));
+    const fs::path beyondRange =
+        Write("beyond_range.json", std::string(VALID_LAYOUT).insert(1, R"("closenessDistance": 1e999, )"));
+    const fs::path deep =
+        Write("deep.json", std::string(VALID_LAYOUT)
+                               .insert(1, R"("name": )" + std::string(70'000, '[') + std::string(70'000, ']') + ", "));
     const fs::path aFile = Write("not_a_folder", "");
     const std::string out = (folder / "out").string();
     struct Case {
@@ -122,18 +124,25 @@ TEST_F(ToolTest, BadInputExitsWithStatusTwoNamingTheProblemAndWritesNothing) {
     };
     const std::vector<Case> cases = {
         {"no arguments", {}, {"layout file is missing"}},
-        {"missing layout file", {(folder / "absent.json").string(), "--layout", "1", "--out", out},
+        {"missing layout file",
+         {(folder / "absent.json").string(), "--layout", "1", "--out", out},
          {"absent.json", "cannot be read"}},
         {"a folder as layout file", {folder.string(), "--layout", "1", "--out", out}, {"is a folder"}},
         {"invalid JSON", {invalidJson.string(), "--layout", "1", "--out", out}, {"invalid.json", "not valid JSON"}},
-        {"wrong type", {wrongType.string(), "--layout", "1", "--out", out}, {"wrong_type.json", "\"escaperStart\"", "three numbers"}},
-        {"grid step out of range", {wrongStep.string(), "--layout", "1", "--out", out},
+        {"wrong type",
+         {wrongType.string(), "--layout", "1", "--out", out},
+         {"wrong_type.json", "\"escaperStart\"", "three numbers"}},
+        {"grid step out of range",
+         {wrongStep.string(), "--layout", "1", "--out", out},
          {"wrong_step.json", "\"resolutionFactor\"", "must be 5"}},
-        {"number beyond every number type", {beyondRange.string(), "--layout", "1", "--out", out},
+        {"number beyond every number type",
+         {beyondRange.string(), "--layout", "1", "--out", out},
          {"beyond_range.json: \"closenessDistance\" is out of range (found 1e999)"}},
-        {"nested 70,000 deep", {deep.string(), "--layout", "1", "--out", out},
+        {"nested 70,000 deep",
+         {deep.string(), "--layout", "1", "--out", out},
          {"deep.json: \"name[0][0]", "is nested more than 64 levels deep"}},
-        {"no free position", {noFreePosition.string(), "--layout", "1", "--out", out},
+        {"no free position",
+         {noFreePosition.string(), "--layout", "1", "--out", out},
          {"closed.json", "\"obstacles\"", "no free board position"}},
         {"layout number 0", {valid.string(), "--layout", "0", "--out", out}, {"--layout", "1..5", "\"0\""}},
         {"layout number 6", {valid.string(), "--layout", "6", "--out", out}, {"--layout", "\"6\""}},
@@ -141,14 +150,21 @@ TEST_F(ToolTest, BadInputExitsWithStatusTwoNamingTheProblemAndWritesNothing) {
         {"layout number missing", {valid.string(), "--out", out}, {"--layout N is missing"}},
         {"layout option without value", {valid.string(), "--out", out, "--layout"}, {"--layout needs a value"}},
         {"output folder missing", {valid.string(), "--layout", "1"}, {"--out DIR is missing"}},
-        {"output folder is a file", {valid.string(), "--layout", "1", "--out", aFile.string()}, {"not_a_folder", "is not a folder"}},
-        {"output folder under a file", {valid.string(), "--layout", "1", "--out", (aFile / "maps").string()},
+        {"output folder is a file",
+         {valid.string(), "--layout", "1", "--out", aFile.string()},
+         {"not_a_folder", "is not a folder"}},
+        {"output folder under a file",
+         {valid.string(), "--layout", "1", "--out", (aFile / "maps").string()},
          {"not_a_folder", "cannot create the output folder"}},
         {"unknown option", {valid.string(), "--layout", "1", "--out", out, "--fast"}, {"unknown option --fast"}},
-        {"two layout files", {valid.string(), valid.string(), "--layout", "1", "--out", out}, {"one layout file at a time"}},
-        {"a layout number of 100,000 digits", {valid.string(), "--layout", std::string(100'000, '7'), "--out", out},
+        {"two layout files",
+         {valid.string(), valid.string(), "--layout", "1", "--out", out},
+         {"one layout file at a time"}},
+        {"a layout number of 100,000 digits",
+         {valid.string(), "--layout", std::string(100'000, '7'), "--out", out},
          {"--layout", "\"777", "...\""}},
-        {"an unknown option of 100,000 bytes", {valid.string(), "--layout", "1", "--out", out, "--" + std::string(100'000, 'x')},
+        {"an unknown option of 100,000 bytes",
+         {valid.string(), "--layout", "1", "--out", out, "--" + std::string(100'000, 'x')},
          {"unknown option --xxx", "..."}},
     };
     for (const Case& c : cases) {
@@ -181,7 +197,8 @@ TEST_P(ShippedLayoutMaps, WrittenFilesParseAndCoverTheBoard) {
     // Stale files from an earlier build are replaced.
     fs::create_directories(out);
     std::ofstream(out / ("best_move_map_level" + std::to_string(number) + ".txt")) << "0:23=1";
-    const ToolRun run = Run({ShippedLayoutFile(number).string(), "--layout", std::to_string(number), "--out", out.string()});
+    const ToolRun run =
+        Run({ShippedLayoutFile(number).string(), "--layout", std::to_string(number), "--out", out.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");  // no progress bar when standard error is not a terminal
     const std::vector<Vec3> free = FreeBoardPositions(layout);
