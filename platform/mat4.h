@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "platform/rotation.h"
 #include "platform/vec3.h"
@@ -102,7 +103,7 @@ struct Mat4 {
     }
     // The projection that matches Camera::WorldToScreenPoint: depth is camera-space z.
     static Mat4 Perspective(float verticalFovDegrees, float aspect, float nearPlane, float farPlane) {
-        const float focal = 1.0f / std::tan(verticalFovDegrees * 3.14159265f / 360.0f);
+        const float focal = 1.0f / std::tan(verticalFovDegrees * std::numbers::pi_v<float> / 360.0f);
         Mat4 result;
         result.m.fill(0.0f);
         result.At(0, 0) = focal / aspect;

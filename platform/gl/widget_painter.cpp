@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/scene.h"
 #include "platform/widgets/canvas.h"
@@ -26,7 +27,7 @@ PixelRect ToPixels(const CanvasRect& r, float scale) {
 Mat4 TurnAbout(const PixelRect& rect, const RectTransform& transform) {
     if (transform.rotationDegrees == 0.0f) return Mat4();
     const Vec3 pivot{rect.x + transform.pivot.x * rect.width, rect.y + transform.pivot.y * rect.height, 0.0f};
-    return Mat4::Translation(pivot) * Mat4::RotationZ(-transform.rotationDegrees * 3.14159265f / 180.0f) *
+    return Mat4::Translation(pivot) * Mat4::RotationZ(-transform.rotationDegrees * std::numbers::pi_v<float> / 180.0f) *
            Mat4::Translation(-pivot);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 namespace cornered {
@@ -109,7 +110,7 @@ DistanceField Outline(DistanceField shape, float halfWidth) {
 }
 
 DistanceField Turned(DistanceField shape, Point about, float degrees) {
-    const float radians = -degrees * 3.14159265f / 180.0f;
+    const float radians = -degrees * std::numbers::pi_v<float> / 180.0f;
     const float c = std::cos(radians), s = std::sin(radians);
     return [shape = std::move(shape), about, c, s](Point p) {
         const float dx = p.x - about.x, dy = p.y - about.y;
