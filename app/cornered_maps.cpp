@@ -5,7 +5,6 @@
 //
 // writes DIR/best_move_map_levelN.txt and DIR/path_map_levelN.txt. Bad input is reported
 // with the file, the key and the problem, exits with status 2 and writes nothing.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -170,22 +169,6 @@ private:
     bool shown = ::isatty(STDERR_FILENO) == 1;
 };
 
-// The identity of a file (device and inode), or nothing when there is none. An atomic write
-// renames a new file over the old one, so a written file always has a new identity.
-std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::filesystem::path& file) {
-    struct stat status {};
-    if (::stat(file.c_str(), &status) != 0) return std::nullopt;
-    return std::pair{status.st_dev, status.st_ino};
-}
-
-// Whether the file was replaced since `before`. The resource loader writes a whole file beside
-// the old one and renames it over it only once complete, so a new identity means a complete
-// new file and an unchanged one means the write failed.
-bool WasReplaced(const std::filesystem::path& file, const std::optional<std::pair<dev_t, ino_t>>& before) {
-    const auto after = FileIdentity(file);
-    return after && after != before;
-}
-
 int Run(const Arguments& arguments) {
     const BoardLayoutResult loaded = LoadBoardLayout(arguments.layoutFile);
     if (!loaded.layout) return BadInput(loaded.error);
@@ -198,8 +181,6 @@ int Run(const Arguments& arguments) {
         arguments.outFolder / (std::string(EscaperScript::BEST_MOVE_MAP_FILE_NAME) + level + ".txt");
     const std::filesystem::path pathFile =
         arguments.outFolder / (std::string(EscaperScript::PATH_MAP_FILE_NAME) + level + ".txt");
-    const auto bestMoveFileBefore = FileIdentity(bestMoveFile);
-    const auto pathFileBefore = FileIdentity(pathFile);
 
     const auto started = std::chrono::steady_clock::now();
     const std::unique_ptr<Engine> engine = MakeEngine(arguments.outFolder, arguments.layout);
@@ -211,11 +192,11 @@ int Run(const Arguments& arguments) {
     progress.Finish();
 
     bool written = true;
-    if (!WasReplaced(bestMoveFile, bestMoveFileBefore)) {
+    if (!built.bestMoveFileWritten) {
         std::fprintf(stderr, "cornered-maps: %s was not written\n", bestMoveFile.string().c_str());
         written = false;
     }
-    if (!WasReplaced(pathFile, pathFileBefore)) {
+    if (!built.pathFileWritten) {
         std::fprintf(stderr, "cornered-maps: %s was not written\n", pathFile.string().c_str());
         written = false;
     }

@@ -8,7 +8,7 @@
 
 namespace cornered {
 
-void EscaperScript::UpdateDistanceMap() {
+bool EscaperScript::UpdateDistanceMap() {
     // The one-search-per-source engine matches the per-pair searches only while the target
     // test lets nothing but the target itself through.
     const bool onlyTargetPasses = closenessDistance > 0.0f && closenessDistance <= static_cast<float>(GridStep());
@@ -18,7 +18,7 @@ void EscaperScript::UpdateDistanceMap() {
     } else {
         UpdateDistanceMapPerPair();
     }
-    SavePathMapToLocalFile();
+    return SavePathMapToLocalFile();
 }
 
 void EscaperScript::UpdateDistanceMapPerPair() {

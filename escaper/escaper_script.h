@@ -101,8 +101,9 @@ public:
     bool IsRunningIntoObstacle(const Vec3& position) const;
     Vec3 GetValidRoundedPosition(const Vec3& position) const;
 
-    // Distance and path maps. The first fills every pair and then writes the path map file.
-    void UpdateDistanceMap();
+    // Distance and path maps. The first fills every pair and then writes the path map file;
+    // it answers whether the file was written.
+    bool UpdateDistanceMap();
     void UpdateDistanceMap(const Vec3& pos1, const Vec3& pos2);
     // A move count below 1 compares the two points directly.
     bool IsGivenMovesAway(const Vec3& point1, const Vec3& point2, int32_t moveCount) const;
@@ -123,9 +124,11 @@ public:
     // Map files. A damaged file (see map_file_format.h) is logged once and read as missing:
     // the primary escaper computes the maps and writes the files again.
     void LoadBestMoveMapFromLocalFile(const std::string& bestMoveMapAsset);
-    void SaveBestMoveMapToLocalFile();
+    // The savers answer whether the file was written (a failed write is logged and leaves the
+    // earlier file as it was).
+    bool SaveBestMoveMapToLocalFile();
     void LoadPathMapFromLocalFile();
-    void SavePathMapToLocalFile();
+    bool SavePathMapToLocalFile();
 
     // The positions from the first point's free position to the second's, or nothing.
     std::optional<std::vector<Vec3>> GetPath(const Vec3& position1, const Vec3& position2) const;

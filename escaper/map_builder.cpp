@@ -17,13 +17,14 @@ MapBuildResult LayoutMapBuilder::Build(const MapBuildProgress& progress) {
     escaper->PrepareBoard();
     const std::vector<Vec3> chaserPositions = escaper->GetValidPositions();
     if (progress) progress(0, chaserPositions.size());
-    escaper->UpdateDistanceMap();  // writes the path map file too
+    const bool pathFileWritten = escaper->UpdateDistanceMap();  // writes the path map file too
     for (size_t i = 0; i < chaserPositions.size(); ++i) {
         escaper->UpdateBestMoveMapForChaserPosition(chaserPositions[i]);
         if (progress) progress(i + 1, chaserPositions.size());
     }
-    escaper->SaveBestMoveMapToLocalFile();
-    return {chaserPositions.size(), escaper->GetBestMoveMap()->size(), escaper->GetPathMap()->size()};
+    const bool bestMoveFileWritten = escaper->SaveBestMoveMapToLocalFile();
+    return {chaserPositions.size(), escaper->GetBestMoveMap()->size(), escaper->GetPathMap()->size(),
+            bestMoveFileWritten, pathFileWritten};
 }
 
 MapBuildResult BuildLayoutMaps(Engine& engine, const BoardLayout& layout, const MapBuildProgress& progress) {

@@ -20,6 +20,8 @@ struct MapBuildResult {
     size_t freePositions = 0;
     size_t bestMoveEntries = 0;
     size_t pathEntries = 0;
+    bool bestMoveFileWritten = false;
+    bool pathFileWritten = false;
 };
 
 // Called before the first chaser position and after each one, with the number done and the
@@ -37,7 +39,8 @@ public:
 
     // Computes the maps and writes best_move_map_levelN and path_map_levelN (N: the layout of
     // the selected level in the engine's settings) into the engine's resource folder. A
-    // failed write is logged by the resource loader and leaves the earlier file in place.
+    // failed write is logged by the resource loader, leaves the earlier file in place and is
+    // told in the result.
     MapBuildResult Build(const MapBuildProgress& progress = {});
 
     const EscaperScript& Escaper() const { return *escaper; }

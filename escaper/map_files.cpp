@@ -32,13 +32,13 @@ void EscaperScript::LoadBestMoveMapFromLocalFile(const std::string& bestMoveMapA
     bestMoveResourceDamaged = true;
 }
 
-void EscaperScript::SaveBestMoveMapToLocalFile() {
+bool EscaperScript::SaveBestMoveMapToLocalFile() {
     const std::string name = LayoutResourceName(BEST_MOVE_MAP_FILE_NAME, GetEngine());
     const BestMoveMap empty;
     const std::string text = FormatBestMoveMapText(bestMoveMap ? *bestMoveMap : empty, name, GridStep());
     // A failed write is logged by the loader and leaves any earlier file as it was; the
     // match starts all the same, with the map in memory.
-    GetEngine().Resources().WriteTextResource(name, text);
+    return GetEngine().Resources().WriteTextResource(name, text);
 }
 
 void EscaperScript::LoadPathMapFromLocalFile() {
@@ -56,11 +56,11 @@ void EscaperScript::LoadPathMapFromLocalFile() {
     ComputeDistanceMapOnce();
 }
 
-void EscaperScript::SavePathMapToLocalFile() {
+bool EscaperScript::SavePathMapToLocalFile() {
     const std::string name = LayoutResourceName(PATH_MAP_FILE_NAME, GetEngine());
     const PathMap empty;
     const std::string text = FormatPathMapText(pathMap ? *pathMap : empty, name, GridStep());
-    GetEngine().Resources().WriteTextResource(name, text);
+    return GetEngine().Resources().WriteTextResource(name, text);
 }
 
 }  // namespace cornered

@@ -180,6 +180,20 @@ TEST_F(ToolTest, BadInputExitsWithStatusTwoNamingTheProblemAndWritesNothing) {
     }
 }
 
+TEST_F(ToolTest, AFileThatCannotBeWrittenGivesStatusOneAndKeepsWhatStoodThere) {
+    const fs::path valid = Write("valid.json", VALID_LAYOUT);
+    const fs::path out = folder / "out";
+    // A folder with something in it where the best-move file should go: nothing replaces it,
+    // whoever runs the test.
+    fs::create_directories(out / "best_move_map_level1.txt" / "kept");
+    const ToolRun run = Run({valid.string(), "--layout", "1", "--out", out.string()});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("best_move_map_level1.txt was not written"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("path_map_level1.txt was not written"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_directory(out / "best_move_map_level1.txt" / "kept"));
+    EXPECT_TRUE(fs::is_regular_file(out / "path_map_level1.txt"));
+}
+
 std::set<std::string> Texts(const std::vector<Vec3>& positions) {
     std::set<std::string> texts;
     for (const Vec3& position : positions) texts.insert(Utils::GetString(position));
