@@ -134,42 +134,57 @@ std::string FormatBestMoveMapText(const BestMoveMap& map, std::string_view resou
     return text.Finish();
 }
 
-std::string FormatPathMapText(const PathMap& map, std::string_view resourceName, int32_t resolutionFactor) {
-    const BoardIndexTable board(resolutionFactor);
-    const TextCells digits(board.IndexTexts());
-    const auto count = static_cast<size_t>(board.Count());
-    // Paths are turned into text first; the sorted pass below then only copies text.
-    struct Span {
-        uint32_t offset = 0;
-        uint32_t length = 0;  // 0: no entry
-    };
-    std::vector<Span> pathOfPair(count * count);
-    size_t positions = 0;
-    for (const auto& entry : map) positions += entry.second.size();
-    // At most the digits of the largest index and a "," per position.
-    const size_t pathTextsCapacity = positions * (MAX_INDEX_DIGITS + 1) + TextCells::CELL;
-    const std::unique_ptr<char[]> pathTexts(new char[pathTextsCapacity]);
-    char* pathOut = pathTexts.get();
-    size_t leftOut = 0;
+namespace {
+
+// Where one pair's path text stands in the buffer of all path texts.
+struct PathSpan {
+    uint32_t offset = 0;
+    uint32_t length = 0;  // 0: no entry
+};
+
+// Every writable path of a map as text ("7,8,31"), in one buffer, found by pair.
+struct PathTexts {
+    std::unique_ptr<char[]> text;
+    std::vector<PathSpan> ofPair;  // by first index * board count + second index
     size_t written = 0;
-    size_t textSize = 0;
-    // The board index of each position the map numbers, found once rather than per path.
-    constexpr int32_t NOT_ON_BOARD = -1;
+    size_t leftOut = 0;
+    size_t fileSize = 0;  // the written entries' bytes, keys and separators included
+};
+
+constexpr int32_t NOT_ON_BOARD = -1;
+
+// The board index of each position the map numbers, found once rather than per path.
+std::vector<int32_t> BoardIndexOfEachNumber(const PathMap& map, const BoardIndexTable& board) {
     std::vector<int32_t> indexOfNumber(map.PositionCount(), NOT_ON_BOARD);
     for (size_t number = 0; number < indexOfNumber.size(); ++number) {
         const auto index = board.IndexOfPosition(map.Position(static_cast<PathMap::PositionNumber>(number)));
         if (index) indexOfNumber[number] = *index;
     }
+    return indexOfNumber;
+}
+
+// Turns the paths into text first, so that the sorted pass only copies text. A path with a
+// key not in its plain form ("7:23", not "007:23", as the reader stores it) or a position off
+// the board is left out.
+PathTexts FormatEachPath(const PathMap& map, const BoardIndexTable& board, const TextCells& digits) {
+    const auto count = static_cast<size_t>(board.Count());
+    size_t positions = 0;
+    for (const auto& entry : map) positions += entry.second.size();
+    PathTexts texts;
+    texts.ofPair.resize(count * count);
+    // At most the digits of the largest index and a "," per position.
+    texts.text.reset(new char[positions * (MAX_INDEX_DIGITS + 1) + TextCells::CELL]);
+    const std::vector<int32_t> indexOfNumber = BoardIndexOfEachNumber(map, board);
+    char* out = texts.text.get();
     for (const auto& [key, path] : map) {
         const auto indices = ParseKey(key, board.Count());
-        // Only the plain form of a key ("7:23", not "007:23") is written, as the reader stores it.
         const bool plain = indices && key.size() == digits.Size(static_cast<size_t>(indices->first)) + 1 +
                                                         digits.Size(static_cast<size_t>(indices->second));
         if (!plain || path.empty()) {
-            ++leftOut;
+            ++texts.leftOut;
             continue;
         }
-        char* const start = pathOut;
+        char* const start = out;
         bool writable = true;
         const PathMap::PositionNumber* const numbers = path.Numbers();
         for (size_t i = 0; i < path.size(); ++i) {
@@ -178,40 +193,54 @@ std::string FormatPathMapText(const PathMap& map, std::string_view resourceName,
                 writable = false;
                 break;
             }
-            pathOut = digits.Write(static_cast<size_t>(index), pathOut);
-            *pathOut++ = PATH_SEPARATOR;
+            out = digits.Write(static_cast<size_t>(index), out);
+            *out++ = PATH_SEPARATOR;
         }
         if (!writable) {
-            pathOut = start;
-            ++leftOut;
+            out = start;
+            ++texts.leftOut;
             continue;
         }
-        --pathOut;  // the last ","
-        const auto length = static_cast<size_t>(pathOut - start);
-        ++written;
-        textSize += key.size() + 1 + length + 1;  // "=" and " "
-        pathOfPair[static_cast<size_t>(indices->first) * count + static_cast<size_t>(indices->second)] = {
-            static_cast<uint32_t>(start - pathTexts.get()), static_cast<uint32_t>(length)};
+        --out;  // the last ","
+        const auto length = static_cast<size_t>(out - start);
+        ++texts.written;
+        texts.fileSize += key.size() + 1 + length + 1;  // "=" and " "
+        texts.ofPair[static_cast<size_t>(indices->first) * count + static_cast<size_t>(indices->second)] = {
+            static_cast<uint32_t>(start - texts.text.get()), static_cast<uint32_t>(length)};
     }
-    TextWriter text(textSize, written);
-    char* out = text.Cursor();
+    return texts;
+}
+
+// The entries in key order: "first:second=path " each.
+void WriteSortedEntries(const PathTexts& texts, const BoardIndexTable& board, const TextCells& digits, char* out) {
+    const auto count = static_cast<size_t>(board.Count());
     const KeyOrder order(board.IndexTexts());
     for (const int32_t first : order.First()) {
-        const Span* const row = pathOfPair.data() + static_cast<size_t>(first) * count;
+        const PathSpan* const row = texts.ofPair.data() + static_cast<size_t>(first) * count;
         for (const int32_t second : order.Second()) {
-            const Span span = row[second];
+            const PathSpan span = row[second];
             if (span.length == 0) continue;
             out = digits.Write(static_cast<size_t>(first), out);
             *out++ = KEY_SEPARATOR;
             out = digits.Write(static_cast<size_t>(second), out);
             *out++ = VALUE_SEPARATOR;
-            std::memcpy(out, pathTexts.get() + span.offset, span.length);
+            std::memcpy(out, texts.text.get() + span.offset, span.length);
             out += span.length;
             *out++ = ENTRY_SEPARATOR;
         }
     }
-    if (leftOut > 0) {
-        Log("Path map " + std::string(resourceName) + ": left out " + std::to_string(leftOut) +
+}
+
+}  // namespace
+
+std::string FormatPathMapText(const PathMap& map, std::string_view resourceName, int32_t resolutionFactor) {
+    const BoardIndexTable board(resolutionFactor);
+    const TextCells digits(board.IndexTexts());
+    const PathTexts texts = FormatEachPath(map, board, digits);
+    TextWriter text(texts.fileSize, texts.written);
+    WriteSortedEntries(texts, board, digits, text.Cursor());
+    if (texts.leftOut > 0) {
+        Log("Path map " + std::string(resourceName) + ": left out " + std::to_string(texts.leftOut) +
             " entries that are not paths between board positions");
     }
     return text.Finish();
