@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <unordered_set>
 #include <vector>
 
@@ -202,7 +203,7 @@ bool Autopilot::StillReacting(const Decision& decision) {
     // wants in the frame the delay ends.
     if (!reacting) {
         reacting = true;
-        reactionFramesLeft = std::uniform_int_distribution<int32_t>(0, MAX_REACTION_FRAMES)(random);
+        reactionFramesLeft = random.Range(0, MAX_REACTION_FRAMES + 1);
     }
     if (reactionFramesLeft > 0) {
         --reactionFramesLeft;
@@ -379,7 +380,7 @@ std::optional<Autopilot::Target> Autopilot::KeepToThePlan(Scene& currentScene, s
         committedEscaper = target.escaperName;
         committedNode = target.node;
         committedDirect = target.isEscaper;
-        committedDecisions = std::uniform_int_distribution<int32_t>(MIN_COMMIT_DECISIONS, MAX_COMMIT_DECISIONS)(random);
+        committedDecisions = random.Range(MIN_COMMIT_DECISIONS, MAX_COMMIT_DECISIONS + 1);
     };
     if (!fresh) {
         committedDecisions = 0;

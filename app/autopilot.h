@@ -21,10 +21,10 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/random.h"
 #include "platform/vec3.h"
 #include "platform/widgets/rect_transform.h"
 
@@ -92,7 +92,7 @@ private:
     bool StillReacting(const Decision& decision);
 
     std::optional<Held> held;
-    std::mt19937_64 random;
+    Random random;
     bool reacting = false;  // it wants to change what it does and has not yet
     int32_t reactionFramesLeft = 0;
     const Scene* scene = nullptr;

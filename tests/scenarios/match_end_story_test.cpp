@@ -137,8 +137,17 @@ TEST(MatchEndStory, TwoEscapersTheFirstCatchHoldsTheMatchForItsMessageTheSecondW
     EXPECT_TRUE(player.IsActive(Names::APPLAUSE_SOUND));
     EXPECT_FALSE(player.IsActive(Names::CHASE_MUSIC));
 
-    // The message shows for five seconds; then that escaper, its glow and its path go.
-    ASSERT_TRUE(story.RunUntil([&] { return story.Status() == GameManagerScript::GAME_IN_PLAY; }, 6.0));
+    // The message shows for five seconds; then that escaper, its glow and its path go. The
+    // other escaper stands while the match is held (in the frame play resumes it may move on).
+    bool secondWaited = true;
+    ASSERT_TRUE(story.RunUntil(
+        [&] {
+            if (story.Status() == GameManagerScript::GAME_IN_PLAY) return true;
+            secondWaited =
+                secondWaited && Utils::GetString(story.Object(Names::SECOND_ESCAPER).Position()) == secondAtCatch;
+            return false;
+        },
+        6.0));
     EXPECT_GT(story.Now() - caughtAt, EscaperScript::CAUGHT_MESSAGE_SHOW_TIME);
     EXPECT_LE(story.Now() - caughtAt, EscaperScript::CAUGHT_MESSAGE_SHOW_TIME + 2 * StoryOptions::FRAME_TIME);
     EXPECT_FALSE(player.IsActive(Names::CAUGHT_TEXT));
@@ -147,8 +156,7 @@ TEST(MatchEndStory, TwoEscapersTheFirstCatchHoldsTheMatchForItsMessageTheSecondW
     EXPECT_TRUE(story.ActiveObjectsNamed("EscaperPathSegment").empty());
     EXPECT_TRUE(player.IsActive(Names::CHASE_MUSIC));
     EXPECT_FALSE(player.IsActive(Names::APPLAUSE_SOUND));
-    EXPECT_EQ(Utils::GetString(story.Object(Names::SECOND_ESCAPER).Position()), secondAtCatch)
-        << "the other escaper waits during the message";
+    EXPECT_TRUE(secondWaited) << "the other escaper waits during the message";
     EXPECT_FLOAT_EQ(story.Controller().ChaseTime(), chaseTimeAtCatch) << "the message is not chase time";
 
     story.Frames(32);
