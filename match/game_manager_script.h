@@ -46,6 +46,9 @@ public:
     // (match_config.h), and how long it may take.
     static constexpr const char* DEFAULT_PROBE_URL = MatchConfig::DEFAULT_PROBE_URL;
     static constexpr int PROBE_TIMEOUT_SECONDS = 5;
+    // A failed probe is tried again this long after its answer, so an offline device is not
+    // sent a request every frame.
+    static constexpr float PROBE_RETRY_WAIT_SECONDS = 1.0f;
 
     // Scene wiring.
     Camera* mainCamera = nullptr;
@@ -169,6 +172,7 @@ private:
     int32_t slowDownCount = 0;
     bool checkInternetConnection = false;
     bool isConnectedToInternet = true;
+    float nextProbeTime = 0.0f;
     bool educationalTextShown = false;
     float educationalTextShownStartTime = 0.0f;
 

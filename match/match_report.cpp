@@ -89,7 +89,7 @@ void GameManagerScript::DrawConnectivityGate() {
 }
 
 void GameManagerScript::CheckInternetConnection() {
-    if (!checkInternetConnection) return;
+    if (!checkInternetConnection || RealTime() < nextProbeTime) return;
     // Set again only by a failed probe's answer, so one probe runs at a time.
     checkInternetConnection = false;
     StartConnectivityProbe(GetEngine().Http(), matchConfig.probeUrl, PROBE_TIMEOUT_SECONDS, probeToken,
@@ -100,6 +100,7 @@ void GameManagerScript::OnInternetConnectionResult(bool isConnected) {
     isConnectedToInternet = isConnected;
     match_detail::SetActive(noInternetConnectionDialog, !isConnected);
     checkInternetConnection = !isConnected;
+    if (!isConnected) nextProbeTime = RealTime() + PROBE_RETRY_WAIT_SECONDS;
 }
 
 }  // namespace cornered

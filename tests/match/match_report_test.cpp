@@ -162,7 +162,7 @@ void LoadWithGateClosed(MatchTestGame& game, const std::vector<bool>& probeAnswe
     game.LoadLevel(3);
 }
 
-TEST(ConnectivityGate, ProbesAgainEveryFrameUntilOnlineThenOpensForGood) {
+TEST(ConnectivityGate, ProbesAgainASecondAfterEachFailureUntilOnlineThenOpensForGood) {
     MatchTestGame game;
     LoadWithGateClosed(game, {false, false, true});
     GameManagerScript& gm = game.Controller();
@@ -172,10 +172,17 @@ TEST(ConnectivityGate, ProbesAgainEveryFrameUntilOnlineThenOpensForGood) {
     EXPECT_FALSE(gm.IsConnectedToInternet());
     EXPECT_FALSE(game.Object(Names::NO_INTERNET_CONNECTION_DIALOG).ActiveSelf());  // no answer yet
 
-    game.Session().RunFrames(1);  // the first answer: offline, and the next probe goes out
+    // Frames of 0.125 s: a second is eight of them.
+    game.Session().RunFrames(1);  // the first answer: offline
     EXPECT_TRUE(game.Object(Names::NO_INTERNET_CONNECTION_DIALOG).ActiveSelf());
-    EXPECT_EQ(requests.size(), 2u);
     EXPECT_FALSE(gm.IsConnectedToInternet());
+    game.Session().RunFrames(7);
+    EXPECT_EQ(requests.size(), 1u) << "no probe within a second of a failure";
+    game.Session().RunFrames(1);
+    EXPECT_EQ(requests.size(), 2u);
+    game.Session().RunFrames(1);  // offline again
+    game.Session().RunFrames(7);
+    EXPECT_EQ(requests.size(), 2u);
     game.Session().RunFrames(1);
     EXPECT_EQ(requests.size(), 3u);
     EXPECT_TRUE(game.Object(Names::NO_INTERNET_CONNECTION_DIALOG).ActiveSelf());
