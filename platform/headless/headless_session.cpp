@@ -1,5 +1,6 @@
 #include "platform/headless/headless_session.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/frame_boundary_task_runner.h"
@@ -56,8 +57,12 @@ void HeadlessSession::LoadScene(std::string_view name) { engine->LoadScene(name)
 void HeadlessSession::Frame() {
     std::vector<cornered::Touch> touches = std::move(queuedTouches);
     queuedTouches.clear();
-    if (touches.empty() && fingerDown) {
-        touches.push_back({0, TouchPhase::Stationary, fingerPosition.x, fingerPosition.y});
+    for (const auto& [id, finger] : fingers) {
+        const bool touchedThisFrame =
+            std::any_of(touches.begin(), touches.end(), [id = id](const Touch& touch) { return touch.fingerId == id; });
+        if (finger.down && !touchedThisFrame) {
+            touches.push_back({id, TouchPhase::Stationary, finger.position.x, finger.position.y});
+        }
     }
     engine->GetInput().BeginFrame(keys, std::move(touches), queuedScroll);
     queuedScroll = 0.0f;
@@ -90,10 +95,11 @@ Vec2 HeadlessSession::ScreenCenterOf(std::string_view name) {
     return canvas.CanvasToScreen(canvas.RectOf(object).Center());
 }
 
-void HeadlessSession::TouchScreen(TouchPhase phase, float x, float y) {
-    queuedTouches.push_back({0, phase, x, y});
-    fingerPosition = {x, y};
-    fingerDown = phase == TouchPhase::Began || phase == TouchPhase::Moved || phase == TouchPhase::Stationary;
+void HeadlessSession::TouchScreen(TouchPhase phase, float x, float y, int fingerId) {
+    queuedTouches.push_back({fingerId, phase, x, y});
+    Finger& finger = fingers[fingerId];
+    finger.position = {x, y};
+    finger.down = phase == TouchPhase::Began || phase == TouchPhase::Moved || phase == TouchPhase::Stationary;
     Frame();
 }
 
@@ -102,26 +108,28 @@ void HeadlessSession::Scroll(float delta) {
     Frame();
 }
 
-void HeadlessSession::Press(std::string_view name) {
+void HeadlessSession::Press(std::string_view name, int fingerId) {
     const Vec2 center = ScreenCenterOf(name);
-    TouchScreen(TouchPhase::Began, center.x, center.y);
+    TouchScreen(TouchPhase::Began, center.x, center.y, fingerId);
 }
 
-void HeadlessSession::Release(std::string_view name) {
+void HeadlessSession::Release(std::string_view name, int fingerId) {
     // Release where the finger was pressed: the widget may have moved, as for a player.
     (void)Require(name);
-    TouchScreen(TouchPhase::Ended, fingerPosition.x, fingerPosition.y);
+    const Vec2 position = fingers[fingerId].position;
+    TouchScreen(TouchPhase::Ended, position.x, position.y, fingerId);
 }
 
-void HeadlessSession::Click(std::string_view name) {
-    Press(name);
-    Release(name);
+void HeadlessSession::Click(std::string_view name, int fingerId) {
+    Press(name, fingerId);
+    Release(name, fingerId);
 }
 
 void HeadlessSession::HoldWidget(std::string_view name, double seconds) {
     Press(name);
     Wait(seconds);
-    TouchScreen(TouchPhase::Ended, fingerPosition.x, fingerPosition.y);
+    const Vec2 position = fingers[0].position;
+    TouchScreen(TouchPhase::Ended, position.x, position.y);
 }
 
 void HeadlessSession::HoldKey(Key key, double seconds) {

@@ -8,12 +8,14 @@
 //   EXPECT_EQ(session.LabelText("Message"), "Well done!");
 //
 // Widget helpers touch the centre of the named widget, so a widget covered by a dialog or
-// made non-interactable ignores the click as it would for a player.
+// made non-interactable ignores the click as it would for a player. Touch helpers use
+// finger 0 unless given another: a finger stays down, holding still, until it is released.
 #pragma once
 
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,9 +70,9 @@ public:
     void Wait(double seconds);
 
     // Widgets by name (the object must be active).
-    void Click(std::string_view name);
-    void Press(std::string_view name);
-    void Release(std::string_view name);
+    void Click(std::string_view name, int fingerId = 0);
+    void Press(std::string_view name, int fingerId = 0);
+    void Release(std::string_view name, int fingerId = 0);
     void HoldWidget(std::string_view name, double seconds);
     void SetSlider(std::string_view name, float value);
     void SetToggle(std::string_view name, bool on);
@@ -85,7 +87,7 @@ public:
     // Keys and raw touches (pixels, origin bottom left).
     void SetKey(Key key, bool down) { keys[static_cast<size_t>(key)] = down; }
     void HoldKey(Key key, double seconds);
-    void TouchScreen(TouchPhase phase, float x, float y);
+    void TouchScreen(TouchPhase phase, float x, float y, int fingerId = 0);
     void Scroll(float delta);
 
     // The pixel position of a widget's centre.
@@ -106,8 +108,11 @@ private:
     std::array<bool, KEY_COUNT> keys{};
     std::vector<cornered::Touch> queuedTouches;
     float queuedScroll = 0.0f;
-    bool fingerDown = false;
-    Vec2 fingerPosition;
+    struct Finger {
+        bool down = false;
+        Vec2 position;  // where it last touched
+    };
+    std::map<int, Finger> fingers;  // by finger id
 };
 
 }  // namespace cornered

@@ -38,10 +38,7 @@ void Canvas::SetScreenSize(int screenWidth, int screenHeight) {
     height = h / scale;
 }
 
-void Canvas::Reset() {
-    activeFinger.reset();
-    pressedWidget = nullptr;
-}
+void Canvas::Reset() { fingers.clear(); }
 
 CanvasRect Canvas::RectOf(const SceneObject& object) const {
     const SceneObject* parent = object.Parent();
@@ -71,23 +68,28 @@ SceneObject* Canvas::WidgetAt(const Scene& scene, const Vec2& point) const {
 
 void Canvas::HandleTouches(Scene& scene, const Input& input) {
     for (const Touch& touch : input.Touches()) {
-        if (activeFinger && *activeFinger != touch.fingerId) continue;  // one finger drives widgets
         const Vec2 point = ScreenToCanvas(touch.x, touch.y);
+        if (touch.phase == TouchPhase::Began) {
+            Finger& finger = fingers[touch.fingerId];
+            finger.pressPixelY = touch.y;
+            Began(scene, finger, point);
+            continue;
+        }
+        // A finger that went down before the scene was loaded presses nothing here.
+        const auto found = fingers.find(touch.fingerId);
+        if (found == fingers.end()) continue;
+        Finger& finger = found->second;
         switch (touch.phase) {
-            case TouchPhase::Began:
-                activeFinger = touch.fingerId;
-                pressPixelY = touch.y;
-                Began(scene, point);
-                break;
             case TouchPhase::Moved:
-                Moved(point);
-                break;
-            case TouchPhase::Stationary:
+                Moved(scene, finger, point);
                 break;
             case TouchPhase::Ended:
             case TouchPhase::Cancelled:
-                Ended(scene, point, touch.y - pressPixelY, touch.phase == TouchPhase::Cancelled);
-                activeFinger.reset();
+                Ended(scene, finger, point, touch.y - finger.pressPixelY, touch.phase == TouchPhase::Cancelled);
+                fingers.erase(touch.fingerId);
+                break;
+            case TouchPhase::Began:
+            case TouchPhase::Stationary:
                 break;
         }
     }
@@ -107,33 +109,44 @@ bool Canvas::HandleOpenDropdown(Scene& scene, const Vec2& point) {
     return true;
 }
 
-void Canvas::Began(Scene& scene, const Vec2& point) {
-    pressedWidget = nullptr;
+bool Canvas::HeldByAFinger(const SceneObject& widget) const {
+    return std::any_of(fingers.begin(), fingers.end(),
+                       [&widget](const auto& entry) { return entry.second.pressedWidget == &widget; });
+}
+
+void Canvas::Began(Scene& scene, Finger& finger, const Vec2& point) {
+    finger.pressedWidget = nullptr;
     if (HandleOpenDropdown(scene, point)) return;
     SceneObject* widget = WidgetAt(scene, point);
-    if (widget == nullptr) return;
+    if (widget == nullptr || HeldByAFinger(*widget)) return;
     Selectable* selectable = widget->GetComponent<Selectable>();
     if (selectable == nullptr || !selectable->interactable) return;
-    pressedWidget = widget;
+    finger.pressedWidget = widget;
     if (Button* button = widget->GetComponent<Button>()) button->Press();
     if (Slider* slider = widget->GetComponent<Slider>()) {
         slider->SetDragged(true);
-        Moved(point);
+        Moved(scene, finger, point);
     }
 }
 
-void Canvas::Moved(const Vec2& point) {
-    if (pressedWidget == nullptr) return;
-    Slider* slider = pressedWidget->GetComponent<Slider>();
+void Canvas::Moved(Scene& scene, Finger& finger, const Vec2& point) {
+    SceneObject* widget = finger.pressedWidget;
+    if (widget == nullptr) return;
+    if (Button* button = widget->GetComponent<Button>(); button != nullptr && WidgetAt(scene, point) != widget) {
+        finger.pressedWidget = nullptr;
+        button->Release(false);
+        return;
+    }
+    Slider* slider = widget->GetComponent<Slider>();
     if (slider == nullptr || !slider->interactable) return;
-    const CanvasRect rect = RectOf(*pressedWidget);
+    const CanvasRect rect = RectOf(*widget);
     if (rect.width <= 0.0f) return;
     slider->SetNormalizedValue(std::clamp((point.x - rect.x) / rect.width, 0.0f, 1.0f));
 }
 
-void Canvas::Ended(Scene& scene, const Vec2& point, float travelY, bool cancelled) {
-    SceneObject* widget = pressedWidget;
-    pressedWidget = nullptr;
+void Canvas::Ended(Scene& scene, Finger& finger, const Vec2& point, float travelY, bool cancelled) {
+    SceneObject* widget = finger.pressedWidget;
+    finger.pressedWidget = nullptr;
     if (widget == nullptr) return;
     // The widget may have been hidden or disabled by its own press handler.
     const bool stillThere = widget->ActiveInHierarchy() && WidgetAt(scene, point) == widget;

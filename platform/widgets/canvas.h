@@ -3,11 +3,16 @@
 // ratio. It lays widgets out, finds the widget under a point and turns the frame's touches
 // into press, release, click, drag and select events.
 //
+// Every finger has its own press: a thumb holds a direction button while another finger taps
+// or drags elsewhere. A widget belongs to the finger that pressed it; another finger going
+// down on it does nothing. A finger that slides off the button it holds lets go of it (no
+// click); a slider keeps following its finger anywhere.
+//
 // Draw order is the scene's hierarchy order, depth first; what comes later lies on top and
 // receives touches first. An open drop-down list lies above everything.
 #pragma once
 
-#include <optional>
+#include <map>
 #include <vector>
 
 #include "platform/input.h"
@@ -47,17 +52,21 @@ public:
     void HandleTouches(Scene& scene, const Input& input);
 
 private:
-    void Began(Scene& scene, const Vec2& point);
-    void Moved(const Vec2& point);
-    void Ended(Scene& scene, const Vec2& point, float travelY, bool cancelled);
+    struct Finger {
+        SceneObject* pressedWidget = nullptr;
+        float pressPixelY = 0.0f;  // where the finger went down
+    };
+
+    void Began(Scene& scene, Finger& finger, const Vec2& point);
+    void Moved(Scene& scene, Finger& finger, const Vec2& point);
+    void Ended(Scene& scene, Finger& finger, const Vec2& point, float travelY, bool cancelled);
     bool HandleOpenDropdown(Scene& scene, const Vec2& point);
+    bool HeldByAFinger(const SceneObject& widget) const;
 
     float scale = 1.0f;
     float width = REFERENCE_WIDTH;
     float height = REFERENCE_HEIGHT;
-    std::optional<int> activeFinger;
-    SceneObject* pressedWidget = nullptr;
-    float pressPixelY = 0.0f;  // where the active finger went down
+    std::map<int, Finger> fingers;  // by finger id, while down
 };
 
 }  // namespace cornered

@@ -218,5 +218,100 @@ TEST(Widgets, AnOpenDropdownListLiesOverOtherWidgets) {
     EXPECT_FALSE(dropdown.IsExpanded());
 }
 
+TEST(Widgets, AFingerHoldsItsButtonWhileAnotherTapsAnotherWidget) {
+    HeadlessSession session(OptionsWithResources());
+    Counts held, tapped;
+    Button* heldButton = nullptr;
+    LoadBuiltScene(session, "Menu", [&](Scene& scene) {
+        heldButton = &AddCountingButton(scene, "RightButton", {-400, 0}, held);
+        AddCountingButton(scene, "SpeedUpButton", {400, 0}, tapped);
+    });
+
+    session.Press("RightButton", 1);
+    session.Click("SpeedUpButton", 2);
+    session.Click("SpeedUpButton", 2);
+    EXPECT_EQ(tapped.clicked, 2);
+    EXPECT_EQ(held.pressed, 1);
+    EXPECT_EQ(held.released, 0) << "the other finger's taps leave the held button alone";
+    EXPECT_TRUE(heldButton->IsPressed());
+
+    session.Release("RightButton", 1);
+    EXPECT_EQ(held.released, 1);
+    EXPECT_EQ(held.clicked, 1);
+}
+
+TEST(Widgets, AFingerDragsASliderWhileAnotherHoldsAButton) {
+    HeadlessSession session(OptionsWithResources());
+    Counts held;
+    Slider* slider = nullptr;
+    LoadBuiltScene(session, "Menu", [&](Scene& scene) {
+        slider = &AddWidget(scene, "CameraSlider", {0.5f, 0.5f}, {0, 300}, {400, 40}).AddComponent<Slider>();
+        AddCountingButton(scene, "RightButton", {0, -300}, held);
+    });
+    const Vec2 center = session.ScreenCenterOf("CameraSlider");
+    const float scale = session.GetEngine().GetCanvas().Scale();
+
+    session.TouchScreen(TouchPhase::Began, center.x - 200 * scale, center.y, 1);
+    session.Press("RightButton", 2);
+    session.TouchScreen(TouchPhase::Moved, center.x + 100 * scale, center.y, 1);
+    EXPECT_FLOAT_EQ(slider->Value(), 0.75f);
+    EXPECT_TRUE(slider->IsDragged());
+    EXPECT_EQ(held.pressed, 1);
+
+    session.TouchScreen(TouchPhase::Ended, center.x + 100 * scale, center.y, 1);
+    EXPECT_FALSE(slider->IsDragged());
+    EXPECT_EQ(held.released, 0);
+    session.Release("RightButton", 2);
+    EXPECT_EQ(held.clicked, 1);
+}
+
+TEST(Widgets, AFingerThatSlidesOffAHeldButtonLetsGoOfIt) {
+    HeadlessSession session(OptionsWithResources());
+    Counts play;
+    Button* button = nullptr;
+    LoadBuiltScene(session, "Menu", [&](Scene& scene) {
+        button = &AddCountingButton(scene, "PlayButton", {0, 0}, play);
+    });
+    const Vec2 center = session.ScreenCenterOf("PlayButton");
+
+    session.TouchScreen(TouchPhase::Began, center.x, center.y);
+    session.TouchScreen(TouchPhase::Moved, center.x + 400, center.y);
+    EXPECT_EQ(play.released, 1) << "released as the finger leaves, not when it lifts";
+    EXPECT_FALSE(button->IsPressed());
+    session.TouchScreen(TouchPhase::Moved, center.x, center.y);
+    session.TouchScreen(TouchPhase::Ended, center.x, center.y);
+    EXPECT_EQ(play.pressed, 1) << "coming back over the button does not press it again";
+    EXPECT_EQ(play.released, 1);
+    EXPECT_EQ(play.clicked, 0);
+}
+
+// A button belongs to the finger that pressed it: another finger on it neither presses it a
+// second time nor takes it over when the first finger leaves.
+TEST(Widgets, ASecondFingerOnAHeldButtonDoesNothing) {
+    HeadlessSession session(OptionsWithResources());
+    Counts right;
+    Button* button = nullptr;
+    LoadBuiltScene(session, "Menu", [&](Scene& scene) {
+        button = &AddCountingButton(scene, "RightButton", {0, 0}, right);
+    });
+    const Vec2 center = session.ScreenCenterOf("RightButton");
+
+    session.Press("RightButton", 1);
+    session.Click("RightButton", 2);
+    EXPECT_EQ(right.pressed, 1);
+    EXPECT_EQ(right.released, 0);
+    EXPECT_TRUE(button->IsPressed());
+
+    session.Press("RightButton", 2);
+    session.TouchScreen(TouchPhase::Moved, center.x + 400, center.y, 1);
+    EXPECT_EQ(right.released, 1);
+    EXPECT_FALSE(button->IsPressed()) << "the finger still on it does not take it over";
+    session.Release("RightButton", 2);
+    session.TouchScreen(TouchPhase::Ended, center.x + 400, center.y, 1);
+    EXPECT_EQ(right.pressed, 1);
+    EXPECT_EQ(right.released, 1);
+    EXPECT_EQ(right.clicked, 0);
+}
+
 }  // namespace
 }  // namespace cornered
