@@ -313,5 +313,24 @@ TEST(Widgets, ASecondFingerOnAHeldButtonDoesNothing) {
     EXPECT_EQ(right.clicked, 0);
 }
 
+TEST(Widgets, FingersDownWhenASceneLoadsPressNothingInTheNewScene) {
+    HeadlessSession session(OptionsWithResources());
+    Counts menu, options;
+    LoadBuiltScene(session, "Menu", [&](Scene& scene) { AddCountingButton(scene, "PlayButton", {0, 0}, menu); });
+    session.Press("PlayButton", 1);
+    session.Press("PlayButton", 2);
+    LoadBuiltScene(session, "Options", [&](Scene& scene) { AddCountingButton(scene, "BackButton", {0, 0}, options); });
+    const Vec2 center = session.ScreenCenterOf("BackButton");
+
+    session.TouchScreen(TouchPhase::Moved, center.x + 400, center.y, 1);
+    session.TouchScreen(TouchPhase::Ended, center.x, center.y, 2);
+    session.TouchScreen(TouchPhase::Ended, center.x, center.y, 1);
+    EXPECT_EQ(options.pressed + options.released + options.clicked, 0);
+    EXPECT_EQ(menu.released, 0) << "the old scene's button is gone with its scene";
+
+    session.Click("BackButton", 2);
+    EXPECT_EQ(options.clicked, 1);
+}
+
 }  // namespace
 }  // namespace cornered
