@@ -318,7 +318,8 @@ TEST(Drawing, AWorldLabelDrawsItsImageJustBeforeItsTextAndFadesWithItsOpacity) {
     const FramePixels half = window.Capture("world-label-half");
     label.opacity = 0.0f;
     const FramePixels gone = window.Capture("world-label-gone");
-    const double halfShare = static_cast<double>(TotalDifference(half, none)) / TotalDifference(withImage, none);
+    const double halfShare =
+        static_cast<double>(TotalDifference(half, none)) / static_cast<double>(TotalDifference(withImage, none));
     EXPECT_GT(halfShare, 0.3);
     EXPECT_LT(halfShare, 0.7);
     EXPECT_EQ(Difference(gone, none).width, 0) << "nothing of it is drawn";
