@@ -135,6 +135,27 @@ IconImage NavHighlight() {
     return Finish("NavButtonHighlight", painter);
 }
 
+// The mark of a locked level, drawn beside its label: a white padlock with a dark rim and
+// keyhole, tinted by the label's colours, so it reads as part of the text.
+IconImage Padlock() {
+    IconPainter painter(96, SIZE);
+    const float middle = 48.0f;
+    const DistanceField body = RoundedBox({middle, 90.0f}, 38.0f, 30.0f, 9.0f);
+    const DistanceField arch =
+        Subtract(Outline(Circle({middle, 46.0f}, 24.0f), 6.0f), RoundedBox({middle, 80.0f}, 40.0f, 34.0f, 0.0f));
+    const DistanceField legs = Union(Segment({middle - 24.0f, 46.0f}, {middle - 24.0f, 64.0f}, 6.0f),
+                                     Segment({middle + 24.0f, 46.0f}, {middle + 24.0f, 64.0f}, 6.0f));
+    const DistanceField lock = Union(body, Union(arch, legs));
+    const DistanceField keyhole = Union(
+        Circle({middle, 84.0f}, 8.0f),
+        Polygon({{middle - 4.0f, 86.0f}, {middle + 4.0f, 86.0f}, {middle + 7.0f, 104.0f}, {middle - 7.0f, 104.0f}}));
+    const Color rim{0.06f, 0.06f, 0.08f, 0.8f};
+    painter.Fill([&](Point p) { return lock(p) - 4.0f; }, rim);
+    painter.Fill(lock, WHITE);
+    painter.Fill(keyhole, rim);
+    return Finish("Padlock", painter);
+}
+
 }  // namespace
 
 std::vector<IconImage> DrawGameIcons() {
@@ -151,6 +172,7 @@ std::vector<IconImage> DrawGameIcons() {
         CloseButton(),
         TextButton(),
         NavHighlight(),
+        Padlock(),
     };
 }
 

@@ -1,5 +1,6 @@
 #include "menus/levels_scene_manger_script.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,7 @@ namespace cornered {
 
 void LevelsSceneMangerScript::Start() {
     SettingsStore& settings = GetEngine().Settings();
-    ColourLevelLabels(ReadStoredMaxUnlockedLevel(settings, 0));
+    MarkLevelLabels(ReadStoredMaxUnlockedLevel(settings, 0));
     selectedLevel = ReadStoredLevel(settings, Constants::SELECTED_LEVEL, 0);
     if (selectedLevel == 0) {
         // The main menu writes level 1 before this scene can open; a store without it starts there too.
@@ -27,6 +28,10 @@ void LevelsSceneMangerScript::Start() {
     if (levels.size() < static_cast<size_t>(Constants::MAX_LEVEL)) {
         Log("Level selection: the scene gives " + std::to_string(levels.size()) + " level labels instead of " +
             std::to_string(Constants::MAX_LEVEL) + "; the button stays where it is for the missing ones");
+    }
+    // The camera stands where the scene put it for level 1.
+    if (mainCamera != nullptr && !levels.empty() && levels[0] != nullptr) {
+        viewDistance = levels[0]->Position().z - mainCamera->Position().z;
     }
     if (selectedLevel >= 2) MoveCamera(static_cast<float>(selectedLevel - 1) * LEVEL_DISTANCE);
     // The button lies where the player swipes: a touch that browses is never a tap on it.
@@ -39,21 +44,35 @@ void LevelsSceneMangerScript::Start() {
     EnableDisableLevelButton();
 }
 
-void LevelsSceneMangerScript::ColourLevelLabels(int32_t maxUnlockedLevel) const {
+void LevelsSceneMangerScript::MarkLevelLabels(int32_t maxUnlockedLevel) const {
     const ResourceLoader& resources = GetEngine().Resources();
     const std::optional<ColorGradient> locked = resources.LoadGradientPreset(LOCKED_GRADIENT);
     const std::optional<ColorGradient> unlocked = resources.LoadGradientPreset(UNLOCKED_GRADIENT);
     for (size_t i = 0; i < levels.size(); ++i) {
         TextLabel3D* const label = levels[i] != nullptr ? levels[i]->GetComponent<TextLabel3D>() : nullptr;
         if (label == nullptr) continue;
-        const std::optional<ColorGradient>& gradient =
-            static_cast<int32_t>(i) + 1 > maxUnlockedLevel ? locked : unlocked;
+        const bool isLocked = static_cast<int32_t>(i) + 1 > maxUnlockedLevel;
+        const std::optional<ColorGradient>& gradient = isLocked ? locked : unlocked;
         if (gradient) label->gradient = *gradient;
+        label->image = isLocked ? LOCKED_IMAGE : "";
+    }
+}
+
+void LevelsSceneMangerScript::FadeLevelLabels() const {
+    if (mainCamera == nullptr) return;
+    const float viewZ = mainCamera->Position().z + viewDistance;
+    for (SceneObject* object : levels) {
+        TextLabel3D* const label = object != nullptr ? object->GetComponent<TextLabel3D>() : nullptr;
+        if (label == nullptr) continue;
+        const float fadedShare =
+            std::clamp((object->Position().z - viewZ) / (LEVEL_DISTANCE * FADE_OUT_LEVELS), 0.0f, 1.0f);
+        label->opacity = 1.0f - fadedShare * fadedShare;
     }
 }
 
 void LevelsSceneMangerScript::Update() {
     HandleScrollOrSwipes();
+    FadeLevelLabels();
     if (GetEngine().GetInput().GetKey(Key::Escape)) GetEngine().LoadScene(Constants::MAIN_MENU_SCENE);
 }
 

@@ -83,7 +83,7 @@ void Renderer::DrawFrame(Engine& engine, int width, int height) {
     Scene* scene = engine.CurrentScene();
     if (scene == nullptr) return;
     const float time = engine.GetClock().RealTime();
-    world.Prepare(*scene, time, *layouter);
+    world.Prepare(*scene, time);
 
     std::vector<Camera*> cameras = scene->ActiveComponents<Camera>();
     std::stable_sort(cameras.begin(), cameras.end(),
@@ -110,7 +110,7 @@ void Renderer::DrawFrame(Engine& engine, int width, int height) {
         glDisable(GL_BLEND);
         glDisable(GL_CULL_FACE);
         painter.Draw(backdrop, Mat4::Ortho(static_cast<float>(w), static_cast<float>(h)), stats);
-        world.DrawView(*cameras[i], w, h, painter, stats);
+        world.DrawView(*cameras[i], w, h, painter, *layouter, images, stats);
         glDisable(GL_SCISSOR_TEST);
         if (i > 0) {
             // A frame round an inset view.

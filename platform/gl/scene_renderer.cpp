@@ -186,7 +186,7 @@ bool SceneRenderer::Create(bool openGlEs) {
     return true;
 }
 
-void SceneRenderer::Prepare(const Scene& scene, float time, const TextLayouter& text) {
+void SceneRenderer::Prepare(const Scene& scene, float time) {
     if (&scene != lastScene) {
         // A new scene: none of the old one's bursts carries over.
         burstStarts.clear();
@@ -198,7 +198,7 @@ void SceneRenderer::Prepare(const Scene& scene, float time, const TextLayouter& 
     shadows.clear();
     decals.clear();
     sparks.clear();
-    labels.Clear();
+    worldLabels.clear();
     frameTime = time;
 
     std::unordered_map<const ParticleEffect*, float> seenBursts;
@@ -218,7 +218,7 @@ void SceneRenderer::Prepare(const Scene& scene, float time, const TextLayouter& 
                 AddParticles(*effect, time);
                 seenBursts[effect] = burstStarts[effect];
             } else if (const auto* label = dynamic_cast<const TextLabel3D*>(component.get())) {
-                AddLabel(*label, text);
+                if (label->opacity > 0.0f) worldLabels.push_back(label);
             }
         }
     }
@@ -284,14 +284,20 @@ void SceneRenderer::AddParticles(const ParticleEffect& effect, float time) {
     }
 }
 
-void SceneRenderer::AddLabel(const TextLabel3D& label, const TextLayouter& text) {
+void SceneRenderer::AddLabel(const TextLabel3D& label, const TextLayouter& text, ImageAtlas& images) {
     const SceneObject& object = label.Owner();
     // Laid out in world units round the object's origin, in its xy plane, reading along +x.
     constexpr float WIDE = 1.0e4f;
     const TextLayout layout =
         text.Layout(label.text, label.fontSize, TextAlignment::Center, {-WIDE * 0.5f, -WIDE * 0.5f, WIDE, WIDE});
+    Color top = label.gradient.top, bottom = label.gradient.bottom;
+    top.a *= label.opacity;
+    bottom.a *= label.opacity;
     labels.SetTransform(WorldOf(object));
-    labels.Text(layout, label.gradient.top, label.gradient.bottom, 0.12f);
+    if (const ImageRegion* image = label.image.empty() ? nullptr : images.Find(label.image)) {
+        labels.ImageBeforeText(layout, *image, top, bottom);
+    }
+    labels.Text(layout, top, bottom, 0.12f);
 }
 
 void SceneRenderer::DrawMeshes(const std::vector<MeshInstance>& instances, GpuMesh& mesh, DrawStats& stats) {
@@ -310,7 +316,7 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshInstance>& instances, GpuMe
 }
 
 void SceneRenderer::DrawView(const Camera& camera, int viewportWidth, int viewportHeight, UiPainter& labelPainter,
-                             DrawStats& stats) {
+                             const TextLayouter& text, ImageAtlas& images, DrawStats& stats) {
     const SceneObject& eye = camera.Owner();
     const Rotation turn = eye.WorldRotation();
     const Vec3 position = eye.Position();
@@ -377,6 +383,13 @@ void SceneRenderer::DrawView(const Camera& camera, int viewportWidth, int viewpo
         ++stats.drawCalls;
     }
 
+    // Labels blend over what is drawn before them: the farthest first, so a nearer label
+    // covers the one behind it.
+    std::stable_sort(worldLabels.begin(), worldLabels.end(), [&](const TextLabel3D* a, const TextLabel3D* b) {
+        return Length(a->Owner().Position() - position) > Length(b->Owner().Position() - position);
+    });
+    labels.Clear();
+    for (const TextLabel3D* label : worldLabels) AddLabel(*label, text, images);
     labelPainter.Draw(labels, viewProjection, stats);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);

@@ -1,7 +1,8 @@
 // Draws the world of a scene through its cameras: tiled planes, solid shaded boxes, spheres
 // and capsules (alone or as the parts of models), glowing discs, rings and soft shadows,
-// particle bursts and 3D text labels. Each kind of thing is one instanced draw per camera,
-// so a frame costs a handful of draw calls however many objects the scene holds.
+// particle bursts and 3D text labels (the farthest first, each with its image before the
+// text). Each kind of thing is one instanced draw per camera, so a frame costs a handful of
+// draw calls however many objects the scene holds.
 #pragma once
 
 #include <array>
@@ -18,6 +19,7 @@ namespace cornered {
 
 class Camera;
 class Scene;
+class TextLabel3D;
 
 struct MeshInstance {
     float axisX[3];
@@ -46,9 +48,10 @@ public:
 
     bool Create(bool openGlEs);
     // Gathers what the scene shows now, at real time `time`.
-    void Prepare(const Scene& scene, float time, const TextLayouter& text);
+    void Prepare(const Scene& scene, float time);
     // Draws the gathered world through a camera over the bound viewport of that size.
-    void DrawView(const Camera& camera, int viewportWidth, int viewportHeight, UiPainter& labels, DrawStats& stats);
+    void DrawView(const Camera& camera, int viewportWidth, int viewportHeight, UiPainter& labels,
+                  const TextLayouter& text, ImageAtlas& images, DrawStats& stats);
 
 private:
     struct GpuMesh;
@@ -57,7 +60,7 @@ private:
     // A unit shape placed in the world by `world`.
     void AddShape(ShapeKind kind, const Mat4& world, const Color& color, bool glows, float tileSize);
     void AddParticles(const ParticleEffect& effect, float time);
-    void AddLabel(const class TextLabel3D& label, const TextLayouter& text);
+    void AddLabel(const TextLabel3D& label, const TextLayouter& text, ImageAtlas& images);
     void DrawMeshes(const std::vector<MeshInstance>& instances, GpuMesh& mesh, DrawStats& stats);
 
     std::unique_ptr<GpuMesh> meshes[MESH_KIND_COUNT];
@@ -89,7 +92,8 @@ private:
     // The view being drawn: its frustum, and the instances of a mesh that may show in it.
     std::array<std::array<float, 4>, 6> viewFrustum{};
     std::vector<MeshInstance> viewInstances;
-    UiBatch labels;
+    std::vector<const TextLabel3D*> worldLabels;
+    UiBatch labels;  // the world labels as one view shows them
     std::vector<ModelPart> modelParts;
     float frameTime = 0.0f;
 

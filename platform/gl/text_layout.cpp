@@ -71,6 +71,7 @@ TextLayout TextLayouter::Layout(const std::string& text, float size, TextAlignme
     layout.inkTop = blockTop;
     layout.inkBottom = blockTop - blockHeight;
     float baseline = blockTop - font.Ascent() * used;
+    layout.firstBaseline = baseline;
     const float texel = used / font.BakedEmPixels();
     const float inverseWidth = 1.0f / static_cast<float>(font.Width());
     const float inverseHeight = 1.0f / static_cast<float>(font.Height());
@@ -79,6 +80,7 @@ TextLayout TextLayouter::Layout(const std::string& text, float size, TextAlignme
         float pen = alignment == TextAlignment::Left    ? box.x
                     : alignment == TextAlignment::Right ? box.x + box.width - width
                                                         : box.x + (box.width - width) * 0.5f;
+        if (&line == &lines.front()) layout.firstLineLeft = pen;
         for (size_t i = 0; i < line.size(); ++i) {
             const GlyphInfo& glyph = font.Glyph(line[i]);
             if (glyph.width > 0) {

@@ -33,6 +33,8 @@ struct TextLayout {
     float size = 0.0f;  // the font size used, pixels per em
     float inkTop = 0.0f;
     float inkBottom = 0.0f;
+    float firstBaseline = 0.0f;  // the first line's baseline
+    float firstLineLeft = 0.0f;  // where the first line starts
 };
 
 class TextLayouter {

@@ -13,6 +13,12 @@ Color Mix(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
+// The colour of text at a height, running from `bottom` at the layout's ink bottom to `top`.
+Color TextColorAt(const TextLayout& layout, const Color& top, const Color& bottom, float y) {
+    const float span = std::max(layout.inkTop - layout.inkBottom, 1e-3f);
+    return Mix(bottom, top, std::clamp((y - layout.inkBottom) / span, 0.0f, 1.0f));
+}
+
 constexpr const char* UI_VERTEX = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
@@ -181,14 +187,28 @@ void UiBatch::Image(const PixelRect& r, const ImageRegion& image, const Color& t
 }
 
 void UiBatch::Text(const TextLayout& layout, const Color& top, const Color& bottom, float outline) {
-    const float span = std::max(layout.inkTop - layout.inkBottom, 1e-3f);
-    auto colorAt = [&](float y) { return Mix(bottom, top, std::clamp((y - layout.inkBottom) / span, 0.0f, 1.0f)); };
+    auto colorAt = [&](float y) { return TextColorAt(layout, top, bottom, y); };
     for (const PlacedGlyph& g : layout.glyphs) {
         const Color low = colorAt(g.bottom), high = colorAt(g.top);
         Quad(TEXT,
              {Vertex(g.left, g.bottom, g.u0, g.v1, low, outline), Vertex(g.right, g.bottom, g.u1, g.v1, low, outline),
               Vertex(g.right, g.top, g.u1, g.v0, high, outline), Vertex(g.left, g.top, g.u0, g.v0, high, outline)});
     }
+}
+
+void UiBatch::ImageBeforeText(const TextLayout& layout, const ImageRegion& image, const Color& top,
+                              const Color& bottom) {
+    if (layout.glyphs.empty() || image.width <= 0 || image.height <= 0) return;
+    const float height = layout.inkTop - layout.firstBaseline;
+    const float width = height * static_cast<float>(image.width) / static_cast<float>(image.height);
+    const float right = layout.firstLineLeft - IMAGE_GAP * layout.size;
+    const float left = right - width;
+    const Color low = TextColorAt(layout, top, bottom, layout.firstBaseline);
+    const Color high = TextColorAt(layout, top, bottom, layout.inkTop);
+    Quad(IMAGE, {Vertex(left, layout.firstBaseline, image.u0, image.v1, low),
+                 Vertex(right, layout.firstBaseline, image.u1, image.v1, low),
+                 Vertex(right, layout.inkTop, image.u1, image.v0, high),
+                 Vertex(left, layout.inkTop, image.u0, image.v0, high)});
 }
 
 bool UiPainter::Create(bool openGlEs) {

@@ -34,6 +34,9 @@ struct PixelRect {
 class UiBatch {
 public:
     enum Mode { SOLID = 0, IMAGE = 1, TEXT = 2, ROUNDED = 3, MODE_COUNT = 4 };
+    // Between an image drawn before text and the text's first pen position, in font sizes
+    // (the first glyph's side bearing widens it a little).
+    static constexpr float IMAGE_GAP = 0.15f;
 
     // Quads of one kind that follow each other, as a range of indices.
     struct Run {
@@ -55,6 +58,9 @@ public:
     // Glyphs of a layout; the colour runs from `top` at the layout's ink top to `bottom`.
     // `outline` is the share of the glyph edge given to a dark rim (0 for none).
     void Text(const TextLayout& layout, const Color& top, const Color& bottom, float outline);
+    // An image just before the first line of a layout, from its baseline to the top of its
+    // capitals, in the text's colours (`top` and `bottom` as for Text).
+    void ImageBeforeText(const TextLayout& layout, const ImageRegion& image, const Color& top, const Color& bottom);
 
     size_t QuadCount() const { return indices.size() / 6; }
     const std::vector<UiVertex>& Vertices() const { return vertices; }

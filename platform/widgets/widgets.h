@@ -126,6 +126,11 @@ public:
     std::string text;
     float fontSize = 10.0f;  // world units
     ColorGradient gradient;
+    // An image resource drawn just before the text, from its baseline to the top of its
+    // capitals, in the text's colours; empty for none.
+    std::string image;
+    // 1 opaque, 0 not drawn; scales the alpha of the text and of its image.
+    float opacity = 1.0f;
 };
 
 }  // namespace cornered

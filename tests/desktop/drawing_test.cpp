@@ -260,6 +260,100 @@ TEST(Drawing, AParticleEffectBurstsWhileItsObjectIsActive) {
     EXPECT_GT(MeanLuminance(after, sparks), MeanLuminance(before, sparks));
 }
 
+// A 3D label seen straight on, as the level selection shows one, and a scene it stands in.
+TextLabel3D& AddWorldLabel(Scene& scene, const std::string& name, const std::string& text, float z, float fontSize,
+                           const ColorGradient& gradient) {
+    SceneObject& object = scene.CreateObject(name);
+    object.SetPosition({0.0f, 0.0f, z});
+    auto& label = object.AddComponent<TextLabel3D>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.gradient = gradient;
+    return label;
+}
+
+void BuildCameraLookingAlongZ(Scene& scene) {
+    SceneObject& eye = scene.CreateObject("MainCamera");
+    eye.SetPosition({0.0f, 0.0f, -40.0f});
+    eye.AddComponent<Camera>();
+}
+
+constexpr ColorGradient GREY{{0.82f, 0.82f, 0.84f, 1.0f}, {0.45f, 0.45f, 0.48f, 1.0f}};
+
+// How far a frame is from another, summed over every pixel and channel.
+long TotalDifference(const FramePixels& a, const FramePixels& b) {
+    long total = 0;
+    for (size_t i = 0; i < a.rgb.size(); ++i)
+        total += std::abs(static_cast<int>(a.rgb[i]) - static_cast<int>(b.rgb[i]));
+    return total;
+}
+
+TEST(Drawing, AWorldLabelDrawsItsImageJustBeforeItsTextAndFadesWithItsOpacity) {
+    TestWindow window;
+    window.Show([](Scene& scene) {
+        BuildCameraLookingAlongZ(scene);
+        AddWorldLabel(scene, "Label", "Level 8", 0.0f, 10.0f, GREY).image = "Padlock";
+    });
+    TextLabel3D& label = *window.Session().CurrentScene().Find("Label")->GetComponent<TextLabel3D>();
+    const FramePixels withImage = window.Capture("world-label-with-image");
+    label.image = "";
+    const FramePixels textOnly = window.Capture("world-label-text-only");
+    SetActive(window, "Label", false);
+    const FramePixels none = window.Capture("world-label-hidden");
+    SetActive(window, "Label", true);
+
+    const Region text = Difference(textOnly, none);
+    const Region image = Difference(withImage, textOnly);
+    ASSERT_GT(text.width, 100);
+    ASSERT_GT(image.width, 0) << "the image is drawn";
+    EXPECT_LE(image.x + image.width, text.x + 1) << "before the text, not over it";
+    EXPECT_LT(text.x - (image.x + image.width), text.height / 2) << "and close beside it";
+    EXPECT_GT(image.height, text.height * 0.7);
+    EXPECT_LT(image.height, text.height * 1.1);
+    EXPECT_LT(std::abs((image.y + image.height / 2) - (text.y + text.height / 2)), text.height / 5) << "level with it";
+    EXPECT_LT(image.width, image.height) << "a padlock stands upright";
+
+    label.image = "Padlock";
+    label.opacity = 0.5f;
+    const FramePixels half = window.Capture("world-label-half");
+    label.opacity = 0.0f;
+    const FramePixels gone = window.Capture("world-label-gone");
+    const double halfShare =
+        static_cast<double>(TotalDifference(half, none)) / static_cast<double>(TotalDifference(withImage, none));
+    EXPECT_GT(halfShare, 0.3);
+    EXPECT_LT(halfShare, 0.7);
+    EXPECT_EQ(Difference(gone, none).width, 0) << "nothing of it is drawn";
+}
+
+TEST(Drawing, ANearerWorldLabelCoversTheOneBehindIt) {
+    TestWindow window;
+    // Two bars, the far one twice as far and twice as big, so they cover the same pixels; the
+    // far one comes later in the scene.
+    window.Show([](Scene& scene) {
+        BuildCameraLookingAlongZ(scene);
+        AddWorldLabel(scene, "Near", "l", 0.0f, 20.0f, {{1.0f, 0.1f, 0.1f, 1.0f}, {1.0f, 0.1f, 0.1f, 1.0f}});
+        AddWorldLabel(scene, "Far", "l", 40.0f, 40.0f, {{0.1f, 0.1f, 1.0f, 1.0f}, {0.1f, 0.1f, 1.0f, 1.0f}});
+    });
+    const FramePixels both = window.Capture("labels-both");
+    SetActive(window, "Far", false);
+    const FramePixels nearOnly = window.Capture("labels-near");
+    SetActive(window, "Far", true);
+    SetActive(window, "Near", false);
+    const FramePixels farOnly = window.Capture("labels-far");
+    int overlap = 0, nearShows = 0;
+    for (int y = 0; y < both.height; ++y) {
+        for (int x = 0; x < both.width; ++x) {
+            const Rgb n = PixelAt(nearOnly, x, y), f = PixelAt(farOnly, x, y);
+            if (n.r < 180 || n.b > 80 || f.b < 180 || f.r > 80) continue;
+            ++overlap;
+            const Rgb shown = PixelAt(both, x, y);
+            nearShows += shown.r > 180 && shown.b < 80 ? 1 : 0;
+        }
+    }
+    ASSERT_GT(overlap, 100);
+    EXPECT_EQ(nearShows, overlap);
+}
+
 TEST(Drawing, ABusyBoardTakesAHandfulOfDrawCalls) {
     TestWindow window;
     window.Show([](Scene& scene) {

@@ -122,7 +122,7 @@ TEST(ImageAtlas, EveryGeneratedIconIsFoundByName) {
     atlas.Build(CORNERED_BUILD_RESOURCES);
     for (const char* name :
          {"SpeedUp", "SlowDown", "GreyLeftArrow", "GreyDownArrow", "CollapsedButton", "CollapsableButton", "LeftArrow",
-          "RightArrow", "UpArrow", "DownArrow", "Button", "NavButtonHighlight"}) {
+          "RightArrow", "UpArrow", "DownArrow", "Button", "NavButtonHighlight", "Padlock"}) {
         const ImageRegion* region = atlas.Find(name);
         ASSERT_NE(region, nullptr) << name;
         EXPECT_GT(region->width, 32) << name;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "board/constants.h"
 #include "menus/levels_scene_manger_script.h"
@@ -53,6 +54,37 @@ protected:
             if (shown.top.r == yellow.top.r && shown.bottom.g == yellow.bottom.g) ++count;
         }
         return count;
+    }
+
+    float Opacity(int32_t level) { return session->Component<TextLabel3D>(LabelName(level)).opacity; }
+    std::vector<float> Opacities() {
+        std::vector<float> opacities;
+        for (int32_t level = 1; level <= Constants::MAX_LEVEL; ++level) opacities.push_back(Opacity(level));
+        return opacities;
+    }
+    // The levels whose labels carry the padlock, in order.
+    std::vector<int32_t> PadlockedLevels() {
+        std::vector<int32_t> levels;
+        for (int32_t level = 1; level <= Constants::MAX_LEVEL; ++level) {
+            const std::string& image = session->Component<TextLabel3D>(LabelName(level)).image;
+            if (!image.empty()) {
+                EXPECT_EQ(image, "Padlock");
+                levels.push_back(level);
+            }
+        }
+        return levels;
+    }
+    // The selected level's label in full, the next one readable, the ones after it not drawn.
+    void ExpectFadedBehind(int32_t selected) {
+        SCOPED_TRACE("level " + std::to_string(selected) + " in view");
+        EXPECT_EQ(Opacity(selected), 1.0f);
+        if (selected + 1 <= Constants::MAX_LEVEL) {
+            EXPECT_GE(Opacity(selected + 1), 0.6f) << "the next level reads";
+            EXPECT_LE(Opacity(selected + 1), 0.9f) << "and stands back";
+        }
+        for (int32_t level = selected + 2; level <= Constants::MAX_LEVEL; ++level) {
+            EXPECT_EQ(Opacity(level), 0.0f) << "level " << level << " is gone";
+        }
     }
 
     // A finger that goes down at one height and comes up at another, frames apart.
@@ -191,6 +223,76 @@ TEST_F(LevelsScene, UnlockedLabelsAreYellowAndOnlyUnlockedLevelsCanBeStarted) {
     EXPECT_FALSE(ButtonShown()) << "level 4 is locked";
     Swipe(400.0f, 600.0f);
     EXPECT_TRUE(ButtonShown());
+}
+
+TEST_F(LevelsScene, OnlyLockedLevelsCarryAPadlock) {
+    struct Case {
+        const char* label;
+        int32_t maxUnlockedLevel;
+        int32_t firstPadlocked;  // 16: none
+    };
+    const Case cases[] = {
+        {"three unlocked", 3, 4},     {"one more unlocked after a win", 4, 5},
+        {"all but the last", 14, 15}, {"all", 15, 16},
+        {"none unlocked", 0, 1},      {"progress past the last", 40, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScopedLogCapture log;
+        Open(c.maxUnlockedLevel, 1);
+        std::vector<int32_t> expected;
+        for (int32_t level = c.firstPadlocked; level <= Constants::MAX_LEVEL; ++level) expected.push_back(level);
+        EXPECT_EQ(PadlockedLevels(), expected);
+        Swipe(600.0f, 400.0f);
+        EXPECT_EQ(PadlockedLevels(), expected) << "browsing keeps them";
+    }
+}
+
+TEST_F(LevelsScene, TheLabelsBehindTheSelectedOneFadeOutWithinTwoLevels) {
+    for (const int32_t selected : {1, 5, 8, 14, 15}) {
+        Open(15, selected);
+        ExpectFadedBehind(selected);
+    }
+}
+
+TEST_F(LevelsScene, TheFadeMovesWithTheSelectionWhenASwipeOrTheWheelEnds) {
+    Open(3, 5);
+    const std::vector<float> atLevel5 = Opacities();
+    Player().TouchScreen(TouchPhase::Began, 300.0f, 600.0f);
+    Player().TouchScreen(TouchPhase::Moved, 300.0f, 500.0f);
+    EXPECT_EQ(Opacities(), atLevel5) << "a finger still down has not swiped";
+    Player().TouchScreen(TouchPhase::Ended, 300.0f, 400.0f);
+    EXPECT_EQ(SelectedLevel(), 6);
+    ExpectFadedBehind(6);
+    Swipe(400.0f, 600.0f);
+    EXPECT_EQ(Opacities(), atLevel5) << "back where it was";
+    Player().Scroll(1.0f);
+    Player().Scroll(1.0f);
+    ExpectFadedBehind(7);
+}
+
+TEST_F(LevelsScene, TheFadeFollowsWhereTheCameraStandsSoAGlideFadesSmoothly) {
+    Open(15, 6);
+    const std::vector<float> atLevel6 = Opacities();
+    Open(15, 5);
+    // The camera carried from level 5's view to level 6's in small steps, as a glide would.
+    std::vector<float> before = Opacities();
+    SceneObject& camera = session->Object(Names::MAIN_CAMERA);
+    for (int step = 1; step <= 20; ++step) {
+        camera.SetPosition(camera.Position() + Vec3{0.0f, 0.0f, 5.0f});
+        Player().RunFrames(1);
+        const std::vector<float> now = Opacities();
+        for (size_t i = 0; i < now.size(); ++i) {
+            SCOPED_TRACE("level " + std::to_string(i + 1) + ", step " + std::to_string(step));
+            EXPECT_GE(now[i], before[i]) << "coming nearer never fades a label";
+            EXPECT_LE(now[i] - before[i], 0.1f) << "no jump";
+        }
+        before = now;
+    }
+    EXPECT_EQ(SelectedLevel(), 5);
+    for (size_t i = 0; i < atLevel6.size(); ++i) {
+        EXPECT_NEAR(before[i], atLevel6[i], 1e-5f) << "level " << i + 1 << " as at level 6's view";
+    }
 }
 
 TEST_F(LevelsScene, TheButtonStoresAndStartsTheSelectedLevel) {
