@@ -190,7 +190,7 @@ void DrawExitsAndStarts(std::string& svg, const BoardPicture& picture, const Fra
         if (i < picture.exitCounts.size() && picture.exitCounts[i] > 0) {
             const int32_t count = picture.exitCounts[i];
             // The area grows with the count.
-            const double radius = frame.cell * (0.35 + 1.4 * std::sqrt(static_cast<double>(count) / maxCount));
+            const double radius = frame.cell * (0.45 + 0.9 * std::sqrt(static_cast<double>(count) / maxCount));
             svg += Circle(x, y, radius,
                           "class=\"escape-count\" data-count=\"" + std::to_string(count) + "\" fill=\"" + EXIT_FILL +
                               "\" fill-opacity=\"0.55\" stroke=\"" + EXIT_FILL + "\"");
