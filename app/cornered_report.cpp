@@ -121,8 +121,8 @@ int Run(const Arguments& arguments) {
     }
     report.layouts = LoadReportLayouts(ResolveResourceFolder(arguments.resources), report.notes);
     if (!WritePlayReport(arguments.out, report, "cornered-report")) return EXIT_WRITE_FAILED;
-    std::printf("cornered-report: %zu matches, %zu damaged lines skipped: %s\n", report.matches.size(), damaged,
-                arguments.out.string().c_str());
+    std::printf("cornered-report: %s, %s skipped: %s\n", Plural(report.matches.size(), "match", "matches").c_str(),
+                Plural(damaged, "damaged line", "damaged lines").c_str(), arguments.out.string().c_str());
     return EXIT_SUCCESS;
 }
 

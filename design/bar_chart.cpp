@@ -46,15 +46,17 @@ std::string Label(double x, double y, const std::string& text, const std::string
 }  // namespace
 
 std::string DrawBarChart(const BarChart& chart) {
-    const size_t categories = std::max<size_t>(1, chart.categories.size());
-    const size_t barsPerGroup = chart.stacked ? 1 : std::max<size_t>(1, chart.series.size());
-    const double groupWidth =
-        std::clamp(MIN_PLOT_WIDTH / categories, MIN_BAR_WIDTH * barsPerGroup + 4.0, MAX_BAR_WIDTH * barsPerGroup + 8.0);
+    const size_t categoryCount = std::max<size_t>(1, chart.categories.size());
+    const auto categories = static_cast<double>(categoryCount);
+    const auto barsPerGroup = static_cast<double>(chart.stacked ? 1 : std::max<size_t>(1, chart.series.size()));
+    // Few categories spread over the plot's least width, many make it wider.
+    const double groupWidth = std::max(MIN_PLOT_WIDTH / categories, MIN_BAR_WIDTH * barsPerGroup + 4.0);
     const double plotWidth = std::max(MIN_PLOT_WIDTH, groupWidth * categories);
     const double width = LEFT + plotWidth + RIGHT;
     const double height = TOP + PLOT_HEIGHT + BOTTOM + LEGEND_HEIGHT;
     // A round step of 1, 2 or 5 times a power of ten.
-    const double step = RoundBinWidth(chart.yMax.value_or(TopOfValues(chart)), AXIS_STEPS);
+    const double roundStep = RoundBinWidth(chart.yMax.value_or(TopOfValues(chart)), AXIS_STEPS);
+    const double step = chart.wholeValues ? std::max(1.0, roundStep) : roundStep;
     const double top = chart.yMax.value_or(step * std::ceil(TopOfValues(chart) / step - 1e-9));
     const double axisTop = top > 0.0 ? top : 1.0;
     const auto y = [&](double value) { return TOP + PLOT_HEIGHT * (1.0 - value / axisTop); };
@@ -75,12 +77,13 @@ std::string DrawBarChart(const BarChart& chart) {
 
     const double barWidth = std::min(MAX_BAR_WIDTH, (groupWidth - 4.0) / barsPerGroup);
     for (size_t c = 0; c < chart.categories.size(); ++c) {
-        const double groupLeft = LEFT + groupWidth * c + (groupWidth - barWidth * barsPerGroup) / 2.0;
+        const double groupLeft =
+            LEFT + groupWidth * static_cast<double>(c) + (groupWidth - barWidth * barsPerGroup) / 2.0;
         double stack = 0.0;
         for (size_t s = 0; s < chart.series.size(); ++s) {
             const BarSeries& series = chart.series[s];
             const double value = c < series.values.size() ? series.values[c] : 0.0;
-            const double x = chart.stacked ? groupLeft : groupLeft + barWidth * s;
+            const double x = chart.stacked ? groupLeft : groupLeft + barWidth * static_cast<double>(s);
             const double base = chart.stacked ? stack : 0.0;
             stack += value;
             svg += "<rect class=\"bar\" data-series=\"" + EscapeMarkup(series.name) + "\" data-category=\"" +
@@ -100,10 +103,10 @@ std::string DrawBarChart(const BarChart& chart) {
             svg += Line(x - 3.0, y(interval.high), x + 3.0, y(interval.high), style);
         }
         // Labels of crowded axes are thinned out to every second or fifth.
-        const size_t every = categories > 30 ? 5 : categories > 15 ? 2 : 1;
+        const size_t every = categoryCount > 30 ? 5 : categoryCount > 15 ? 2 : 1;
         if (c % every == 0) {
-            svg += Label(LEFT + groupWidth * (c + 0.5), TOP + PLOT_HEIGHT + 14.0, chart.categories[c],
-                         "text-anchor=\"middle\"");
+            svg += Label(LEFT + groupWidth * (static_cast<double>(c) + 0.5), TOP + PLOT_HEIGHT + 14.0,
+                         chart.categories[c], "text-anchor=\"middle\"");
         }
     }
     svg += Line(LEFT, TOP + PLOT_HEIGHT, LEFT + plotWidth, TOP + PLOT_HEIGHT, "stroke=\"#444\"");

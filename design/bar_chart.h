@@ -28,6 +28,7 @@ struct BarChart {
     std::vector<Interval> intervals;  // per category, in the values' units; empty: none
     std::optional<double> yMax;       // the top of the axis; else from the values
     std::string valueSuffix;          // after the axis numbers ("%")
+    bool wholeValues = false;         // counts: no axis step below 1
 };
 
 std::string DrawBarChart(const BarChart& chart);

@@ -33,9 +33,10 @@ constexpr const char* NO_ENTRY_STROKE = "#777777";
 // Board geometry in pixels: +x to the right, +z up, as a player above the board sees it.
 struct Frame {
     double cell = 0.0;
+    double left = MARGIN;
     double top = 0.0;
 
-    double X(double worldX) const { return MARGIN + ((worldX - Constants::MIN_X) / STEP + 0.5) * cell; }
+    double X(double worldX) const { return left + ((worldX - Constants::MIN_X) / STEP + 0.5) * cell; }
     double Y(double worldZ) const { return top + ((Constants::MAX_Z - worldZ) / STEP + 0.5) * cell; }
     double Width() const { return COLUMNS * cell; }
     double Height() const { return ROWS * cell; }
@@ -113,14 +114,14 @@ void DrawCells(std::string& svg, const BoardPicture& picture, const Frame& frame
 void DrawGrid(std::string& svg, const Frame& frame) {
     svg += "<g stroke=\"" + std::string(GRID_LINE) + "\" stroke-width=\"0.5\">";
     for (int32_t column = 0; column <= COLUMNS; ++column) {
-        const double x = MARGIN + column * frame.cell;
+        const double x = frame.left + column * frame.cell;
         svg += "<line x1=\"" + MarkupNumber(x) + "\" y1=\"" + MarkupNumber(frame.top) + "\" x2=\"" + MarkupNumber(x) +
                "\" y2=\"" + MarkupNumber(frame.top + frame.Height()) + "\"/>";
     }
     for (int32_t row = 0; row <= ROWS; ++row) {
         const double y = frame.top + row * frame.cell;
-        svg += "<line x1=\"" + MarkupNumber(MARGIN) + "\" y1=\"" + MarkupNumber(y) + "\" x2=\"" +
-               MarkupNumber(MARGIN + frame.Width()) + "\" y2=\"" + MarkupNumber(y) + "\"/>";
+        svg += "<line x1=\"" + MarkupNumber(frame.left) + "\" y1=\"" + MarkupNumber(y) + "\" x2=\"" +
+               MarkupNumber(frame.left + frame.Width()) + "\" y2=\"" + MarkupNumber(y) + "\"/>";
     }
     svg += "</g>";
     // Beyond these lines an escaper has got away.
@@ -129,8 +130,8 @@ void DrawGrid(std::string& svg, const Frame& frame) {
     svg += "<g class=\"exit-boundary\" stroke=\"" + std::string(EXIT_FILL) +
            "\" stroke-width=\"1\" stroke-dasharray=\"4 3\"><line x1=\"" + MarkupNumber(boundaryX) + "\" y1=\"" +
            MarkupNumber(frame.top) + "\" x2=\"" + MarkupNumber(boundaryX) + "\" y2=\"" +
-           MarkupNumber(frame.top + frame.Height()) + "\"/><line x1=\"" + MarkupNumber(MARGIN) + "\" y1=\"" +
-           MarkupNumber(boundaryY) + "\" x2=\"" + MarkupNumber(MARGIN + frame.Width()) + "\" y2=\"" +
+           MarkupNumber(frame.top + frame.Height()) + "\"/><line x1=\"" + MarkupNumber(frame.left) + "\" y1=\"" +
+           MarkupNumber(boundaryY) + "\" x2=\"" + MarkupNumber(frame.left + frame.Width()) + "\" y2=\"" +
            MarkupNumber(boundaryY) + "\"/></g>";
 }
 
@@ -223,7 +224,7 @@ double DrawLegend(std::string& svg, const BoardPicture& picture, const Frame& fr
     double y = top;
     const auto entry = [&](const std::string& swatch, std::string_view words) {
         const double width = size + 6.0 + 6.0 * static_cast<double>(words.size()) + 14.0;
-        if (x + width > MARGIN + frame.Width() && x > MARGIN) {
+        if (x + width > frame.left + frame.Width() && x > MARGIN) {
             x = MARGIN;
             y += LEGEND_ROW_HEIGHT;
         }
@@ -273,7 +274,10 @@ std::string DrawBoardSvg(const BoardPicture& picture, double cellSize) {
     Frame frame;
     frame.cell = cellSize;
     const double titleSize = std::max(11.0, cellSize * 0.6);
-    frame.top = MARGIN + (picture.title.empty() ? 0.0 : titleSize + 6.0);
+    // Room round the board for the circles of the escapes at exits on its edges.
+    const double pad = picture.exitCounts.empty() ? 0.0 : cellSize;
+    frame.left = MARGIN + pad;
+    frame.top = MARGIN + (picture.title.empty() ? 0.0 : titleSize + 6.0) + pad;
 
     std::string body;
     DrawCells(body, picture, frame);
@@ -282,10 +286,11 @@ std::string DrawBoardSvg(const BoardPicture& picture, double cellSize) {
     if (picture.chaser) DrawMoves(body, picture, frame);
     DrawExitsAndStarts(body, picture, frame);
     std::string legend;
-    const double legendHeight = DrawLegend(legend, picture, frame, frame.top + frame.Height() + 8.0);
+    const double legendTop = frame.top + frame.Height() + 8.0 + pad;
+    const double legendHeight = DrawLegend(legend, picture, frame, legendTop);
 
-    const double width = frame.Width() + 2 * MARGIN;
-    const double height = frame.top + frame.Height() + 8.0 + legendHeight + MARGIN;
+    const double width = frame.Width() + 2 * frame.left;
+    const double height = legendTop + legendHeight + MARGIN;
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"board\" width=\"" + MarkupNumber(width) +
                       "\" height=\"" + MarkupNumber(height) + "\" viewBox=\"0 0 " + MarkupNumber(width) + " " +
                       MarkupNumber(height) + "\" font-family=\"sans-serif\">";

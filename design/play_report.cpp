@@ -27,6 +27,7 @@ constexpr const char* STYLE =
     "body{font-family:sans-serif;margin:1.5em;background:#fafaf7;color:#222;max-width:1300px}"
     "h2{margin-top:1.8em;border-top:1px solid #ccc;padding-top:.8em}"
     "table{border-collapse:collapse}td,th{padding:.25em .7em;text-align:right;border-bottom:1px solid #ddd}"
+    "td{white-space:nowrap}"
     ".figures{display:flex;flex-wrap:wrap;gap:1.2em;align-items:flex-start}"
     ".notes{color:#555}";
 
@@ -75,8 +76,9 @@ std::string ChaseTimeChart(const LevelMatches& level) {
     BarChart chart;
     chart.plot = "chase-times";
     chart.title = "Chase times";
-    chart.xLabel = "seconds";
+    chart.xLabel = "seconds (each bar from its number on)";
     chart.yLabel = "matches";
+    chart.wholeValues = true;
     chart.stacked = true;
     BarSeries won{"won", WON_COLOUR, std::vector<double>(bins, 0.0)};
     BarSeries lost{"lost", LOST_COLOUR, std::vector<double>(bins, 0.0)};
@@ -85,7 +87,8 @@ std::string ChaseTimeChart(const LevelMatches& level) {
         const size_t bin = std::min(bins - 1, static_cast<size_t>(std::floor(match.chaseTime / width)));
         (match.end == MatchEnd::Won ? won : lost).values[bin] += 1.0;
     }
-    for (size_t bin = 0; bin < bins; ++bin) chart.categories.push_back(MarkupNumber(width * bin, 1));
+    for (size_t bin = 0; bin < bins; ++bin)
+        chart.categories.push_back(MarkupNumber(width * static_cast<double>(bin), 1));
     chart.series = {won, lost};
     return DrawBarChart(chart);
 }
@@ -99,6 +102,7 @@ std::string AidChart(const LevelMatches& level) {
     chart.title = "Aids used per match";
     chart.xLabel = "times used in a match";
     chart.yLabel = "matches";
+    chart.wholeValues = true;
     BarSeries speedUps{"speed-ups", SPEED_UP_COLOUR, std::vector<double>(categories, 0.0)};
     BarSeries slowDowns{"slow-downs", SLOW_DOWN_COLOUR, std::vector<double>(categories, 0.0)};
     for (const MatchRecord& match : level.matches) {
