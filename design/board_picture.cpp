@@ -195,7 +195,7 @@ void DrawExitsAndStarts(std::string& svg, const BoardPicture& picture, const Fra
             svg += Circle(x, y, radius,
                           "class=\"escape-count\" data-count=\"" + std::to_string(count) + "\" fill=\"" + EXIT_FILL +
                               "\" fill-opacity=\"0.55\" stroke=\"" + EXIT_FILL + "\"");
-            svg += Text(x, y + frame.cell * 0.22, frame.cell * 0.62, std::to_string(count),
+            svg += Text(x, y + frame.cell * 0.22, std::max(10.0, frame.cell * 0.75), std::to_string(count),
                         "text-anchor=\"middle\" fill=\"#ffffff\" font-weight=\"bold\"");
         }
     }

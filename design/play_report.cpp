@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "board/utils.h"
 #include "design/bar_chart.h"
@@ -67,12 +68,19 @@ std::string WinRateChart(const std::vector<LevelMatches>& levels) {
 }
 
 std::string ChaseTimeChart(const LevelMatches& level) {
+    // The bins cover the shortest to the longest finished match.
+    double shortest = std::numeric_limits<double>::max();
     double longest = 0.0;
     for (const MatchRecord& match : level.matches) {
-        if (match.end != MatchEnd::Left) longest = std::max(longest, static_cast<double>(match.chaseTime));
+        if (match.end == MatchEnd::Left) continue;
+        shortest = std::min(shortest, static_cast<double>(match.chaseTime));
+        longest = std::max(longest, static_cast<double>(match.chaseTime));
     }
-    const double width = RoundBinWidth(longest, MAX_CHASE_TIME_BINS);
-    const size_t bins = static_cast<size_t>(std::floor(longest / width)) + 1;
+    if (shortest > longest) shortest = longest = 0.0;
+    // One bin fewer than allowed: rounding the first bin's start down may add one.
+    const double width = RoundBinWidth(longest - shortest, MAX_CHASE_TIME_BINS - 1);
+    const double start = width * std::floor(shortest / width);
+    const size_t bins = static_cast<size_t>(std::floor((longest - start) / width)) + 1;
     BarChart chart;
     chart.plot = "chase-times";
     chart.title = "Chase times";
@@ -84,11 +92,12 @@ std::string ChaseTimeChart(const LevelMatches& level) {
     BarSeries lost{"lost", LOST_COLOUR, std::vector<double>(bins, 0.0)};
     for (const MatchRecord& match : level.matches) {
         if (match.end == MatchEnd::Left) continue;
-        const size_t bin = std::min(bins - 1, static_cast<size_t>(std::floor(match.chaseTime / width)));
+        const size_t bin =
+            std::min(bins - 1, static_cast<size_t>(std::max(0.0, std::floor((match.chaseTime - start) / width))));
         (match.end == MatchEnd::Won ? won : lost).values[bin] += 1.0;
     }
     for (size_t bin = 0; bin < bins; ++bin)
-        chart.categories.push_back(MarkupNumber(width * static_cast<double>(bin), 1));
+        chart.categories.push_back(MarkupNumber(start + width * static_cast<double>(bin), 2));
     chart.series = {won, lost};
     return DrawBarChart(chart);
 }
