@@ -3,10 +3,13 @@
 //
 //   cornered-maps LAYOUT.json --layout N --out DIR
 //
-// writes DIR/best_move_map_levelN.txt and DIR/path_map_levelN.txt. Bad input is reported
-// with the file, the key and the problem, exits with status 2 and writes nothing.
+// writes DIR/best_move_map_levelN.txt and DIR/path_map_levelN.txt; with --picture it draws
+// the best moves instead (design/board_picture.h). Bad input is reported with the file, the
+// key and the problem, exits with status 2 and writes nothing.
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +23,10 @@
 
 #include "app/game_services.h"
 #include "board/constants.h"
+#include "board/utils.h"
+#include "design/board_picture.h"
+#include "design/layout_picture.h"
+#include "design/picture_index.h"
 #include "escaper/board_layout.h"
 #include "escaper/escaper_script.h"
 #include "escaper/map_builder.h"
@@ -27,6 +34,7 @@
 #include "platform/frame_boundary_task_runner.h"
 #include "platform/headless/headless_services.h"
 #include "platform/message_text.h"
+#include "platform/text_file.h"
 
 namespace cornered {
 namespace {
@@ -36,24 +44,41 @@ constexpr int EXIT_WRITE_FAILED = 1;
 constexpr int MIN_LAYOUT = 1;
 constexpr int MAX_LAYOUT = 5;
 constexpr int PROGRESS_BAR_WIDTH = 40;
+constexpr double PICTURE_CELL_SIZE = 26.0;
+constexpr double SMALL_PICTURE_CELL_SIZE = 16.0;
+constexpr const char* ALL_PICTURES = "all";
 
 constexpr const char* USAGE =
     "usage: cornered-maps LAYOUT.json --layout N --out DIR\n"
+    "       cornered-maps LAYOUT.json --layout N --picture CHASER_X,CHASER_Z --out FILE.svg\n"
+    "       cornered-maps LAYOUT.json --layout N --picture all --out DIR\n"
     "\n"
     "Builds the escapers' maps of a board layout: DIR/best_move_map_levelN.txt and\n"
     "DIR/path_map_levelN.txt, where N (1..5) is the layout number the levels use.\n"
+    "With --picture it draws them instead: the board from above with each free position's\n"
+    "best move while the chaser stands at CHASER_X,CHASER_Z (world units, e.g. 0,15), or one\n"
+    "small picture per chaser position and an index.html to flip through them.\n"
     "\n"
     "  LAYOUT.json   the board layout (obstacles, exits, starts, escaper tuning)\n"
     "  --layout N    layout number 1..5, the number in the written file names\n"
-    "  --out DIR     folder to write into (created when missing)\n"
+    "  --picture P   a chaser position X,Z on the board's grid, or \"all\"\n"
+    "  --out DIR     folder to write into (created when missing); FILE.svg for one picture\n"
     "  --help        this text\n"
     "\n"
     "Exit status: 0 written, 2 bad input (nothing written), 1 a file could not be written.\n";
 
+// A chaser position on the grid, or every free one.
+struct PictureRequest {
+    bool all = false;
+    int32_t x = 0;
+    int32_t z = 0;
+};
+
 struct Arguments {
     std::filesystem::path layoutFile;
     int layout = 0;
-    std::filesystem::path outFolder;
+    std::filesystem::path outFolder;  // the picture file for a single picture
+    std::optional<PictureRequest> picture;
     bool help = false;
 };
 
@@ -72,10 +97,44 @@ std::optional<int> ParseLayoutNumber(std::string_view text) {
     return text[0] - '0';
 }
 
+std::optional<int32_t> ParseInteger(std::string_view text) {
+    int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+// Reads "all" or "X,Z" on the board's grid; answers the problem or nothing.
+std::string ParsePictureRequest(std::string_view text, PictureRequest& request) {
+    if (text == ALL_PICTURES) {
+        request.all = true;
+        return "";
+    }
+    const std::string quoted = "\"" + ShortForMessage(text) + "\"";
+    const size_t comma = text.find(',');
+    const auto x = comma == std::string_view::npos ? std::nullopt : ParseInteger(text.substr(0, comma));
+    const auto z = comma == std::string_view::npos ? std::nullopt : ParseInteger(text.substr(comma + 1));
+    if (!x || !z) return "--picture must be \"all\" or CHASER_X,CHASER_Z in whole world units (got " + quoted + ")";
+    if (*x < Constants::MIN_X || *x > Constants::MAX_X || *z < Constants::MIN_Z || *z > Constants::MAX_Z) {
+        return "--picture " + quoted + " is off the board: x runs from " + std::to_string(Constants::MIN_X) + " to " +
+               std::to_string(Constants::MAX_X) + ", z from " + std::to_string(Constants::MIN_Z) + " to " +
+               std::to_string(Constants::MAX_Z);
+    }
+    if (*x % Constants::RESOLUTION_FACTOR != 0 || *z % Constants::RESOLUTION_FACTOR != 0) {
+        return "--picture " + quoted + " is not on the grid: x and z are multiples of " +
+               std::to_string(Constants::RESOLUTION_FACTOR);
+    }
+    request.x = *x;
+    request.z = *z;
+    return "";
+}
+
 // Fills `arguments` or answers the problem.
 std::string ParseArguments(int argc, char** argv, Arguments& arguments) {
     std::optional<std::string> layoutText;
     std::optional<std::string> outText;
+    std::optional<std::string> pictureText;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
@@ -102,6 +161,8 @@ std::string ParseArguments(int argc, char** argv, Arguments& arguments) {
             problem = takeValue("--layout", layoutText);
         } else if (isOption("--out")) {
             problem = takeValue("--out", outText);
+        } else if (isOption("--picture")) {
+            problem = takeValue("--picture", pictureText);
         } else if (!argument.empty() && argument[0] == '-') {
             problem = "unknown option " + ShortForMessage(argument);
         } else {
@@ -116,7 +177,15 @@ std::string ParseArguments(int argc, char** argv, Arguments& arguments) {
     if (!layoutText) return "--layout N is missing";
     const auto layout = ParseLayoutNumber(*layoutText);
     if (!layout) return "--layout must be a layout number 1..5 (got \"" + ShortForMessage(*layoutText) + "\")";
-    if (!outText || outText->empty()) return "--out DIR is missing";
+    if (pictureText) {
+        PictureRequest request;
+        const std::string problem = ParsePictureRequest(*pictureText, request);
+        if (!problem.empty()) return problem;
+        arguments.picture = request;
+    }
+    if (!outText || outText->empty()) {
+        return arguments.picture && !arguments.picture->all ? "--out FILE.svg is missing" : "--out DIR is missing";
+    }
     arguments.layoutFile = files[0];
     arguments.layout = *layout;
     arguments.outFolder = *outText;
@@ -169,10 +238,88 @@ private:
     bool shown = ::isatty(STDERR_FILENO) == 1;
 };
 
+std::string PictureTitle(const Arguments& arguments, const BoardLayout& layout, const Vec3& chaser) {
+    const std::string name = layout.name.empty() ? "" : " (" + layout.name + ")";
+    return "Layout " + std::to_string(arguments.layout) + name + ": best moves, chaser at " +
+           std::to_string(static_cast<int>(chaser.x)) + "," + std::to_string(static_cast<int>(chaser.z));
+}
+
+bool WritePicture(const std::filesystem::path& file, const std::string& text) {
+    std::string error;
+    if (WriteTextFileAtomically(file, text, &error)) return true;
+    std::fprintf(stderr, "cornered-maps: %s was not written (%s)\n", file.string().c_str(), error.c_str());
+    return false;
+}
+
+int RunPicture(const Arguments& arguments, const BoardLayout& layout) {
+    const Vec3 chaser{static_cast<float>(arguments.picture->x), Constants::MIN_Y,
+                      static_cast<float>(arguments.picture->z)};
+    const std::vector<Vec3> free = FreeBoardPositions(layout);
+    const std::string chaserText = Utils::GetString(chaser);
+    if (std::none_of(free.begin(), free.end(),
+                     [&](const Vec3& position) { return Utils::GetString(position) == chaserText; })) {
+        return BadInput("--picture \"" + std::to_string(arguments.picture->x) + "," +
+                        std::to_string(arguments.picture->z) + "\" is blocked: an obstacle of " +
+                        arguments.layoutFile.string() + " stands there");
+    }
+    std::error_code error;
+    if (std::filesystem::is_directory(arguments.outFolder, error)) {
+        return BadInput(arguments.outFolder.string() + ": is a folder; one picture is written to a file");
+    }
+    const std::filesystem::path folder = arguments.outFolder.parent_path();
+    if (!folder.empty() && !std::filesystem::exists(folder, error)) {
+        std::filesystem::create_directories(folder, error);
+        if (error) return BadInput(folder.string() + ": cannot create the output folder (" + error.message() + ")");
+    }
+    const std::unique_ptr<Engine> engine = MakeEngine(arguments.outFolder.parent_path(), arguments.layout);
+    LayoutMapBuilder builder(*engine, layout);
+    builder.ComputeWithoutFiles({chaser});
+    const BoardPicture picture =
+        BestMovePicture(layout, builder.Escaper(), chaser, PictureTitle(arguments, layout, chaser));
+    if (!WritePicture(arguments.outFolder, DrawBoardSvg(picture, PICTURE_CELL_SIZE))) return EXIT_WRITE_FAILED;
+    std::printf("cornered-maps: layout %d: %s\n", arguments.layout, arguments.outFolder.string().c_str());
+    return EXIT_SUCCESS;
+}
+
+int RunAllPictures(const Arguments& arguments, const BoardLayout& layout) {
+    const std::string folderProblem = PrepareOutFolder(arguments.outFolder);
+    if (!folderProblem.empty()) return BadInput(folderProblem);
+    const std::unique_ptr<Engine> engine = MakeEngine(arguments.outFolder, arguments.layout);
+    auto& builder = *new LayoutMapBuilder(*engine, layout);  // left to the system, as in Run
+    const std::vector<Vec3> chasers = builder.Escaper().GetValidPositions();
+    ProgressBar progress;
+    builder.ComputeWithoutFiles(chasers, [&](size_t done, size_t total) { progress.Show(done, total); });
+    progress.Finish();
+
+    std::vector<PictureIndexEntry> entries;
+    for (const Vec3& chaser : chasers) {
+        PictureIndexEntry entry;
+        entry.x = static_cast<int32_t>(chaser.x);
+        entry.z = static_cast<int32_t>(chaser.z);
+        entry.file = "chaser_" + std::to_string(entry.x) + "_" + std::to_string(entry.z) + ".svg";
+        const BoardPicture picture =
+            BestMovePicture(layout, builder.Escaper(), chaser, PictureTitle(arguments, layout, chaser));
+        if (!WritePicture(arguments.outFolder / entry.file, DrawBoardSvg(picture, SMALL_PICTURE_CELL_SIZE))) {
+            return EXIT_WRITE_FAILED;
+        }
+        entries.push_back(entry);
+    }
+    const std::string name = layout.name.empty() ? "" : " (" + layout.name + ")";
+    const std::filesystem::path index = arguments.outFolder / "index.html";
+    const std::string title = "Layout " + std::to_string(arguments.layout) + name + ": best moves";
+    if (!WritePicture(index, PictureIndexHtml(title, entries))) return EXIT_WRITE_FAILED;
+    std::printf("cornered-maps: layout %d: %zu pictures, %s\n", arguments.layout, entries.size(),
+                index.string().c_str());
+    return EXIT_SUCCESS;
+}
+
 int Run(const Arguments& arguments) {
     const BoardLayoutResult loaded = LoadBoardLayout(arguments.layoutFile);
     if (!loaded.layout) return BadInput(loaded.error);
     const BoardLayout& layout = *loaded.layout;
+    if (arguments.picture) {
+        return arguments.picture->all ? RunAllPictures(arguments, layout) : RunPicture(arguments, layout);
+    }
     const std::string folderProblem = PrepareOutFolder(arguments.outFolder);
     if (!folderProblem.empty()) return BadInput(folderProblem);
 

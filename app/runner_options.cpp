@@ -17,7 +17,7 @@ const char* const RUNNER_USAGE =
     "                [--connectivity-check random|always|never] [--script FILE]\n"
     "                [--autopilot] [--time-limit SECONDS] [--frame-time SECONDS] [--resources DIR]\n"
     "       cornered --headless --win-rates [--seeds N] [--levels A-B] [--time-limit SECONDS]\n"
-    "                [--frame-time SECONDS] [--resources DIR]\n"
+    "                [--frame-time SECONDS] [--resources DIR] [--report FILE.html]\n"
     "\n"
     "Runs the game without a window or sound, on a virtual clock (one frame every\n"
     "--frame-time seconds, 1/60 by default).\n"
@@ -47,6 +47,8 @@ const char* const RUNNER_USAGE =
     "                       fresh in-memory data folder each, the gate open and level 1 outside\n"
     "                       its tutorial, and prints the win rate of each level\n"
     "  --levels A-B         the levels the table covers (default 1-15; one level: --levels N)\n"
+    "  --report FILE.html   also writes the play report of those matches: win rates, chase\n"
+    "                       times, where the escapers got away, the aids used\n"
     "\n"
     "Without a script the run lasts until the game quits or the time limit. At the end the\n"
     "name of the scene shown last is printed.\n"
@@ -143,6 +145,9 @@ std::string TakeOption(std::string_view option, std::string_view value, RunnerOp
         options.seeds = static_cast<int32_t>(*seeds);
     } else if (option == "--levels") {
         return ParseLevelRange(value, options);
+    } else if (option == "--report") {
+        if (value.empty()) return bad("needs a file");
+        options.report = std::filesystem::path(value);
     } else {
         return "unknown option " + ShortForMessage(option);
     }
@@ -151,7 +156,7 @@ std::string TakeOption(std::string_view option, std::string_view value, RunnerOp
 
 bool TakesValue(std::string_view option) {
     for (const char* known : {"--data-dir", "--seed", "--level", "--scene", "--connectivity-check", "--script",
-                              "--frame-time", "--time-limit", "--resources", "--seeds", "--levels"}) {
+                              "--frame-time", "--time-limit", "--resources", "--seeds", "--levels", "--report"}) {
         if (option == known) return true;
     }
     return false;
@@ -209,7 +214,7 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
         }
         if (options.autopilot) return "--autopilot cannot be used with --win-rates (the table always uses it)";
     } else {
-        for (const char* option : {"--seeds", "--levels"}) {
+        for (const char* option : {"--seeds", "--levels", "--report"}) {
             if (given(option)) return std::string(option) + " belongs to --win-rates";
         }
         if (options.script && options.timeLimit) return "--time-limit applies only to runs without --script";

@@ -38,6 +38,7 @@ struct RunnerOptions {
     int32_t seeds = DEFAULT_SEEDS;
     int32_t firstLevel = 1;
     int32_t lastLevel = 15;
+    std::optional<std::filesystem::path> report;  // the play report page of the table's matches
 };
 
 // Fills `options` from the arguments; answers "" or what is wrong with them.

@@ -6,9 +6,12 @@
 
 #include "app/game_driver.h"
 #include "app/game_session.h"
+#include "app/play_report_file.h"
 #include "app/runner_options.h"
+#include "board/analytics_constants.h"
 #include "board/constants.h"
 #include "board/utils.h"
+#include "design/match_record.h"
 #include "match/game_manager_script.h"
 #include "match/match_config.h"
 #include "platform/scene.h"
@@ -19,6 +22,7 @@ namespace cornered {
 namespace {
 
 constexpr int32_t TUTORIAL_DONE = 1;
+constexpr int REPORT_NOT_WRITTEN = 1;
 
 struct LevelRow {
     int32_t level = 0;
@@ -28,6 +32,20 @@ struct LevelRow {
     int32_t slowDowns = 0;
     double wonChaseTime = 0.0;
 };
+
+// The match as the play report counts it: from the game's own report; a match that timed
+// out sent none and counts as a loss.
+MatchRecord RecordOf(const MatchOutcome& outcome, int32_t level) {
+    const MatchReportRead read = ReadMatchReport(outcome.report);
+    if (read.record) return *read.record;
+    MatchRecord record;
+    record.level = level;
+    record.end = MatchEnd::Lost;
+    record.chaseTime = outcome.chaseTime;
+    record.speedUps = outcome.speedUps;
+    record.slowDowns = outcome.slowDowns;
+    return record;
+}
 
 const GameManagerScript* FindManager(HeadlessSession& session) {
     const Scene* scene = session.GetEngine().CurrentScene();
@@ -72,6 +90,9 @@ MatchOutcome PlayMatch(const std::filesystem::path& resourceFolder, int32_t leve
     outcome.chaseTime = manager->ChaseTime();
     outcome.speedUps = manager->SpeedUpCount();
     outcome.slowDowns = manager->SlowDownCount();
+    for (const RecordingAnalyticsClient::Event& event : session.Analytics().events) {
+        if (event.name == AnalyticsConstants::CHASE_LEVEL_EVENT) outcome.report = event.parameters;
+    }
     return outcome;
 }
 
@@ -90,6 +111,7 @@ int RunWinRates(const RunnerOptions& options) {
         "|------:|-------:|---------:|-------------:|-----:|---------:|----------:|------------------------:|"
         "---------------------------------:|\n");
     std::fflush(stdout);
+    PlayReport report;
     for (int32_t level = options.firstLevel; level <= options.lastLevel; ++level) {
         const LevelConfigResult config = LoadLevelConfig(LevelFilePath(resources, level));
         if (!config.level) {
@@ -105,6 +127,7 @@ int RunWinRates(const RunnerOptions& options) {
                 std::fprintf(stderr, "cornered: level %d, seed %d: %s\n", level, seed, outcome.problem.c_str());
                 return DriveResult::BAD_INPUT;
             }
+            report.matches.push_back(RecordOf(outcome, level));
             row.wins += outcome.won ? 1 : 0;
             row.timeOuts += outcome.timedOut ? 1 : 0;
             row.speedUps += outcome.speedUps;
@@ -122,6 +145,15 @@ int RunWinRates(const RunnerOptions& options) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("\n(%.0f s of computing)\n", seconds);
+    if (!options.report) return DriveResult::OK;
+    report.title = "Play report: the autopilot";
+    report.notes.push_back("The autopilot played each level " + std::to_string(options.seeds) + " times (seeds 1 to " +
+                           std::to_string(options.seeds) +
+                           "), each match in a fresh game with the connectivity gate open; a match not over after " +
+                           Utils::FloatToText(static_cast<float>(timeLimit)) + " s counts as a loss.");
+    report.layouts = LoadReportLayouts(resources, report.notes);
+    if (!WritePlayReport(*options.report, report, "cornered")) return REPORT_NOT_WRITTEN;
+    std::printf("play report: %s\n", options.report->string().c_str());
     return DriveResult::OK;
 }
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/analytics_client.h"
+
 namespace cornered {
 
 struct RunnerOptions;
@@ -18,7 +20,8 @@ struct MatchOutcome {
     float chaseTime = 0.0f;
     int32_t speedUps = 0;
     int32_t slowDowns = 0;
-    std::string problem;  // the scene could not be loaded
+    std::string problem;         // the scene could not be loaded
+    AnalyticsParameters report;  // the match report the game sent; empty when none
 };
 
 // One match of `level` played by the autopilot, until it is won or lost or `timeLimit`
@@ -26,7 +29,8 @@ struct MatchOutcome {
 MatchOutcome PlayMatch(const std::filesystem::path& resourceFolder, int32_t level, uint64_t seed, double timeLimit,
                        double frameTime);
 
-// Prints the table; the exit status is 2 when a level could not be loaded.
+// Prints the table, and writes the play report when asked; the exit status is 2 when a level
+// could not be loaded, 1 when the report could not be written.
 int RunWinRates(const RunnerOptions& options);
 
 }  // namespace cornered

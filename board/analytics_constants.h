@@ -24,6 +24,11 @@ public:
     static constexpr const char* CHASER_CHARACTER = "ChaserCharacter";
     static constexpr const char* ESCAPER_CHARACTER = "EscaperCharacter";
     static constexpr const char* CAMERA_VIEW_ANGLE = "CameraViewAngle";
+    // After the settings: the level the match was played on (a won match's "SelectedLevel"
+    // is already the next one), and where the escaper that got away stood (a position
+    // text; empty unless one got away).
+    static constexpr const char* PLAYED_LEVEL = "PlayedLevel";
+    static constexpr const char* ESCAPE_POSITION = "EscapePosition";
 
     // Match states.
     static constexpr const char* GAME_NOT_STARTED = "GAME_NOT_STARTED";

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "board/game_status.h"
+#include "platform/vec3.h"
 
 namespace cornered {
 
@@ -22,6 +23,8 @@ public:
     virtual void PauseGame() = 0;
     virtual void UnpauseGame() = 0;
     virtual void OnGameOver(int32_t status) = 0;
+    // Where the escaper that got away stood; told just before OnGameOver(GAME_LOST).
+    virtual void RecordEscape(const Vec3& escaperPosition) = 0;
 
     virtual void PlayChaseMusic() = 0;
     virtual void PlayApplauseSound() = 0;

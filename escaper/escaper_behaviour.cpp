@@ -133,7 +133,9 @@ void EscaperScript::RunningStep() {
     }
     const bool caughtByChaser = chaser != nullptr && CouldBeOneMoveAway(*this, escaperPosition, chaserPosition) &&
                                 IsGivenMovesAway(escaperPosition, chaserPosition, 1);
-    UpdateGameManager(caughtByChaser, HasReachedDestination(escaperPosition));
+    const bool reachedDestination = HasReachedDestination(escaperPosition);
+    if (reachedDestination) gameManager->RecordEscape(escaperPosition);
+    UpdateGameManager(caughtByChaser, reachedDestination);
 }
 
 bool EscaperScript::HasReachedDestination(const Vec3& escaperPosition) const {

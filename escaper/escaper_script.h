@@ -104,6 +104,8 @@ public:
     // Distance and path maps. The first fills every pair and then writes the path map file;
     // it answers whether the file was written.
     bool UpdateDistanceMap();
+    // The same maps without the file, for a tool that only looks at them.
+    void FillDistanceAndPathMaps();
     void UpdateDistanceMap(const Vec3& pos1, const Vec3& pos2);
     // A move count below 1 compares the two points directly.
     bool IsGivenMovesAway(const Vec3& point1, const Vec3& point2, int32_t moveCount) const;

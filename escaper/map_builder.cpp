@@ -9,22 +9,33 @@
 namespace cornered {
 
 LayoutMapBuilder::LayoutMapBuilder(Engine& engine, const BoardLayout& layout)
-    : scene(std::make_unique<Scene>(engine, "MapBuilder")), escaper(BuildBoard(*scene, layout).escaperScript) {}
+    : scene(std::make_unique<Scene>(engine, "MapBuilder")), escaper(BuildBoard(*scene, layout).escaperScript) {
+    escaper->PrepareBoard();
+}
 
 LayoutMapBuilder::~LayoutMapBuilder() = default;
 
 MapBuildResult LayoutMapBuilder::Build(const MapBuildProgress& progress) {
-    escaper->PrepareBoard();
     const std::vector<Vec3> chaserPositions = escaper->GetValidPositions();
     if (progress) progress(0, chaserPositions.size());
     const bool pathFileWritten = escaper->UpdateDistanceMap();  // writes the path map file too
+    ComputeBestMoves(chaserPositions, progress);
+    const bool bestMoveFileWritten = escaper->SaveBestMoveMapToLocalFile();
+    return {chaserPositions.size(), escaper->GetBestMoveMap()->size(), escaper->GetPathMap()->size(),
+            bestMoveFileWritten, pathFileWritten};
+}
+
+void LayoutMapBuilder::ComputeWithoutFiles(const std::vector<Vec3>& chaserPositions, const MapBuildProgress& progress) {
+    if (progress) progress(0, chaserPositions.size());
+    escaper->FillDistanceAndPathMaps();
+    ComputeBestMoves(chaserPositions, progress);
+}
+
+void LayoutMapBuilder::ComputeBestMoves(const std::vector<Vec3>& chaserPositions, const MapBuildProgress& progress) {
     for (size_t i = 0; i < chaserPositions.size(); ++i) {
         escaper->UpdateBestMoveMapForChaserPosition(chaserPositions[i]);
         if (progress) progress(i + 1, chaserPositions.size());
     }
-    const bool bestMoveFileWritten = escaper->SaveBestMoveMapToLocalFile();
-    return {chaserPositions.size(), escaper->GetBestMoveMap()->size(), escaper->GetPathMap()->size(),
-            bestMoveFileWritten, pathFileWritten};
 }
 
 MapBuildResult BuildLayoutMaps(Engine& engine, const BoardLayout& layout, const MapBuildProgress& progress) {

@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "escaper/board_layout.h"
+#include "platform/vec3.h"
 
 namespace cornered {
 
@@ -28,8 +30,8 @@ struct MapBuildResult {
 // total.
 using MapBuildProgress = std::function<void(size_t done, size_t total)>;
 
-// The board of a layout in a scene of `engine`, and its maps once built. The maps live as
-// long as the builder.
+// The board of a layout in a scene of `engine` (prepared: its free positions are known), and
+// its maps once built. The maps live as long as the builder.
 class LayoutMapBuilder {
 public:
     LayoutMapBuilder(Engine& engine, const BoardLayout& layout);
@@ -42,10 +44,15 @@ public:
     // failed write is logged by the resource loader, leaves the earlier file in place and is
     // told in the result.
     MapBuildResult Build(const MapBuildProgress& progress = {});
+    // The distance and path maps and the best moves of the given chaser positions (free
+    // positions of the board), without writing a file: for a tool that only looks at them.
+    void ComputeWithoutFiles(const std::vector<Vec3>& chaserPositions, const MapBuildProgress& progress = {});
 
     const EscaperScript& Escaper() const { return *escaper; }
 
 private:
+    void ComputeBestMoves(const std::vector<Vec3>& chaserPositions, const MapBuildProgress& progress);
+
     std::unique_ptr<Scene> scene;
     EscaperScript* escaper = nullptr;
 };

@@ -37,6 +37,7 @@ float GameManagerScript::RealTime() const { return GetEngine().GetClock().RealTi
 
 void GameManagerScript::Start() {
     matchConfig = ReadMatchConfig(Settings());
+    playedLevel = Settings().GetInt(Constants::SELECTED_LEVEL, 1);
     probeToken = MakeProbeToken();
 
     if (viewAngle != nullptr) {

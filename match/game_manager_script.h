@@ -96,6 +96,7 @@ public:
     // Match flow.
     void StartGame() override;
     void OnGameOver(int32_t status) override;
+    void RecordEscape(const Vec3& escaperPosition) override { escapePosition = escaperPosition; }
     int32_t GameStatus() const override { return gameStatus; }
     // Hold a match in play and resume a held one; in any other status they do nothing.
     void PauseGame() override;
@@ -170,6 +171,8 @@ private:
     float speedControlsOnStartTime = 0.0f;
     int32_t speedUpCount = 0;
     int32_t slowDownCount = 0;
+    int32_t playedLevel = 0;
+    std::optional<Vec3> escapePosition;
     bool checkInternetConnection = false;
     bool isConnectedToInternet = true;
     float nextProbeTime = 0.0f;

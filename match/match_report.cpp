@@ -70,6 +70,9 @@ AnalyticsParameters GameManagerScript::BuildMatchReport() const {
                       Constants::NAVIGATION_CONTROLS_EDUCATION, navControlsEducation,
                       Utils::GetNavControlsEducationAsString(0))},
         {Constants::PATH_HIGHLIGHTING, std::to_string(settings.GetInt(Constants::PATH_HIGHLIGHTING, 1))},
+        {AnalyticsConstants::PLAYED_LEVEL, std::to_string(playedLevel)},
+        {AnalyticsConstants::ESCAPE_POSITION,
+         gameStatus == GAME_LOST && escapePosition ? Utils::GetString(*escapePosition) : ""},
     };
 }
 

@@ -5,16 +5,18 @@ cmake_minimum_required(VERSION 3.25)
 
 # Game layers, lowest first; a folder may include its own files and those of the folders
 # listed for it. menus/ sits beside match/, and art/ (the game's looks and sounds) beside
-# the characters: neither knows the chase's classes.
+# the characters: neither knows the chase's classes. design/ (the level designer's pictures
+# and play report) knows the board and the escapers' maps, and only the tools use it.
 set(ALLOWED_platform platform)
 set(ALLOWED_board    platform board)
 set(ALLOWED_escaper  platform board escaper)
+set(ALLOWED_design   platform board escaper design)
 set(ALLOWED_chaser   platform board escaper chaser)
 set(ALLOWED_match    platform board escaper chaser match)
 set(ALLOWED_menus    platform board menus)
 set(ALLOWED_art      platform board art)
 set(ALLOWED_scenes   platform board escaper chaser match menus art scenes)
-set(ALLOWED_app      platform board escaper chaser match menus art scenes app)
+set(ALLOWED_app      platform board escaper chaser match menus art scenes design app)
 
 # Inside the engine: the core (platform/ itself and its widgets) knows no backend; the
 # renderer in gl/ serves the backends and knows none of them; the backends know the core,
@@ -43,7 +45,7 @@ function(engine_part path out)
   endif()
 endfunction()
 
-foreach(folder platform board escaper chaser match menus art scenes app)
+foreach(folder platform board escaper design chaser match menus art scenes app)
   file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source ${sources})
     file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")

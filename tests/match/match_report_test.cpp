@@ -1,4 +1,4 @@
-// The match report's seventeen parameters, the connectivity gate, its probe and the game
+// The match report's parameters, the connectivity gate, its probe and the game
 // settings that steer them.
 #include <gtest/gtest.h>
 
@@ -33,15 +33,25 @@ AnalyticsParameters ExpectedReport(const std::string& selected, const std::strin
                                    const std::string& status, const std::string& chaseTime,
                                    const std::string& anyCaught, const std::string& speedUps) {
     return {
-        {"AppUuid", INSTALLATION_ID},      {"SelectedLevel", selected},
-        {"MaxUnlockedLevel", maxUnlocked}, {"GameStatus", status},
-        {"ChaseTime", chaseTime},          {"AnyCaught", anyCaught},
-        {"SpeedUpCount", speedUps},        {"SlowDownCount", "0"},
-        {"NavigationControls", "SPLIT"},   {"MusicVolume", "0.5"},
-        {"ChaserCharacter", "RED_ANY"},    {"EscaperCharacter", "BLUE_ANY"},
-        {"CameraViewAngle", "0"},          {"rateUsClickedCount", "0"},
-        {"firstPersonView", "True"},       {"navigationControlsEducation", "NOT_DONE"},
+        {"AppUuid", INSTALLATION_ID},
+        {"SelectedLevel", selected},
+        {"MaxUnlockedLevel", maxUnlocked},
+        {"GameStatus", status},
+        {"ChaseTime", chaseTime},
+        {"AnyCaught", anyCaught},
+        {"SpeedUpCount", speedUps},
+        {"SlowDownCount", "0"},
+        {"NavigationControls", "SPLIT"},
+        {"MusicVolume", "0.5"},
+        {"ChaserCharacter", "RED_ANY"},
+        {"EscaperCharacter", "BLUE_ANY"},
+        {"CameraViewAngle", "0"},
+        {"rateUsClickedCount", "0"},
+        {"firstPersonView", "True"},
+        {"navigationControlsEducation", "NOT_DONE"},
         {"pathHighlighting", "1"},
+        {"PlayedLevel", "3"},
+        {"EscapePosition", ""},
     };
 }
 
@@ -68,6 +78,20 @@ TEST(MatchReport, ALostMatchReportsItsChaseTimeAndAids) {
     game.Session().RunFrames(28);  // 3.75 s in all: tenfold 37.5 goes to 38
     game.Controller().OnGameOver(GAME_LOST);
     EXPECT_EQ(OnlyReport(game), ExpectedReport("3", "3", "GAME_LOST", "3.8", "False", "1"));
+}
+
+TEST(MatchReport, ALostMatchReportsWhereTheEscaperGotAwayAndAWonOneNothing) {
+    for (const int32_t status : {GAME_LOST, GAME_WON}) {
+        MatchTestGame game;
+        StartDefaultMatch(game);
+        game.Controller().RecordEscape({-40.0f, -2.5f, -5.0f});
+        game.Controller().OnGameOver(status);
+        const AnalyticsParameters& report = OnlyReport(game);
+        EXPECT_EQ(report.at(17), (std::pair<std::string, std::string>{"PlayedLevel", "3"})) << status;
+        EXPECT_EQ(report.at(18),
+                  (std::pair<std::string, std::string>{"EscapePosition", status == GAME_LOST ? "-400,-25,-50" : ""}))
+            << status;
+    }
 }
 
 TEST(MatchReport, AnAbandonedMatchReportsPausedWithTheTimeBeforeThePause) {

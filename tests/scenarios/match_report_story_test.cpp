@@ -1,5 +1,5 @@
-// The match report of a won, a lost and an abandoned match: all seventeen parameters, names,
-// order and texts, as the analytics client receives them.
+// The match report of a won, a lost and an abandoned match: every parameter, names, order
+// and texts, as the analytics client receives them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -88,7 +88,7 @@ struct ReportCase {
     AnalyticsParameters expected;
 };
 
-TEST(MatchReportStory, WonLostAndAbandonedMatchesReportTheirSeventeenParameters) {
+TEST(MatchReportStory, WonLostAndAbandonedMatchesReportEveryParameter) {
     const std::vector<ReportCase> cases = {
         {"level 3 won with the default settings",
          3,
@@ -111,7 +111,9 @@ TEST(MatchReportStory, WonLostAndAbandonedMatchesReportTheirSeventeenParameters)
           {"rateUsClickedCount", "0"},
           {"firstPersonView", "True"},
           {"navigationControlsEducation", "DONE"},
-          {"pathHighlighting", "1"}}},
+          {"pathHighlighting", "1"},
+          {"PlayedLevel", "3"},
+          {"EscapePosition", ""}}},
         {"level 6 lost after one of its two escapers was caught, every option changed",
          6,
          10,
@@ -142,7 +144,9 @@ TEST(MatchReportStory, WonLostAndAbandonedMatchesReportTheirSeventeenParameters)
           {"rateUsClickedCount", "2"},
           {"firstPersonView", "False"},
           {"navigationControlsEducation", "DONE"},
-          {"pathHighlighting", "0"}}},
+          {"pathHighlighting", "0"},
+          {"PlayedLevel", "6"},
+          {"EscapePosition", "-400,-25,-50"}}},
         {"level 4 left through the back dialog after using both aids",
          4,
          4,
@@ -169,7 +173,9 @@ TEST(MatchReportStory, WonLostAndAbandonedMatchesReportTheirSeventeenParameters)
           {"rateUsClickedCount", "0"},
           {"firstPersonView", "True"},
           {"navigationControlsEducation", "DONE"},
-          {"pathHighlighting", "1"}}},
+          {"pathHighlighting", "1"},
+          {"PlayedLevel", "4"},
+          {"EscapePosition", ""}}},
     };
     for (const ReportCase& test : cases) {
         SCOPED_TRACE(test.story);

@@ -4,11 +4,14 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "board/constants.h"
 #include "platform/settings_store.h"
+#include "platform/text_file.h"
 #include "scenes_test_support.h"
 
 namespace cornered {
@@ -210,6 +213,7 @@ TEST_F(Runner, BadArgumentsAreRefused) {
         {{"--headless", "--data-dir", folder, "--fly"}, "unknown option --fly"},
         {{"--headless", "--win-rates", "--level", "3"}, "--level cannot be used with --win-rates"},
         {{"--headless", "--seeds", "3"}, "--seeds belongs to --win-rates"},
+        {{"--headless", "--report", "report.html"}, "--report belongs to --win-rates"},
         {{"--headless", "--data-dir", folder, "--script", "/nonexistent/script.txt"},
          "/nonexistent/script.txt: cannot be read"},
     };
@@ -219,6 +223,25 @@ TEST_F(Runner, BadArgumentsAreRefused) {
         EXPECT_EQ(run.status, 2) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     }
+}
+
+TEST_F(Runner, TheWinRateTablesReportShowsItsMatchesAndWhereTheEscapersGotAway) {
+    const std::filesystem::path page = files.Path() / "report.html";
+    const GameRun run =
+        RunGame({"--headless", "--win-rates", "--seeds", "4", "--levels", "9", "--report", page.string()});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::smatch row;
+    ASSERT_TRUE(std::regex_search(run.output, row, std::regex(R"(\|\s+9 \|.*\|\s*(\d+)/4\s*\|)"))) << run.output;
+    const int wins = std::stoi(row[1].str());
+    const std::string html = ReadTextFile(page).value_or("");
+    EXPECT_NE(html.find(std::to_string(wins) + " of 4 finished matches won"), std::string::npos);
+    // Every loss is an escape the game reported at an exit.
+    int escapes = 0;
+    const std::regex count(R"re(class="escape-count" data-count="(\d+)")re");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), count); it != std::sregex_iterator(); ++it) {
+        escapes += std::stoi((*it)[1].str());
+    }
+    EXPECT_EQ(escapes, 4 - wins);
 }
 
 TEST_F(Runner, TheConnectivityCheckOptionIsNotSaved) {

@@ -1,5 +1,6 @@
 // cornered-maps as a level designer runs it: bad input is refused with status 2 and nothing
-// written; every shipped layout gives map files that parse and cover the board.
+// written; every shipped layout gives map files that parse and cover the board; a picture's
+// arrows are the map's entries.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -294,6 +296,147 @@ TEST_F(ToolTest, TwoRunsWriteByteIdenticalFiles) {
         EXPECT_FALSE(text.empty()) << name;
         EXPECT_TRUE(text == ReadFile(second / name)) << name << " differs between two runs";
     }
+}
+
+// A board with a sealed strip across it: the row z = 65 is free, but no path joins it to
+// the exit, and below z = 30 the escapers run.
+constexpr const char* POCKET_LAYOUT = R"({"escaperStart": [0, -2.5, 20], "secondEscaperStart": [20, -2.5, 20],
+  "chaserStart": [0, -2.5, 5], "obstacles": [{"center": [-5, -2, 44], "size": [112, 6, 32]},
+  {"center": [-5, -2, 85.5], "size": [112, 6, 31]}]})";
+
+// The moves a picture draws, by escaper position "X,Z" (world units), read from the arrows'
+// data attributes.
+std::map<std::string, int> PictureMoves(const std::string& svg) {
+    static const std::regex move(R"re(class="move" data-escaper="(-?\d+),(-?\d+)" data-move="(\d)")re");
+    std::map<std::string, int> moves;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), move); it != std::sregex_iterator(); ++it) {
+        const std::string position = (*it)[1].str() + "," + (*it)[2].str();
+        EXPECT_TRUE(moves.emplace(position, std::stoi((*it)[3].str())).second) << "two arrows at " << position;
+    }
+    return moves;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+// The map file's moves with the chaser at `chaser`, by escaper position "X,Z".
+std::map<std::string, int> MapFileMoves(const std::string& bestMoveFile, const BoardLayout& layout,
+                                        const Vec3& chaser) {
+    BestMoveMap bestMoves;
+    const MapBoard board{FreeBoardPositions(layout), layout.closenessDistance};
+    EXPECT_EQ(ReadBestMoveMapText(bestMoveFile, 5, board, bestMoves).damage, std::nullopt);
+    const std::string prefix = Utils::GetString(chaser) + ":";
+    std::map<std::string, int> moves;
+    for (const auto& [key, move] : bestMoves) {
+        if (key.substr(0, prefix.size()) != prefix) continue;
+        const Vec3 escaper = Utils::GetVector3(key.substr(prefix.size()));
+        moves[std::to_string(static_cast<int>(escaper.x)) + "," + std::to_string(static_cast<int>(escaper.z))] =
+            Utils::GetMoveIndex(Utils::GetString(move));
+    }
+    return moves;
+}
+
+TEST_F(ToolTest, APicturesArrowsAreTheMapEntriesOfItsChaserPosition) {
+    for (const int number : {1, 3, 5}) {
+        const fs::path layoutFile = ShippedLayoutFile(number);
+        const BoardLayoutResult loaded = LoadBoardLayout(layoutFile);
+        ASSERT_TRUE(loaded.layout) << loaded.error;
+        const std::string layout = std::to_string(number);
+        const fs::path maps = folder / ("maps" + layout);
+        ASSERT_EQ(Run({layoutFile.string(), "--layout", layout, "--out", maps.string()}).status, 0);
+        const std::string bestMoveFile = ReadFile(maps / ("best_move_map_level" + layout + ".txt"));
+        const Vec3 start = loaded.layout->chaserStart;
+        for (const Vec3* chaserAt : {&start, &loaded.layout->escaperStart}) {
+            const Vec3& chaser = *chaserAt;
+            const std::string position =
+                std::to_string(static_cast<int>(chaser.x)) + "," + std::to_string(static_cast<int>(chaser.z));
+            SCOPED_TRACE("layout " + layout + ", chaser at " + position);
+            const fs::path picture = folder / "pictures" / ("layout" + layout + "_" + position + ".svg");
+            const ToolRun run =
+                Run({layoutFile.string(), "--layout", layout, "--picture", position, "--out", picture.string()});
+            ASSERT_EQ(run.status, 0) << run.err;
+            const std::string svg = ReadFile(picture);
+            const std::map<std::string, int> drawn = PictureMoves(svg);
+            EXPECT_EQ(drawn, MapFileMoves(bestMoveFile, *loaded.layout, chaser));
+            // Every other free position is drawn as having no planned move.
+            EXPECT_EQ(drawn.size() + Count(svg, "class=\"no-move\""), FreeBoardPositions(*loaded.layout).size());
+            EXPECT_EQ(Count(svg, "class=\"chaser\""), 1u);
+            // Standing on an escaper's start the chaser is first nowhere.
+            EXPECT_EQ(Count(svg, "class=\"chaser-first\"") > 0, chaserAt == &start) << Count(svg, "chaser-first");
+            EXPECT_EQ(Count(svg, "class=\"exit\""), loaded.layout->destinations.size());
+        }
+    }
+}
+
+TEST_F(ToolTest, AllPicturesGiveOnePerChaserPositionAndAnIndex) {
+    const fs::path layoutFile = Write("pocket.json", POCKET_LAYOUT);
+    const BoardLayoutResult loaded = LoadBoardLayout(layoutFile);
+    ASSERT_TRUE(loaded.layout) << loaded.error;
+    const fs::path out = folder / "all";
+    const ToolRun run = Run({layoutFile.string(), "--layout", "2", "--picture", "all", "--out", out.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<Vec3> free = FreeBoardPositions(*loaded.layout);
+    const std::string index = ReadFile(out / "index.html");
+    size_t pictures = 0;
+    for (const auto& entry : fs::directory_iterator(out)) pictures += entry.path().extension() == ".svg" ? 1 : 0;
+    EXPECT_EQ(pictures, free.size());
+    for (const Vec3& position : free) {
+        const std::string file = "chaser_" + std::to_string(static_cast<int>(position.x)) + "_" +
+                                 std::to_string(static_cast<int>(position.z)) + ".svg";
+        ASSERT_TRUE(fs::is_regular_file(out / file)) << file;
+        EXPECT_NE(index.find("href=\"" + file + "\""), std::string::npos) << file;
+    }
+    // The sealed row: 23 free positions without a way out and without a planned move.
+    const std::string picture = ReadFile(out / "chaser_0_5.svg");
+    EXPECT_EQ(Count(picture, "class=\"pocket\""), 23u);
+    EXPECT_EQ(PictureMoves(picture).count("0,65"), 0u);
+    EXPECT_GT(Count(picture, "class=\"blocked\""), 0u);
+
+    // One picture of the folder is the single picture of its chaser position, moves and all.
+    const fs::path single = folder / "single.svg";
+    ASSERT_EQ(Run({layoutFile.string(), "--layout", "2", "--picture", "0,5", "--out", single.string()}).status, 0);
+    EXPECT_EQ(PictureMoves(picture), PictureMoves(ReadFile(single)));
+}
+
+TEST_F(ToolTest, ABadPicturePositionExitsWithStatusTwoNamingItAndWritesNothing) {
+    const fs::path layoutFile = Write("pocket.json", POCKET_LAYOUT);
+    const fs::path out = folder / "picture.svg";
+    struct Case {
+        const char* what;
+        std::string position;
+        std::vector<std::string> fragments;
+    };
+    const std::vector<Case> cases = {
+        {"not on the grid", "3,15", {"\"3,15\"", "not on the grid", "multiples of 5"}},
+        {"x beyond the board", "55,15", {"\"55,15\"", "off the board", "-60 to 50"}},
+        {"z below the board", "0,-15", {"\"0,-15\"", "off the board", "-10 to 100"}},
+        {"beyond every integer", "99999999999,0", {"\"99999999999,0\"", "whole world units"}},
+        {"blocked by an obstacle", "0,50", {"\"0,50\"", "blocked", "pocket.json"}},
+        {"one number", "15", {"\"15\"", "CHASER_X,CHASER_Z"}},
+        {"three numbers", "0,5,0", {"\"0,5,0\"", "CHASER_X,CHASER_Z"}},
+        {"a fraction", "0.5,5", {"\"0.5,5\""}},
+        {"a word", "middle", {"\"middle\""}},
+        {"empty", "", {"--picture must be"}},
+        {"100,000 bytes", std::string(100'000, '5'), {"\"555", "...\""}},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = Run({layoutFile.string(), "--layout", "2", "--picture", c.position, "--out", out.string()});
+        EXPECT_EQ(run.status, 2) << c.what << "\n" << run.err;
+        EXPECT_LT(run.err.size(), 2'000u) << c.what;
+        for (const std::string& fragment : c.fragments) {
+            EXPECT_NE(run.err.find(fragment), std::string::npos) << c.what << ": " << run.err;
+        }
+        EXPECT_FALSE(fs::exists(out)) << c.what;
+    }
+    const ToolRun noValue = Run({layoutFile.string(), "--layout", "2", "--out", out.string(), "--picture"});
+    EXPECT_EQ(noValue.status, 2);
+    EXPECT_NE(noValue.err.find("--picture needs a value"), std::string::npos) << noValue.err;
+    const ToolRun aFolder = Run({layoutFile.string(), "--layout", "2", "--picture", "0,5", "--out", folder.string()});
+    EXPECT_EQ(aFolder.status, 2);
+    EXPECT_NE(aFolder.err.find("is a folder"), std::string::npos) << aFolder.err;
 }
 
 }  // namespace
