@@ -78,7 +78,7 @@ std::optional<PcmSound> ReadWavFile(const std::filesystem::path& path, std::stri
     return ParseWav(bytes, error);
 }
 
-bool WriteWavFile(const std::filesystem::path& path, const PcmSound& sound) {
+std::string WavBytes(const PcmSound& sound) {
     const auto dataBytes = static_cast<uint32_t>(sound.samples.size() * 2);
     std::string out;
     out.reserve(44 + dataBytes);
@@ -95,6 +95,11 @@ bool WriteWavFile(const std::filesystem::path& path, const PcmSound& sound) {
     out += "data";
     Put32(out, dataBytes);
     for (int16_t s : sound.samples) Put16(out, static_cast<uint16_t>(s));
+    return out;
+}
+
+bool WriteWavFile(const std::filesystem::path& path, const PcmSound& sound) {
+    const std::string out = WavBytes(sound);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(out.data(), static_cast<std::streamsize>(out.size()));
     return static_cast<bool>(file);

@@ -3,13 +3,13 @@
 // and it seeks when the game sets a position. An object that becomes active starts its
 // source when `playOnStart` is set; one that becomes inactive stops it.
 //
-// Clips are sounds/<clip>.wav in the resource folder. A missing clip is logged once and
-// stays silent; without an audio device the game runs silently after one log line. While the
+// Clips are the sounds the scene's resource loader finds by name (sounds/<clip>.wav, in its
+// cache folder first). A missing clip is logged once and stays silent in that scene (a later
+// one looks again: on the web the game makes its sounds as it runs); without an audio device the game runs silently after one log line. While the
 // app is in the background every voice is held; sources that come or go meanwhile start or
 // stop when it is back.
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -18,11 +18,12 @@
 namespace cornered {
 
 class AudioSource;
+class ResourceLoader;
 class Scene;
 
 class DesktopAudio {
 public:
-    explicit DesktopAudio(std::filesystem::path resourceFolder);
+    DesktopAudio();
     ~DesktopAudio();
     DesktopAudio(const DesktopAudio&) = delete;
     DesktopAudio& operator=(const DesktopAudio&) = delete;
@@ -44,11 +45,10 @@ private:
         bool wasActive = false;
     };
 
-    const Clip* ClipNamed(const std::string& name);
-    void SyncVoice(AudioSource& audio, Voice& voice);
+    const Clip* ClipNamed(const ResourceLoader& resources, const std::string& name);
+    void SyncVoice(const ResourceLoader& resources, AudioSource& audio, Voice& voice);
     void Silence(Voice& voice);
 
-    std::filesystem::path folder;
     void* device = nullptr;   // ALCdevice
     void* context = nullptr;  // ALCcontext
     std::map<std::string, Clip, std::less<>> clips;

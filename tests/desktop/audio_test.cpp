@@ -112,7 +112,7 @@ protected:
             return std::string();
         });
         session->LoadScene("Sounds");
-        audio = std::make_unique<DesktopAudio>(CORNERED_BUILD_RESOURCES);
+        audio = std::make_unique<DesktopAudio>();
     }
 
     void Frame() {
