@@ -5,9 +5,9 @@
 //
 // Clips are the sounds the scene's resource loader finds by name (sounds/<clip>.wav, in its
 // cache folder first). A missing clip is logged once and stays silent in that scene (a later
-// one looks again: on the web the game makes its sounds as it runs); without an audio device the game runs silently after one log line. While the
-// app is in the background every voice is held; sources that come or go meanwhile start or
-// stop when it is back.
+// one looks again: on the web the game makes its sounds as it runs); without an audio device the game runs silently
+// after one log line. While the app is in the background every voice is held; sources that come or go meanwhile start
+// or stop when it is back.
 #pragma once
 
 #include <map>
