@@ -9,6 +9,11 @@
 namespace cornered {
 
 bool EscaperScript::UpdateDistanceMap() {
+    FillDistanceAndPathMaps();
+    return SavePathMapToLocalFile();
+}
+
+void EscaperScript::FillDistanceAndPathMaps() {
     // The one-search-per-source engine matches the per-pair searches only while the target
     // test lets nothing but the target itself through.
     const bool onlyTargetPasses = closenessDistance > 0.0f && closenessDistance <= static_cast<float>(GridStep());
@@ -18,7 +23,6 @@ bool EscaperScript::UpdateDistanceMap() {
     } else {
         UpdateDistanceMapPerPair();
     }
-    return SavePathMapToLocalFile();
 }
 
 void EscaperScript::UpdateDistanceMapPerPair() {

@@ -230,11 +230,15 @@ private:
     bool IsBestMoveResourceMissing() const;
     // The distance and path maps (and the path map file), unless computed already.
     void ComputeDistanceMapOnce();
+    // The distance and path maps, without the file.
+    void FillDistanceAndPathMaps();
     MapBoard MapFileBoard() const;
 
     // A board where no two free positions are joined leaves the distance map empty; this
     // keeps the map loader from computing (and writing) it again at every step.
     bool distanceMapComputed = false;
+    // The map loader computed the distances in one frame and writes the path file in the next.
+    bool pathMapFileDue = false;
     bool bestMoveResourceDamaged = false;
 
     // Search caches and bookkeeping, not part of the escaper's game state.

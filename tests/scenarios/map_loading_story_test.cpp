@@ -1,5 +1,6 @@
 // A level whose board has no map resources: the escaper computes the best-move map behind the
-// loading bar, as many chaser positions a frame as its time budget allows (one at least),
+// loading bar, the distances in a frame, then as many chaser positions a frame as its time
+// budget allows (one at least),
 // writes both maps, the same whatever the budget, and the match starts;
 // a level whose map resources are damaged, which are computed and written as missing ones
 // are; and a board on which no two free positions are joined, whose (empty) distances are
@@ -109,6 +110,11 @@ TEST(MapLoadingStory, WithoutItsMapsALevelWithNoTimeToSpareComputesOnePositionAF
     const std::filesystem::path bestMoveFile =
         MapFile(resources.Path(), EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT);
     const std::filesystem::path pathFile = MapFile(resources.Path(), EscaperScript::PATH_MAP_FILE_NAME, LAYOUT);
+    story.Frames(1);
+    EXPECT_EQ(escaper.CurChaserPositionIndex(), 0) << "the distances take a frame of their own";
+    EXPECT_FALSE(escaper.GetDistanceMap().empty());
+    EXPECT_FALSE(std::filesystem::exists(pathFile)) << "written in the next frame";
+    EXPECT_EQ(loadingBar.Value(), 1.0f / static_cast<float>(positions)) << "the bar moves with the distances";
     int32_t steps = 0;
     while (true) {
         const int32_t before = escaper.CurChaserPositionIndex();
@@ -123,7 +129,7 @@ TEST(MapLoadingStory, WithoutItsMapsALevelWithNoTimeToSpareComputesOnePositionAF
         EXPECT_TRUE(story.Player().IsActive(Names::LOADING_BAR));
         EXPECT_EQ(story.Status(), GameManagerScript::GAME_NOT_STARTED);
         if (steps == 1) {
-            EXPECT_TRUE(std::filesystem::exists(pathFile)) << "written with the distances, in the first step";
+            EXPECT_TRUE(std::filesystem::exists(pathFile)) << "written in the frame after the distances";
         }
         EXPECT_FALSE(std::filesystem::exists(bestMoveFile)) << "written once complete";
     }
@@ -311,9 +317,9 @@ TEST(MapLoadingStory, OnABoardWithoutJoinedPositionsTheDistancesAreComputedOnce)
     ASSERT_EQ(escaper.GetValidPositions().size(), freePositions.size());
 
     const std::filesystem::path pathFile = MapFile(resources.Path(), EscaperScript::PATH_MAP_FILE_NAME, LAYOUT);
-    story.Frames(1);
+    story.Frames(2);
     ASSERT_EQ(escaper.CurChaserPositionIndex(), 1);
-    ASSERT_TRUE(std::filesystem::exists(pathFile)) << "the first step computes the distances and writes the paths";
+    ASSERT_TRUE(std::filesystem::exists(pathFile)) << "the first steps compute the distances and write the paths";
     std::filesystem::remove(pathFile);
 
     story.RunUntilStatus(GameManagerScript::GAME_PAUSED, 1.0);
