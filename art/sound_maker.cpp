@@ -26,15 +26,19 @@ bool MissingSoundMaker::StartNextMissing() {
 }
 
 bool MissingSoundMaker::Step(std::chrono::steady_clock::duration budget) {
+    if (composed) {
+        // Encoded and written in a step of its own: megabytes, a long step on a phone.
+        resources.WriteSound(composingName, composing->TakeSound());
+        composing.reset();
+        composed = false;
+        return Done();
+    }
     const auto start = std::chrono::steady_clock::now();
     do {
         if (!composing && !StartNextMissing()) return true;
-        if (composing->Render(SLICE_SAMPLES)) {
-            resources.WriteSound(composingName, composing->TakeSound());
-            composing.reset();
-        }
-    } while (std::chrono::steady_clock::now() - start < budget);
-    return Done();
+        composed = composing->Render(SLICE_SAMPLES);
+    } while (!composed && std::chrono::steady_clock::now() - start < budget);
+    return false;
 }
 
 }  // namespace cornered

@@ -23,9 +23,9 @@ public:
 
     explicit MissingSoundMaker(const ResourceLoader& resources);
 
-    // Composes for about `budget` of the work's own time (a slice at least); answers whether
-    // every sound is there (made, or found). A sound that cannot be written is logged by the
-    // loader and not tried again.
+    // Composes for about `budget` of the work's own time (a slice at least), or writes the
+    // sound it completed in the step before; answers whether every sound is there (made, or
+    // found). A sound that cannot be written is logged by the loader and not tried again.
     bool Step(std::chrono::steady_clock::duration budget = FRAME_BUDGET);
     bool Done() const;
 
@@ -37,6 +37,7 @@ private:
     size_t next = 0;  // the next sound of GAME_SOUNDS to look at
     std::optional<Track> composing;
     const char* composingName = nullptr;
+    bool composed = false;  // the sound is complete, to be written in the next step
 };
 
 }  // namespace cornered

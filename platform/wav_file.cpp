@@ -94,7 +94,14 @@ std::string WavBytes(const PcmSound& sound) {
     Put16(out, 16);
     out += "data";
     Put32(out, dataBytes);
-    for (int16_t s : sound.samples) Put16(out, static_cast<uint16_t>(s));
+    // Written in place: a byte at a time through the string is slow in the browser.
+    const size_t header = out.size();
+    out.resize(header + dataBytes);
+    for (size_t i = 0; i < sound.samples.size(); ++i) {
+        const auto bits = static_cast<uint16_t>(sound.samples[i]);
+        out[header + 2 * i] = static_cast<char>(bits & 0xFF);
+        out[header + 2 * i + 1] = static_cast<char>(bits >> 8);
+    }
     return out;
 }
 
