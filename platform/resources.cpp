@@ -85,6 +85,7 @@ bool ResourceLoader::WriteFile(std::string_view name, const std::filesystem::pat
         Log("Could not write " + path.string() + ": " + (folderError ? folderError.message() : error));
         return false;
     }
+    ++writeCount;
     if (afterWrite) afterWrite();
     return true;
 }

@@ -11,6 +11,7 @@
 // only ever point inside the resource folder.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -80,6 +81,8 @@ public:
 
     // Runs after every file written (the web build saves its storage there).
     void SetAfterWrite(std::function<void()> afterWrite);
+    // How many files were written so far: a reader that found nothing may look again.
+    uint64_t WriteCount() const { return writeCount; }
 
     // Images and gradient presets by name. An unknown name is logged once and answered
     // with nothing; the caller keeps its current look.
@@ -97,6 +100,7 @@ private:
     std::unique_ptr<TaskRunner> tasks;
     std::optional<std::filesystem::path> cacheFolder;
     std::function<void()> afterWrite;
+    mutable uint64_t writeCount = 0;
 };
 
 }  // namespace cornered

@@ -79,10 +79,14 @@ void DesktopAudio::Sync(Scene* scene, bool inBackground) {
         // The old scene's sources are gone with it.
         for (auto& [audio, voice] : voices) Silence(voice);
         voices.clear();
-        missingClips.clear();
         lastScene = scene;
     }
     if (scene == nullptr) return;
+    const ResourceLoader& resources = scene->GetEngine().Resources();
+    if (resources.WriteCount() != missingSinceWrite) {
+        missingClips.clear();
+        missingSinceWrite = resources.WriteCount();
+    }
     for (const auto& object : scene->Objects()) {
         for (const auto& component : object->Components()) {
             auto* audio = dynamic_cast<AudioSource*>(component.get());
@@ -96,7 +100,7 @@ void DesktopAudio::Sync(Scene* scene, bool inBackground) {
             if (active && !voice.wasActive && audio->playOnStart) audio->Play();
             if (!active && voice.wasActive) audio->Stop();
             voice.wasActive = active;
-            SyncVoice(scene->GetEngine().Resources(), *audio, voice);
+            SyncVoice(resources, *audio, voice);
         }
     }
 }

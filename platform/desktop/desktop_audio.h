@@ -4,12 +4,14 @@
 // source when `playOnStart` is set; one that becomes inactive stops it.
 //
 // Clips are the sounds the scene's resource loader finds by name (sounds/<clip>.wav, in its
-// cache folder first). A missing clip is logged once and stays silent in that scene (a later
-// one looks again: on the web the game makes its sounds as it runs); without an audio device the game runs silently
-// after one log line. While the app is in the background every voice is held; sources that come or go meanwhile start
-// or stop when it is back.
+// cache folder first). A missing clip is logged once and stays silent until the loader writes
+// a file (on the web the game makes its sounds as it runs), when it is looked for again;
+// without an audio device the game runs silently after one log line. While the app is in the
+// background every voice is held; sources that come or go meanwhile start or stop when it is
+// back.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -53,6 +55,7 @@ private:
     void* context = nullptr;  // ALCcontext
     std::map<std::string, Clip, std::less<>> clips;
     std::set<std::string, std::less<>> missingClips;
+    uint64_t missingSinceWrite = 0;  // the loader's write count when they were missed
     const Scene* lastScene = nullptr;
     std::unordered_map<AudioSource*, Voice> voices;
 };

@@ -190,8 +190,8 @@ TEST_F(SoundInScene, AMissingClipIsSilentAndReportedOnce) {
 }
 
 // On the web the game makes its sounds as it runs: a clip a scene asked for before it was
-// made plays in the next scene that asks for it.
-TEST(Sound, AClipMadeAfterItWasMissedPlaysInTheNextScene) {
+// made plays once it is written.
+TEST(Sound, AClipMadeAfterItWasMissedPlaysOnceWritten) {
     setenv("ALSOFT_DRIVERS", "null", 0);
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("cornered-made-clip-" + std::to_string(::getpid()));
@@ -223,9 +223,10 @@ TEST(Sound, AClipMadeAfterItWasMissedPlaysInTheNextScene) {
     PcmSound tone;
     tone.samples.assign(44100, 0);
     for (size_t i = 0; i < tone.samples.size(); ++i) tone.samples[i] = static_cast<int16_t>(i % 200 * 100);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(source->Time(), 0.0f) << "silent while missing";
     ASSERT_TRUE(session.GetEngine().Resources().WriteSound("MadeLater", tone));
 
-    session.LoadScene("Sounds");
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (source->Time() <= 0.05f && std::chrono::steady_clock::now() < end) {
         frame();

@@ -188,6 +188,7 @@ TEST_F(ResourcesTest, ACacheFolderIsReadFirstAndTakesEveryWrite) {
         EXPECT_FALSE(resources.WriteTextResource("../escape", "x"));
         EXPECT_FALSE(resources.SoundPath("../escape").has_value());
         EXPECT_EQ(writes, 3) << "a refused write is no write";
+        EXPECT_EQ(resources.WriteCount(), 3u);
         // Put the shipped sound back for the next case.
         ASSERT_TRUE(WriteWavFile(shipped / "sounds" / "Beep.wav", beep));
     }
