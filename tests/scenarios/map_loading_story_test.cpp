@@ -207,6 +207,35 @@ TEST(MapLoadingStory, TheComputedMapsAreTheShippedOnesWhateverTheFrameBudget) {
     }
 }
 
+// The web build keeps what it builds in a cache folder in browser storage: the maps a level
+// computes go there, the resource folder is left alone, and a reload reads them from there.
+TEST(MapLoadingStory, WithACacheFolderTheComputedMapsAreKeptThereAndReadAtTheNextLoad) {
+    constexpr int32_t LEVEL = 1;
+    constexpr int32_t LAYOUT = 1;
+    TempFolder resources("resources");
+    TempFolder storage("storage");
+    StoryOptions options = OptionsWithoutMaps(resources.Path(), LAYOUT);
+    options.cacheFolder = storage.Path() / "cache";
+    const std::filesystem::path shipped = CORNERED_BUILD_RESOURCES;
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load == 0 ? "first load" : "after a reload");
+        ChaseStory story(options);
+        story.StoreReturningPlayer(LEVEL, LEVEL);
+        const ScopedLogCapture log;
+        story.OpenLevel(LEVEL);
+        story.RunUntilStatus(GameManagerScript::GAME_PAUSED, 30.0);
+        EXPECT_EQ(StepLines(log).empty(), load == 1) << "computed once, then read";
+        for (const char* name : {EscaperScript::BEST_MOVE_MAP_FILE_NAME, EscaperScript::PATH_MAP_FILE_NAME}) {
+            EXPECT_TRUE(ReadFile(MapFile(*options.cacheFolder, name, LAYOUT)) ==
+                        ReadFile(MapFile(shipped, name, LAYOUT)))
+                << name;
+            EXPECT_FALSE(std::filesystem::exists(MapFile(resources.Path(), name, LAYOUT))) << name;
+        }
+        EXPECT_FALSE(story.Escaper().GetBestMoveMap()->empty());
+        EXPECT_FALSE(story.Escaper().GetPathMap()->empty());
+    }
+}
+
 // The last position of the first path dropped: the path no longer ends where its key says.
 std::string FirstPathShortened(const std::string& text) {
     const size_t lastComma = text.rfind(',', text.find(' '));
