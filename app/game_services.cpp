@@ -49,13 +49,13 @@ GameServices MakeGameServices(const std::optional<std::filesystem::path>& dataFo
 
 EngineServices MakeEngineServices(const std::optional<std::filesystem::path>& dataFolder,
                                   const std::filesystem::path& resourceFolder, std::unique_ptr<TaskRunner> tasks,
-                                  MainThreadPoster post) {
+                                  MainThreadPoster post, std::optional<std::filesystem::path> cacheFolder) {
     GameServices game = MakeGameServices(dataFolder, std::move(post));
     EngineServices services;
     services.settings = std::move(game.settings);
     services.http = std::move(game.http);
     services.analytics = std::move(game.analytics);
-    services.resources = std::make_unique<ResourceLoader>(resourceFolder, std::move(tasks));
+    services.resources = std::make_unique<ResourceLoader>(resourceFolder, std::move(tasks), std::move(cacheFolder));
     return services;
 }
 

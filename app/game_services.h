@@ -34,9 +34,11 @@ GameServices MakeGameServices(const std::optional<std::filesystem::path>& dataFo
 
 // Every engine service but the system, which the backend supplies: the game's services, and
 // the resource folder read on `tasks` (a worker thread on the desktop, the frame boundary
-// where there are no threads).
+// where there are no threads), with the cache folder for what the game builds where the
+// resource folder is not kept (the web build's browser storage; none on the desktop).
 EngineServices MakeEngineServices(const std::optional<std::filesystem::path>& dataFolder,
                                   const std::filesystem::path& resourceFolder, std::unique_ptr<TaskRunner> tasks,
-                                  MainThreadPoster post);
+                                  MainThreadPoster post,
+                                  std::optional<std::filesystem::path> cacheFolder = std::nullopt);
 
 }  // namespace cornered

@@ -34,15 +34,9 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    const struct {
-        const char* name;
-        cornered::PcmSound (*compose)();
-    } sounds[] = {{"MenuMusic", cornered::ComposeMenuMusic},
-                  {"ChaseMusic", cornered::ComposeChaseMusic},
-                  {"Applause", cornered::ComposeApplause}};
-    for (const auto& sound : sounds) {
+    for (const cornered::GameSound& sound : cornered::GAME_SOUNDS) {
         const std::filesystem::path file = out / "sounds" / (std::string(sound.name) + ".wav");
-        if (!cornered::WriteWavFile(file, sound.compose())) {
+        if (!cornered::WriteWavFile(file, sound.score().TakeSound())) {
             std::fprintf(stderr, "cornered-assets: cannot write %s\n", file.string().c_str());
             return 1;
         }

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/tools/synthesizer.h"
-
 namespace cornered {
 namespace {
 
@@ -21,7 +19,7 @@ constexpr std::array<int, 3> MAJOR = {0, 4, 7};
 
 }  // namespace
 
-PcmSound ComposeMenuMusic() {
+Track MenuMusicScore() {
     constexpr double BEAT = 60.0 / 100.0;
     constexpr int BARS = 16;
     // A minor, gently: Am F C G | Am F C E | F G Em Am | Dm G C E.
@@ -61,10 +59,11 @@ PcmSound ComposeMenuMusic() {
         if (bar % 4 == 3) track.Note(Instrument::Bell, start + 3 * BEAT, BEAT, Semitone(chord.root + 19), 0.18f);
     }
     track.Echo(BEAT * 0.75, 0.35f, 0.3f);
-    return track.Finish(0.8f);
+    track.End(0.8f);
+    return track;
 }
 
-PcmSound ComposeChaseMusic() {
+Track ChaseMusicScore() {
     constexpr double BEAT = 60.0 / 140.0;
     constexpr int BARS = 16;
     // D minor, urgent: Dm Dm Bb C | Dm Dm Bb A | Gm Gm Dm Dm | Bb C A A.
@@ -122,10 +121,11 @@ PcmSound ComposeChaseMusic() {
         }
     }
     track.Echo(BEAT * 0.5, 0.25f, 0.2f);
-    return track.Finish(0.85f);
+    track.End(0.85f);
+    return track;
 }
 
-PcmSound ComposeApplause() {
+Track ApplauseScore() {
     constexpr double SECONDS = 5.5;
     Track track(SECONDS, false);
     // How many claps a second: a quick swell, a long hold, a fade.
@@ -146,7 +146,8 @@ PcmSound ComposeApplause() {
     std::vector<float> crowd;
     for (double at = 0.0; at < SECONDS; at += 0.01) crowd.push_back(static_cast<float>(density(at) / 90.0));
     track.Murmur(crowd, 0.5f);
-    return track.Finish(0.8f);
+    track.End(0.8f);
+    return track;
 }
 
 }  // namespace cornered

@@ -1,13 +1,26 @@
 // The game's sounds, composed for it: calm menu music and driving chase music (both loop
-// seamlessly and are longer than the 10 s the game starts them at), and applause.
+// seamlessly and are longer than the 10 s the game starts them at), and applause. Each is a
+// score in a track, rendered in one go (Track::TakeSound) or a slice at a time
+// (Track::Render) where a long step would hold up a frame.
 #pragma once
 
-#include "platform/wav_file.h"
+#include <array>
+
+#include "platform/tools/synthesizer.h"
 
 namespace cornered {
 
-PcmSound ComposeMenuMusic();
-PcmSound ComposeChaseMusic();
-PcmSound ComposeApplause();
+Track MenuMusicScore();
+Track ChaseMusicScore();
+Track ApplauseScore();
+
+struct GameSound {
+    const char* name;  // the clip name: sounds/<name>.wav
+    Track (*score)();
+};
+
+// The menu music first: the first scene plays it.
+inline constexpr std::array<GameSound, 3> GAME_SOUNDS = {
+    {{"MenuMusic", MenuMusicScore}, {"ChaseMusic", ChaseMusicScore}, {"Applause", ApplauseScore}}};
 
 }  // namespace cornered

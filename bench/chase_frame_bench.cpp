@@ -1,12 +1,16 @@
 // A chase scene on the headless backend: the cost of one frame of a two-escaper match in
 // play (every behaviour's step, widgets, settings reads, path highlighting), and the time
-// from loading a chase scene to the start of its countdown with the shipped map resources.
+// from loading a chase scene to the start of its countdown with the shipped map resources,
+// and without them (the web build's first visit), with the frames that takes and the longest.
 // Goals: under 20 us a frame on average, under 200 ms to the countdown.
 //
 //   build/release/bench/chase_frame_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "scenes/chase_scene_builder.h"
 #include "scenes/chase_scene_names.h"
 #include "scenes/menu_scenes.h"
+#include "tests/support/temp_folder.h"
 
 namespace cornered::bench {
 namespace {
@@ -51,7 +56,8 @@ void StorePlayer(SettingsStore& settings, int32_t level) {
 
 class BenchGame {
 public:
-    explicit BenchGame(int32_t levelNumber) : session(PlayerOptions()), level(levelNumber) {
+    explicit BenchGame(int32_t levelNumber, HeadlessOptions options = PlayerOptions())
+        : session(std::move(options)), level(levelNumber) {
         Engine& engine = session.GetEngine();
         RegisterMenuScenes(engine, CORNERED_BUILD_RESOURCES);
         RegisterChaseScenes(engine, CORNERED_BUILD_RESOURCES);
@@ -209,6 +215,49 @@ void BM_LoadChaseSceneToCountdown(benchmark::State& state) {
     state.counters["frames"] = frames;
 }
 BENCHMARK(BM_LoadChaseSceneToCountdown)->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// As above on a resource folder without maps, the web build's first visit: the maps are
+// computed behind the loading bar (into the loader's cache folder, emptied before each load).
+void BM_LoadChaseSceneComputingItsMapsToCountdown(benchmark::State& state) {
+    const auto level = static_cast<int32_t>(state.range(0));
+    const testing::TempFolder folder("bench");
+    const std::filesystem::path resources = folder.Path() / "resources";
+    const std::filesystem::path cache = folder.Path() / "cache";
+    std::filesystem::copy(CORNERED_BUILD_RESOURCES, resources, std::filesystem::copy_options::recursive);
+    for (const auto& entry : std::filesystem::directory_iterator(resources)) {
+        if (entry.path().filename().string().find("_map_level") != std::string::npos) {
+            std::filesystem::remove(entry.path());
+        }
+    }
+    HeadlessOptions options = PlayerOptions();
+    options.resourceFolder = resources;
+    options.cacheFolder = cache;
+    BenchGame game(level, std::move(options));
+    int frames = 0;
+    double longestFrame = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.Session().LoadScene(EMPTY_SCENE);
+        std::filesystem::remove_all(cache);
+        state.ResumeTiming();
+        game.Session().LoadScene(ChaseSceneName(level));
+        frames = 0;
+        do {
+            const auto start = std::chrono::steady_clock::now();
+            game.Session().RunFrames(1);
+            const std::chrono::duration<double, std::milli> frame = std::chrono::steady_clock::now() - start;
+            longestFrame = std::max(longestFrame, frame.count());
+            ++frames;
+        } while (game.Status() != GameManagerScript::GAME_PAUSED && frames < 6000);
+    }
+    state.counters["frames"] = frames;
+    state.counters["longest_frame_ms"] = longestFrame;
+}
+BENCHMARK(BM_LoadChaseSceneComputingItsMapsToCountdown)
+    ->DenseRange(1, 5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace cornered::bench

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -46,6 +47,11 @@ public:
     static constexpr const char* PATH_MAP_FILE_NAME = "path_map_level";
     static constexpr int32_t MAX_PREV_POSITIONS_QUEUE_SIZE = 10;
     static constexpr size_t PATH_HIGHLIGHT_SLOT_COUNT = 100;
+    // The time a loading frame gives to computing a missing best-move map: with the rest of
+    // the frame it stays near 60 frames a second, and a phone's browser, several times
+    // slower, still draws the loading bar well inside 50 ms (a frame overruns the budget by
+    // at most one chaser position).
+    static constexpr std::chrono::milliseconds MAP_BUILD_FRAME_BUDGET{12};
 
     // Orders local move candidates by decreasing distance from the chaser.
     class MoveComparer {
@@ -83,7 +89,9 @@ public:
     void UpdateBlueGlow();
 
     // Map loading, one step per frame before the match (primary escaper only), and the
-    // hand-over of the maps to the other escaper.
+    // hand-over of the maps to the other escaper. A missing best-move map is computed for as
+    // many chaser positions a frame as fit in the budget (at least one).
+    void SetMapBuildFrameBudget(std::chrono::steady_clock::duration budget) { mapBuildFrameBudget = budget; }
     void LoadMoveMap();
     void UpdateNonPrimaryEscaperWithMoveAndPathMap();
 
@@ -218,15 +226,21 @@ private:
     void UpdatePathOnChaserForNavControlsEducation();
     void ChooseCharacter();
     void SetLoadingProgress(float progress);
+    // The chaser positions of one loading frame, then the map is complete.
+    void ComputeBestMovesForAFrame();
     // No best-move resource to read: none shipped, or a damaged one.
     bool IsBestMoveResourceMissing() const;
     // The distance and path maps (and the path map file), unless computed already.
     void ComputeDistanceMapOnce();
+    // The distance and path maps, without the file.
+    void FillDistanceAndPathMaps();
     MapBoard MapFileBoard() const;
 
     // A board where no two free positions are joined leaves the distance map empty; this
     // keeps the map loader from computing (and writing) it again at every step.
     bool distanceMapComputed = false;
+    // The map loader computed the distances in one frame and writes the path file in the next.
+    bool pathMapFileDue = false;
     bool bestMoveResourceDamaged = false;
 
     // Search caches and bookkeeping, not part of the escaper's game state.
@@ -242,6 +256,7 @@ private:
                                                    float lastMargin);
 
     MapSearch mapSearch = MapSearch::Fast;
+    std::chrono::steady_clock::duration mapBuildFrameBudget = MAP_BUILD_FRAME_BUDGET;
     std::shared_ptr<FastMaps> fastMaps;
     mutable bool missingColliderLogged = false;
     bool marginWarningLogged = false;

@@ -9,8 +9,11 @@
 
 namespace cornered {
 
-ResourceLoader::ResourceLoader(std::filesystem::path resourceFolder, std::unique_ptr<TaskRunner> taskRunner)
-    : folder(std::move(resourceFolder)), tasks(std::move(taskRunner)) {}
+ResourceLoader::ResourceLoader(std::filesystem::path resourceFolder, std::unique_ptr<TaskRunner> taskRunner,
+                               std::optional<std::filesystem::path> writableCache)
+    : folder(std::move(resourceFolder)), tasks(std::move(taskRunner)), cacheFolder(std::move(writableCache)) {}
+
+void ResourceLoader::SetAfterWrite(std::function<void()> hook) { afterWrite = std::move(hook); }
 
 bool ResourceLoader::IsValidName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.back() == '/') return false;
@@ -22,21 +25,41 @@ bool ResourceLoader::IsValidName(std::string_view name) {
     return name.find("//") == std::string_view::npos;
 }
 
+std::filesystem::path ResourceLoader::ReadPath(const std::filesystem::path& relative) const {
+    if (cacheFolder) {
+        std::error_code ignored;
+        std::filesystem::path cached = *cacheFolder / relative;
+        if (std::filesystem::exists(cached, ignored)) return cached;
+    }
+    return folder / relative;
+}
+
 std::optional<std::filesystem::path> ResourceLoader::TextResourcePath(std::string_view name) const {
     if (!IsValidName(name)) return std::nullopt;
-    return folder / (std::string(name) + ".txt");
+    return ReadPath(std::string(name) + ".txt");
+}
+
+std::optional<std::filesystem::path> ResourceLoader::SoundPath(std::string_view name) const {
+    if (!IsValidName(name)) return std::nullopt;
+    return ReadPath(std::filesystem::path("sounds") / (std::string(name) + ".wav"));
 }
 
 std::shared_ptr<TextResourceRequest> ResourceLoader::LoadTextAsync(std::string_view name) {
     auto request = std::make_shared<TextResourceRequest>();
     request->name = std::string(name);
-    const auto path = TextResourcePath(name);
-    if (!path) Log("Resource name \"" + request->name + "\" is not valid; loading nothing");
+    const bool valid = IsValidName(name);
+    if (!valid) Log("Resource name \"" + request->name + "\" is not valid; loading nothing");
+    const std::filesystem::path relative = std::string(name) + ".txt";
+    std::optional<std::filesystem::path> cached;
+    if (valid && cacheFolder) cached = *cacheFolder / relative;
+    std::optional<std::filesystem::path> shipped;
+    if (valid) shipped = folder / relative;
     // The read owns its result until the completion hands it to the request on the main thread.
     auto text = std::make_shared<std::optional<std::string>>();
     tasks->Run(
-        [text, path] {
-            if (path) *text = ReadTextFile(*path);
+        [text, cached, shipped] {
+            if (cached) *text = ReadTextFile(*cached);
+            if (!*text && shipped) *text = ReadTextFile(*shipped);
         },
         [request, text] {
             request->text = std::move(*text);
@@ -47,18 +70,32 @@ std::shared_ptr<TextResourceRequest> ResourceLoader::LoadTextAsync(std::string_v
 
 void ResourceLoader::CompleteFinishedLoads() { tasks->CompleteFinished(); }
 
-bool ResourceLoader::WriteTextResource(std::string_view name, std::string_view text) const {
-    const auto path = TextResourcePath(name);
-    if (!path) {
+bool ResourceLoader::WriteFile(std::string_view name, const std::filesystem::path& relative,
+                               std::string_view bytes) const {
+    if (!IsValidName(name)) {
         Log("Resource name \"" + std::string(name) + "\" is not valid; nothing written");
         return false;
     }
+    const std::filesystem::path path = cacheFolder.value_or(folder) / relative;
     std::string error;
-    if (!WriteTextFileAtomically(*path, text, &error)) {
-        Log("Could not write " + path->string() + ": " + error);
+    std::error_code folderError;
+    // The cache folder is made on first use; the resource folder always exists.
+    if (cacheFolder) std::filesystem::create_directories(path.parent_path(), folderError);
+    if (folderError || !WriteTextFileAtomically(path, bytes, &error)) {
+        Log("Could not write " + path.string() + ": " + (folderError ? folderError.message() : error));
         return false;
     }
+    ++writeCount;
+    if (afterWrite) afterWrite();
     return true;
+}
+
+bool ResourceLoader::WriteTextResource(std::string_view name, std::string_view text) const {
+    return WriteFile(name, std::string(name) + ".txt", text);
+}
+
+bool ResourceLoader::WriteSound(std::string_view name, const PcmSound& sound) const {
+    return WriteFile(name, std::filesystem::path("sounds") / (std::string(name) + ".wav"), WavBytes(sound));
 }
 
 bool ResourceLoader::HasImage(std::string_view name) const {

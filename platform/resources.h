@@ -1,19 +1,26 @@
 // The game's resource folder: text resources loaded in the background (on the backend's task
-// runner), images and colour gradients by name, and atomic writes of text resources (the map
-// builder's output).
+// runner), images and colour gradients by name, sounds by name, and atomic writes of text
+// resources and sounds (what the game builds when they are missing: maps, on the web sounds).
+//
+// An optional cache folder holds what the game builds where the resource folder is read-only
+// or not kept (the web build ships no maps or sounds and keeps them in browser storage): text
+// resources and sounds are looked for there first, and every write goes there.
 //
 // A resource name is a relative name without extension ("best_move_map_level1"); it may
 // hold letters, digits, '_', '-' and '/' between folder names, never "..", so a name can
 // only ever point inside the resource folder.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/task_runner.h"
+#include "platform/wav_file.h"
 
 namespace cornered {
 
@@ -45,21 +52,37 @@ struct ColorGradient {
 
 class ResourceLoader {
 public:
-    // Background reads run on `tasks`.
-    ResourceLoader(std::filesystem::path folder, std::unique_ptr<TaskRunner> tasks);
+    // Background reads run on `tasks`; built resources go to `cacheFolder` when given.
+    ResourceLoader(std::filesystem::path folder, std::unique_ptr<TaskRunner> tasks,
+                   std::optional<std::filesystem::path> cacheFolder = std::nullopt);
 
     const std::filesystem::path& Folder() const { return folder; }
+    const std::optional<std::filesystem::path>& CacheFolder() const { return cacheFolder; }
 
-    // Starts reading "<folder>/<name>.txt" on the task runner. The request is marked done
-    // at a frame boundary after the read finishes (CompleteFinishedLoads()).
+    // Starts reading "<name>.txt", from the cache folder when it is there, else from the
+    // resource folder, on the task runner. The request is marked done at a frame boundary
+    // after the read finishes (CompleteFinishedLoads()).
     std::shared_ptr<TextResourceRequest> LoadTextAsync(std::string_view name);
     // Frame boundary: publishes finished reads.
     void CompleteFinishedLoads();
 
-    // The path of a text resource, or nothing when the name is not a valid resource name.
+    // The file a text resource is read from (the cache folder's when it is there), or
+    // nothing when the name is not a valid resource name.
     std::optional<std::filesystem::path> TextResourcePath(std::string_view name) const;
-    // Writes "<folder>/<name>.txt" atomically; logs and returns false on failure.
+    // Writes "<name>.txt" atomically into the cache folder, or the resource folder without
+    // one; logs and returns false on failure.
     bool WriteTextResource(std::string_view name, std::string_view text) const;
+
+    // The file of sound `name` ("sounds/<name>.wav", the cache folder's when it is there), or
+    // nothing when the name is not a valid resource name.
+    std::optional<std::filesystem::path> SoundPath(std::string_view name) const;
+    // Writes "sounds/<name>.wav" atomically, as WriteTextResource writes.
+    bool WriteSound(std::string_view name, const PcmSound& sound) const;
+
+    // Runs after every file written (the web build saves its storage there).
+    void SetAfterWrite(std::function<void()> afterWrite);
+    // How many files were written so far: a reader that found nothing may look again.
+    uint64_t WriteCount() const { return writeCount; }
 
     // Images and gradient presets by name. An unknown name is logged once and answered
     // with nothing; the caller keeps its current look.
@@ -69,8 +92,15 @@ public:
     static bool IsValidName(std::string_view name);
 
 private:
+    // The cache folder's file when it exists there, else the resource folder's.
+    std::filesystem::path ReadPath(const std::filesystem::path& relative) const;
+    bool WriteFile(std::string_view name, const std::filesystem::path& relative, std::string_view bytes) const;
+
     std::filesystem::path folder;
     std::unique_ptr<TaskRunner> tasks;
+    std::optional<std::filesystem::path> cacheFolder;
+    std::function<void()> afterWrite;
+    mutable uint64_t writeCount = 0;
 };
 
 }  // namespace cornered

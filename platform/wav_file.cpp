@@ -78,7 +78,7 @@ std::optional<PcmSound> ReadWavFile(const std::filesystem::path& path, std::stri
     return ParseWav(bytes, error);
 }
 
-bool WriteWavFile(const std::filesystem::path& path, const PcmSound& sound) {
+std::string WavBytes(const PcmSound& sound) {
     const auto dataBytes = static_cast<uint32_t>(sound.samples.size() * 2);
     std::string out;
     out.reserve(44 + dataBytes);
@@ -94,7 +94,19 @@ bool WriteWavFile(const std::filesystem::path& path, const PcmSound& sound) {
     Put16(out, 16);
     out += "data";
     Put32(out, dataBytes);
-    for (int16_t s : sound.samples) Put16(out, static_cast<uint16_t>(s));
+    // Written in place: a byte at a time through the string is slow in the browser.
+    const size_t header = out.size();
+    out.resize(header + dataBytes);
+    for (size_t i = 0; i < sound.samples.size(); ++i) {
+        const auto bits = static_cast<uint16_t>(sound.samples[i]);
+        out[header + 2 * i] = static_cast<char>(bits & 0xFF);
+        out[header + 2 * i + 1] = static_cast<char>(bits >> 8);
+    }
+    return out;
+}
+
+bool WriteWavFile(const std::filesystem::path& path, const PcmSound& sound) {
+    const std::string out = WavBytes(sound);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(out.data(), static_cast<std::streamsize>(out.size()));
     return static_cast<bool>(file);

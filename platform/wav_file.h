@@ -24,6 +24,8 @@ struct PcmSound {
 std::optional<PcmSound> ReadWavFile(const std::filesystem::path& path, std::string& error);
 // Parses the bytes of a WAV file.
 std::optional<PcmSound> ParseWav(const std::vector<uint8_t>& bytes, std::string& error);
+// The bytes of a 16-bit PCM WAV file of the sound.
+std::string WavBytes(const PcmSound& sound);
 bool WriteWavFile(const std::filesystem::path& path, const PcmSound& sound);
 
 }  // namespace cornered

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/audio_source.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
@@ -15,7 +16,7 @@
 
 namespace cornered {
 
-DesktopAudio::DesktopAudio(std::filesystem::path resourceFolder) : folder(std::move(resourceFolder)) {
+DesktopAudio::DesktopAudio() {
     ALCdevice* opened = alcOpenDevice(nullptr);
     if (opened == nullptr) {
         Log("No audio device could be opened; the game runs without sound");
@@ -43,15 +44,15 @@ DesktopAudio::~DesktopAudio() {
     alcCloseDevice(static_cast<ALCdevice*>(device));
 }
 
-const DesktopAudio::Clip* DesktopAudio::ClipNamed(const std::string& name) {
+const DesktopAudio::Clip* DesktopAudio::ClipNamed(const ResourceLoader& resources, const std::string& name) {
     const auto found = clips.find(name);
     if (found != clips.end()) return &found->second;
     if (missingClips.count(name) != 0) return nullptr;
-    const std::filesystem::path path = folder / "sounds" / (name + ".wav");
+    const std::optional<std::filesystem::path> path = resources.SoundPath(name);
     std::string error = "not a valid sound name";
-    std::optional<PcmSound> sound = ResourceLoader::IsValidName(name) ? ReadWavFile(path, error) : std::nullopt;
+    std::optional<PcmSound> sound = path ? ReadWavFile(*path, error) : std::nullopt;
     if (!sound || sound->samples.empty()) {
-        Log("Sound " + path.string() + " " + (sound ? "is empty" : error) + "; it stays silent");
+        Log("Sound " + (path ? path->string() : name) + " " + (sound ? "is empty" : error) + "; it stays silent");
         missingClips.insert(name);
         return nullptr;
     }
@@ -81,6 +82,11 @@ void DesktopAudio::Sync(Scene* scene, bool inBackground) {
         lastScene = scene;
     }
     if (scene == nullptr) return;
+    const ResourceLoader& resources = scene->GetEngine().Resources();
+    if (resources.WriteCount() != missingSinceWrite) {
+        missingClips.clear();
+        missingSinceWrite = resources.WriteCount();
+    }
     for (const auto& object : scene->Objects()) {
         for (const auto& component : object->Components()) {
             auto* audio = dynamic_cast<AudioSource*>(component.get());
@@ -94,18 +100,18 @@ void DesktopAudio::Sync(Scene* scene, bool inBackground) {
             if (active && !voice.wasActive && audio->playOnStart) audio->Play();
             if (!active && voice.wasActive) audio->Stop();
             voice.wasActive = active;
-            SyncVoice(*audio, voice);
+            SyncVoice(resources, *audio, voice);
         }
     }
 }
 
-void DesktopAudio::SyncVoice(AudioSource& audio, Voice& voice) {
+void DesktopAudio::SyncVoice(const ResourceLoader& resources, AudioSource& audio, Voice& voice) {
     const bool wanted = voice.wasActive && audio.IsPlaying();
     if (!wanted) {
         if (voice.source != 0) alSourcePause(voice.source);
         return;
     }
-    const Clip* clip = ClipNamed(audio.clip);
+    const Clip* clip = ClipNamed(resources, audio.clip);
     if (clip == nullptr || context == nullptr) return;
     if (voice.source == 0 || voice.clip != audio.clip) {
         Silence(voice);

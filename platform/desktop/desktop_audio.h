@@ -3,13 +3,15 @@
 // and it seeks when the game sets a position. An object that becomes active starts its
 // source when `playOnStart` is set; one that becomes inactive stops it.
 //
-// Clips are sounds/<clip>.wav in the resource folder. A missing clip is logged once and
-// stays silent; without an audio device the game runs silently after one log line. While the
-// app is in the background every voice is held; sources that come or go meanwhile start or
-// stop when it is back.
+// Clips are the sounds the scene's resource loader finds by name (sounds/<clip>.wav, in its
+// cache folder first). A missing clip is logged once and stays silent until the loader writes
+// a file (on the web the game makes its sounds as it runs), when it is looked for again;
+// without an audio device the game runs silently after one log line. While the app is in the
+// background every voice is held; sources that come or go meanwhile start or stop when it is
+// back.
 #pragma once
 
-#include <filesystem>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -18,11 +20,12 @@
 namespace cornered {
 
 class AudioSource;
+class ResourceLoader;
 class Scene;
 
 class DesktopAudio {
 public:
-    explicit DesktopAudio(std::filesystem::path resourceFolder);
+    DesktopAudio();
     ~DesktopAudio();
     DesktopAudio(const DesktopAudio&) = delete;
     DesktopAudio& operator=(const DesktopAudio&) = delete;
@@ -44,15 +47,15 @@ private:
         bool wasActive = false;
     };
 
-    const Clip* ClipNamed(const std::string& name);
-    void SyncVoice(AudioSource& audio, Voice& voice);
+    const Clip* ClipNamed(const ResourceLoader& resources, const std::string& name);
+    void SyncVoice(const ResourceLoader& resources, AudioSource& audio, Voice& voice);
     void Silence(Voice& voice);
 
-    std::filesystem::path folder;
     void* device = nullptr;   // ALCdevice
     void* context = nullptr;  // ALCcontext
     std::map<std::string, Clip, std::less<>> clips;
     std::set<std::string, std::less<>> missingClips;
+    uint64_t missingSinceWrite = 0;  // the loader's write count when they were missed
     const Scene* lastScene = nullptr;
     std::unordered_map<AudioSource*, Voice> voices;
 };

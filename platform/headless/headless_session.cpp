@@ -19,8 +19,8 @@ HeadlessSession::HeadlessSession(HeadlessOptions options)
                                                  : std::make_unique<SettingsStore>();
     }
     // Reads run at the frame boundary after they start, so a run repeats frame for frame.
-    services.resources =
-        std::make_unique<ResourceLoader>(options.resourceFolder, std::make_unique<FrameBoundaryTaskRunner>());
+    services.resources = std::make_unique<ResourceLoader>(
+        options.resourceFolder, std::make_unique<FrameBoundaryTaskRunner>(), options.cacheFolder);
     auto systemServices = std::make_unique<HeadlessSystem>();
     systemServices->packageIdentifier = options.packageIdentifier;
     system = systemServices.get();

@@ -34,6 +34,8 @@ struct HeadlessOptions {
     // A store made by the caller (for example one it has read or filled); replaces settingsFile.
     std::unique_ptr<SettingsStore> settings;
     std::filesystem::path resourceFolder;
+    // Where the resource loader keeps what the game builds (see ResourceLoader); none by default.
+    std::optional<std::filesystem::path> cacheFolder;
     std::optional<uint64_t> seed;
     int screenWidth = 1920;
     int screenHeight = 1080;

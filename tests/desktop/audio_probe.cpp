@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         return std::string();
     });
     session.LoadScene("Probe");
-    cornered::DesktopAudio audio(argv[1]);
+    cornered::DesktopAudio audio;
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::strtod(argv[4], nullptr));
     while (std::chrono::steady_clock::now() < end) {
         session.RunFrames(1);

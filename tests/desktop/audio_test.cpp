@@ -3,11 +3,13 @@
 // playback position is honoured and kept up to date, and missing clips or devices mean
 // silence, not failure.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -112,7 +114,7 @@ protected:
             return std::string();
         });
         session->LoadScene("Sounds");
-        audio = std::make_unique<DesktopAudio>(CORNERED_BUILD_RESOURCES);
+        audio = std::make_unique<DesktopAudio>();
     }
 
     void Frame() {
@@ -185,6 +187,53 @@ TEST_F(SoundInScene, AMissingClipIsSilentAndReportedOnce) {
     for (const std::string& line : log.Lines()) reports += line.find("NoSuchSound") != std::string::npos ? 1 : 0;
     EXPECT_EQ(reports, 1);
     EXPECT_TRUE(missing->IsPlaying()) << "the game still sees it playing";
+}
+
+// On the web the game makes its sounds as it runs: a clip a scene asked for before it was
+// made plays once it is written.
+TEST(Sound, AClipMadeAfterItWasMissedPlaysOnceWritten) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("cornered-made-clip-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "sounds");
+    HeadlessOptions options;
+    options.resourceFolder = folder;
+    HeadlessSession session(std::move(options));
+    AudioSource* source = nullptr;
+    session.GetEngine().RegisterScene("Sounds", [&source](Scene& scene) {
+        source = &scene.CreateObject("Made").AddComponent<AudioSource>();
+        source->clip = "MadeLater";
+        source->loop = true;
+        source->playOnStart = true;
+        return std::string();
+    });
+    DesktopAudio audio;
+    ASSERT_TRUE(audio.HasDevice());
+    auto frame = [&] {
+        session.RunFrames(1);
+        audio.Sync(session.GetEngine().CurrentScene(), session.GetEngine().InBackground());
+    };
+    session.LoadScene("Sounds");
+    {
+        ScopedLogCapture log;
+        frame();
+        ASSERT_EQ(log.Lines().size(), 1u) << "reported missing";
+    }
+    PcmSound tone;
+    tone.samples.assign(44100, 0);
+    for (size_t i = 0; i < tone.samples.size(); ++i) tone.samples[i] = static_cast<int16_t>(i % 200 * 100);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(source->Time(), 0.0f) << "silent while missing";
+    ASSERT_TRUE(session.GetEngine().Resources().WriteSound("MadeLater", tone));
+
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (source->Time() <= 0.05f && std::chrono::steady_clock::now() < end) {
+        frame();
+        std::this_thread::yield();
+    }
+    EXPECT_GT(source->Time(), 0.05f) << "it plays";
+    std::filesystem::remove_all(folder);
 }
 
 TEST(WavFile, BrokenFilesAreRefusedWithAReason) {

@@ -4,11 +4,14 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/frame_boundary_task_runner.h"
 #include "platform/log.h"
 #include "platform/text_file.h"
 #include "platform/thread_task_runner.h"
+#include "platform/wav_file.h"
 #include "test_scene.h"
 
 namespace cornered {
@@ -120,6 +123,75 @@ TEST_F(ResourcesTest, WritesReplaceFilesWholeAndReportFailures) {
     EXPECT_FALSE(nowhere.WriteTextResource("path_map_level2", "x"));
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find("path_map_level2"), std::string::npos);
+}
+
+// Where the resource folder is not kept (the web build), what the game builds lives in a
+// cache folder: read there first, written only there, and each write is followed by the
+// loader's after-write hook. Without a cache folder nothing changes.
+TEST_F(ResourcesTest, ACacheFolderIsReadFirstAndTakesEveryWrite) {
+    const std::filesystem::path shipped = folder / "resources";
+    const std::filesystem::path cache = folder / "storage" / "cache";  // made on the first write
+    std::filesystem::create_directories(shipped / "sounds");
+    ASSERT_TRUE(WriteTextFileAtomically(shipped / "both.txt", "shipped"));
+    ASSERT_TRUE(WriteTextFileAtomically(shipped / "shipped_only.txt", "shipped"));
+    PcmSound beep;
+    beep.samples = {1, -2, 3};
+    ASSERT_TRUE(WriteWavFile(shipped / "sounds" / "Beep.wav", beep));
+
+    struct Case {
+        const char* what;
+        std::optional<std::filesystem::path> cacheFolder;
+        std::filesystem::path writtenTo;  // where built resources go
+    };
+    const Case cases[] = {{"with a cache folder", cache, cache}, {"without one", std::nullopt, shipped}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder / "storage");
+        ResourceLoader resources(shipped, std::make_unique<FrameBoundaryTaskRunner>(), c.cacheFolder);
+        int writes = 0;
+        resources.SetAfterWrite([&writes] { ++writes; });
+        EXPECT_EQ(resources.TextResourcePath("both"), shipped / "both.txt") << "nothing cached yet";
+
+        ASSERT_TRUE(resources.WriteTextResource("both", "built"));
+        ASSERT_TRUE(resources.WriteTextResource("built_only", "built"));
+        EXPECT_EQ(writes, 2);
+        EXPECT_EQ(ReadTextFile(c.writtenTo / "both.txt"), std::optional<std::string>("built"));
+        if (c.cacheFolder) {
+            EXPECT_EQ(ReadTextFile(shipped / "both.txt"), std::optional<std::string>("shipped"))
+                << "the resource folder is left as shipped";
+        }
+        EXPECT_EQ(resources.TextResourcePath("both"), c.writtenTo / "both.txt");
+        EXPECT_EQ(resources.TextResourcePath("shipped_only"), shipped / "shipped_only.txt");
+
+        auto both = resources.LoadTextAsync("both");
+        auto shippedOnly = resources.LoadTextAsync("shipped_only");
+        auto builtOnly = resources.LoadTextAsync("built_only");
+        auto neither = resources.LoadTextAsync("neither");
+        resources.CompleteFinishedLoads();
+        EXPECT_EQ(both->Text(), std::optional<std::string>("built"));
+        EXPECT_EQ(shippedOnly->Text(), std::optional<std::string>("shipped"));
+        EXPECT_EQ(builtOnly->Text(), std::optional<std::string>("built"));
+        EXPECT_FALSE(neither->Text().has_value());
+
+        EXPECT_EQ(resources.SoundPath("Beep"), shipped / "sounds" / "Beep.wav");
+        PcmSound built;
+        built.samples = {7, 8};
+        ASSERT_TRUE(resources.WriteSound("Beep", built));
+        EXPECT_EQ(writes, 3);
+        ASSERT_EQ(resources.SoundPath("Beep"), c.writtenTo / "sounds" / "Beep.wav");
+        std::string error;
+        const std::optional<PcmSound> read = ReadWavFile(*resources.SoundPath("Beep"), error);
+        ASSERT_TRUE(read.has_value()) << error;
+        EXPECT_EQ(read->samples, built.samples);
+
+        ScopedLogCapture log;
+        EXPECT_FALSE(resources.WriteTextResource("../escape", "x"));
+        EXPECT_FALSE(resources.SoundPath("../escape").has_value());
+        EXPECT_EQ(writes, 3) << "a refused write is no write";
+        EXPECT_EQ(resources.WriteCount(), 3u);
+        // Put the shipped sound back for the next case.
+        ASSERT_TRUE(WriteWavFile(shipped / "sounds" / "Beep.wav", beep));
+    }
 }
 
 TEST_F(ResourcesTest, GradientPresetsByName) {

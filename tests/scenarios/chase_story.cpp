@@ -35,6 +35,7 @@ HeadlessOptions MakeHeadlessOptions(const StoryOptions& options, const std::file
     HeadlessOptions headless;
     headless.settingsFile = dataFolder / SETTINGS_FILE_NAME;
     headless.resourceFolder = options.resourceFolder;
+    headless.cacheFolder = options.cacheFolder;
     headless.seed = options.seed;
     headless.frameTime = options.frameTime;
     if (options.makeHttp) {

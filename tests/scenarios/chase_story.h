@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,8 @@ struct StoryOptions {
     uint64_t seed = 1;
     double frameTime = FRAME_TIME;
     std::filesystem::path resourceFolder = CORNERED_BUILD_RESOURCES;
+    // The resource loader's cache folder, as the web build has one.
+    std::optional<std::filesystem::path> cacheFolder;
     // Makes a real HTTP client; without one every probe is answered as offline.
     std::function<std::unique_ptr<HttpClient>(MainThreadPoster)> makeHttp;
 };

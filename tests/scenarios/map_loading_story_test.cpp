@@ -1,16 +1,20 @@
-// A level whose board has no map resources: the escaper computes the best-move map one
-// chaser position per frame behind the loading bar, writes both maps and the match starts;
+// A level whose board has no map resources: the escaper computes the best-move map behind the
+// loading bar, the distances in a frame, then as many chaser positions a frame as its time
+// budget allows (one at least),
+// writes both maps, the same whatever the budget, and the match starts;
 // a level whose map resources are damaged, which are computed and written as missing ones
 // are; and a board on which no two free positions are joined, whose (empty) distances are
 // computed once, not at every step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "board/constants.h"
@@ -30,7 +34,7 @@ namespace {
 
 using Names = ChaseSceneNames;
 
-constexpr const char* STEP_LOG = "Updated best move map for chaser position index ";
+constexpr const char* STEP_LOG = "Updated best move map for chaser positions ";
 
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -51,6 +55,30 @@ std::vector<std::string> StepLines(const ScopedLogCapture& log) {
     return lines;
 }
 
+// The first and last chaser position of each frame's step line.
+std::vector<std::pair<int32_t, int32_t>> StepRanges(const ScopedLogCapture& log) {
+    std::vector<std::pair<int32_t, int32_t>> ranges;
+    for (const std::string& line : StepLines(log)) {
+        std::istringstream words(line.substr(std::string(STEP_LOG).size()));
+        int32_t first = -1, last = -1;
+        std::string to;
+        words >> first >> to >> last;
+        ranges.emplace_back(first, last);
+    }
+    return ranges;
+}
+
+// The step lines cover the chaser positions 0..positions-1 in order, each once.
+void ExpectEveryPositionOnce(const ScopedLogCapture& log, size_t positions) {
+    int32_t next = 0;
+    for (const auto& [first, last] : StepRanges(log)) {
+        EXPECT_EQ(first, next);
+        EXPECT_GE(last, first);
+        next = last + 1;
+    }
+    EXPECT_EQ(next, static_cast<int32_t>(positions));
+}
+
 std::vector<std::string> LinesWith(const ScopedLogCapture& log, const std::string& part) {
     std::vector<std::string> lines;
     for (const std::string& line : log.Lines()) {
@@ -63,7 +91,7 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
-TEST(MapLoadingStory, WithoutItsMapsALevelComputesOnePositionAFrameWritesThemAndIsPlayed) {
+TEST(MapLoadingStory, WithoutItsMapsALevelWithNoTimeToSpareComputesOnePositionAFrameWritesThemAndIsPlayed) {
     constexpr int32_t LEVEL = 2;
     constexpr int32_t LAYOUT = 2;
     TempFolder resources("resources");
@@ -73,6 +101,7 @@ TEST(MapLoadingStory, WithoutItsMapsALevelComputesOnePositionAFrameWritesThemAnd
     story.OpenLevel(LEVEL);
 
     EscaperScript& escaper = story.Escaper();
+    escaper.SetMapBuildFrameBudget(std::chrono::steady_clock::duration::zero());
     const Slider& loadingBar = *story.Object(Names::LOADING_BAR).GetComponent<Slider>();
     const auto positions = static_cast<int32_t>(escaper.GetValidPositions().size());
     ASSERT_GT(positions, 100);
@@ -81,6 +110,11 @@ TEST(MapLoadingStory, WithoutItsMapsALevelComputesOnePositionAFrameWritesThemAnd
     const std::filesystem::path bestMoveFile =
         MapFile(resources.Path(), EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT);
     const std::filesystem::path pathFile = MapFile(resources.Path(), EscaperScript::PATH_MAP_FILE_NAME, LAYOUT);
+    story.Frames(1);
+    EXPECT_EQ(escaper.CurChaserPositionIndex(), 0) << "the distances take a frame of their own";
+    EXPECT_FALSE(escaper.GetDistanceMap().empty());
+    EXPECT_FALSE(std::filesystem::exists(pathFile)) << "written in the next frame";
+    EXPECT_EQ(loadingBar.Value(), 1.0f / static_cast<float>(positions)) << "the bar moves with the distances";
     int32_t steps = 0;
     while (true) {
         const int32_t before = escaper.CurChaserPositionIndex();
@@ -95,7 +129,7 @@ TEST(MapLoadingStory, WithoutItsMapsALevelComputesOnePositionAFrameWritesThemAnd
         EXPECT_TRUE(story.Player().IsActive(Names::LOADING_BAR));
         EXPECT_EQ(story.Status(), GameManagerScript::GAME_NOT_STARTED);
         if (steps == 1) {
-            EXPECT_TRUE(std::filesystem::exists(pathFile)) << "written with the distances, in the first step";
+            EXPECT_TRUE(std::filesystem::exists(pathFile)) << "written in the frame after the distances";
         }
         EXPECT_FALSE(std::filesystem::exists(bestMoveFile)) << "written once complete";
     }
@@ -116,7 +150,8 @@ TEST(MapLoadingStory, WithoutItsMapsALevelComputesOnePositionAFrameWritesThemAnd
     const std::vector<std::string> lines = StepLines(log);
     ASSERT_EQ(lines.size(), static_cast<size_t>(positions));
     for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string index = STEP_LOG + std::to_string(i) + " in ";
+        const std::string index =
+            STEP_LOG + std::to_string(i) + " to " + std::to_string(i) + " of " + std::to_string(positions) + " in ";
         EXPECT_EQ(lines[i].rfind(index, 0), 0u) << lines[i];
         EXPECT_EQ(lines[i].substr(lines[i].size() - 3), " ms") << lines[i];
     }
@@ -134,6 +169,71 @@ TEST(MapLoadingStory, WithoutItsMapsALevelComputesOnePositionAFrameWritesThemAnd
     story.PutChaserNextTo(Names::ESCAPER);
     story.Frames(1);
     EXPECT_EQ(story.Status(), GameManagerScript::GAME_WON);
+}
+
+// A budget decides only how many frames the loading takes: the files are the shipped ones.
+TEST(MapLoadingStory, TheComputedMapsAreTheShippedOnesWhateverTheFrameBudget) {
+    constexpr int32_t LEVEL = 1;
+    constexpr int32_t LAYOUT = 1;
+    const std::filesystem::path shipped = CORNERED_BUILD_RESOURCES;
+    const std::string shippedBestMoves = ReadFile(MapFile(shipped, EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT));
+    const std::string shippedPaths = ReadFile(MapFile(shipped, EscaperScript::PATH_MAP_FILE_NAME, LAYOUT));
+    struct Case {
+        const char* what;
+        std::chrono::steady_clock::duration budget;
+        bool oneFrame;  // surely every position in the first computing frame
+    };
+    const std::vector<Case> cases = {{"a small budget", std::chrono::microseconds(300), false},
+                                     {"the game's budget", EscaperScript::MAP_BUILD_FRAME_BUDGET, false},
+                                     {"all the time there is", std::chrono::hours(1), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder resources("resources");
+        ChaseStory story(OptionsWithoutMaps(resources.Path(), LAYOUT));
+        story.StoreReturningPlayer(LEVEL, LEVEL);
+        const ScopedLogCapture log;
+        story.OpenLevel(LEVEL);
+        story.Escaper().SetMapBuildFrameBudget(c.budget);
+        story.RunUntilStatus(GameManagerScript::GAME_PAUSED, 30.0);
+
+        const size_t positions = story.Escaper().GetValidPositions().size();
+        ExpectEveryPositionOnce(log, positions);
+        if (c.oneFrame) {
+            EXPECT_EQ(StepLines(log).size(), 1u);
+        }
+        EXPECT_TRUE(ReadFile(MapFile(resources.Path(), EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT)) ==
+                    shippedBestMoves);
+        EXPECT_TRUE(ReadFile(MapFile(resources.Path(), EscaperScript::PATH_MAP_FILE_NAME, LAYOUT)) == shippedPaths);
+    }
+}
+
+// The web build keeps what it builds in a cache folder in browser storage: the maps a level
+// computes go there, the resource folder is left alone, and a reload reads them from there.
+TEST(MapLoadingStory, WithACacheFolderTheComputedMapsAreKeptThereAndReadAtTheNextLoad) {
+    constexpr int32_t LEVEL = 1;
+    constexpr int32_t LAYOUT = 1;
+    TempFolder resources("resources");
+    TempFolder storage("storage");
+    StoryOptions options = OptionsWithoutMaps(resources.Path(), LAYOUT);
+    options.cacheFolder = storage.Path() / "cache";
+    const std::filesystem::path shipped = CORNERED_BUILD_RESOURCES;
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load == 0 ? "first load" : "after a reload");
+        ChaseStory story(options);
+        story.StoreReturningPlayer(LEVEL, LEVEL);
+        const ScopedLogCapture log;
+        story.OpenLevel(LEVEL);
+        story.RunUntilStatus(GameManagerScript::GAME_PAUSED, 30.0);
+        EXPECT_EQ(StepLines(log).empty(), load == 1) << "computed once, then read";
+        for (const char* name : {EscaperScript::BEST_MOVE_MAP_FILE_NAME, EscaperScript::PATH_MAP_FILE_NAME}) {
+            EXPECT_TRUE(ReadFile(MapFile(*options.cacheFolder, name, LAYOUT)) ==
+                        ReadFile(MapFile(shipped, name, LAYOUT)))
+                << name;
+            EXPECT_FALSE(std::filesystem::exists(MapFile(resources.Path(), name, LAYOUT))) << name;
+        }
+        EXPECT_FALSE(story.Escaper().GetBestMoveMap()->empty());
+        EXPECT_FALSE(story.Escaper().GetPathMap()->empty());
+    }
 }
 
 // The last position of the first path dropped: the path no longer ends where its key says.
@@ -194,10 +294,14 @@ TEST(MapLoadingStory, ADamagedMapFileIsLoggedOnceAndComputedAndWrittenAsAMissing
             EXPECT_NE(line.find(damagedName + " "), std::string::npos) << line;
             EXPECT_NE(line.find(c.why), std::string::npos) << line;
         }
-        // A damaged best-move map is computed one chaser position a frame; a damaged path map
-        // with the distances, at once.
+        // A damaged best-move map is computed chaser position by chaser position; a damaged
+        // path map with the distances, at once.
         const auto positions = story.Escaper().GetValidPositions().size();
-        EXPECT_EQ(StepLines(log).size(), bestMovesDamaged ? positions : 0u);
+        if (bestMovesDamaged) {
+            ExpectEveryPositionOnce(log, positions);
+        } else {
+            EXPECT_TRUE(StepLines(log).empty());
+        }
         // Both escapers play with the computed maps, which are written out for the next load.
         EXPECT_TRUE(ReadFile(bestMoveFile) == shippedBestMoves);
         EXPECT_TRUE(ReadFile(pathFile) == shippedPaths);
@@ -237,13 +341,14 @@ TEST(MapLoadingStory, OnABoardWithoutJoinedPositionsTheDistancesAreComputedOnce)
         }
     }
     const ScopedLogCapture log;
+    escaper.SetMapBuildFrameBudget(std::chrono::steady_clock::duration::zero());
     story.Frames(1);
     ASSERT_EQ(escaper.GetValidPositions().size(), freePositions.size());
 
     const std::filesystem::path pathFile = MapFile(resources.Path(), EscaperScript::PATH_MAP_FILE_NAME, LAYOUT);
-    story.Frames(1);
+    story.Frames(2);
     ASSERT_EQ(escaper.CurChaserPositionIndex(), 1);
-    ASSERT_TRUE(std::filesystem::exists(pathFile)) << "the first step computes the distances and writes the paths";
+    ASSERT_TRUE(std::filesystem::exists(pathFile)) << "the first steps compute the distances and write the paths";
     std::filesystem::remove(pathFile);
 
     story.RunUntilStatus(GameManagerScript::GAME_PAUSED, 1.0);
