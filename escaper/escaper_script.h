@@ -232,8 +232,6 @@ private:
     bool IsBestMoveResourceMissing() const;
     // The distance and path maps (and the path map file), unless computed already.
     void ComputeDistanceMapOnce();
-    // The distance and path maps, without the file.
-    void FillDistanceAndPathMaps();
     MapBoard MapFileBoard() const;
 
     // A board where no two free positions are joined leaves the distance map empty; this
