@@ -94,10 +94,11 @@ void WebPageGame::StartSession(const std::string& scene) {
         sessionOptions.resourceFolder = RESOURCE_FOLDER;
         sessionOptions.dataFolder = PERSISTENT_DATA_FOLDER;
         sessionOptions.seed = options.seed;
-        WebPresenter* shown = presenter.get();
-        sessionOptions.afterFrame = [shown](Engine& engine, double) {
-            shown->MatchScreenSize(engine);
-            shown->Present(engine);
+        sessionOptions.afterFrame = [this](Engine& engine, double) {
+            // A script's touches are pixels of the headless runner's screen; the autopilot
+            // presses widgets wherever they are.
+            if (!script || !script->Running()) presenter->MatchScreenSize(engine);
+            presenter->Present(engine);
         };
         session = MakeGameSession(sessionOptions);
         presenter->MatchScreenSize(session->GetEngine());
@@ -210,6 +211,8 @@ void WebPageGame::RunScript(const std::string& text) {
         StartSession(scene != nullptr ? scene->Name() : Constants::MAIN_MENU_SCENE);
     }
     scriptResult.reset();
+    const HeadlessOptions headless;
+    session->GetEngine().SetScreenSize(headless.screenWidth, headless.screenHeight);
     script = std::make_unique<ScriptPlayer>(*driver, std::move(parsed.commands), NAME);
 }
 

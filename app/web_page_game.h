@@ -44,8 +44,9 @@ public:
     // {"x":..,"y":..} in CSS pixels of the canvas, or null when no such widget is shown.
     std::string WidgetCenterJson(const std::string& name);
     void SetAutopilot(bool on);
-    // Starts the script on a session from the scene shown now; a script that does not parse
-    // ends at once with status 2.
+    // Starts the script on a session from the scene shown now, on the headless runner's
+    // screen (its touches are pixels of that screen; the frame is stretched over the canvas).
+    // A script that does not parse ends at once with status 2.
     void RunScript(const std::string& text);
     // {"running":bool,"exitCode":N,"message":".."}; exitCode -1 before any script ran.
     std::string ScriptResultJson() const;
