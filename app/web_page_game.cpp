@@ -70,6 +70,7 @@ std::unique_ptr<WebPageGame> WebPageGame::Start(const WebPageOptions& options) {
                                   std::move(post));
     });
     Engine& engine = page->play->GetEngine();
+    page->ApplyConnectivityCheck(engine.Settings());
     RegisterMenuScenes(engine, RESOURCE_FOLDER);
     RegisterChaseScenes(engine, RESOURCE_FOLDER);
     ReturnToMainMenuOnLoadFailure(engine, page->noPlayableScene);
@@ -102,10 +103,16 @@ void WebPageGame::StartSession(const std::string& scene) {
         };
         session = MakeGameSession(sessionOptions);
         presenter->MatchScreenSize(session->GetEngine());
+        ApplyConnectivityCheck(session->GetEngine().Settings());
         driver = std::make_unique<GameDriver>(*session, options.seed);
         session->LoadScene(scene);
     }
     lastSaveCount = session->GetEngine().Settings().SaveCount();
+}
+
+void WebPageGame::ApplyConnectivityCheck(SettingsStore& settings) const {
+    if (options.connectivityCheck)
+        settings.SetString(MatchConfig::CONNECTIVITY_CHECK_KEY, ConnectivityCheckText(*options.connectivityCheck));
 }
 
 bool WebPageGame::Frame(double nowSeconds) {

@@ -12,11 +12,13 @@
 
 #include "app/game_driver.h"
 #include "app/script_player.h"
+#include "match/match_config.h"
 
 namespace cornered {
 
 class Engine;
 class HeadlessSession;
+class SettingsStore;
 class WebGame;
 class WebPresenter;
 
@@ -24,6 +26,8 @@ struct WebPageOptions {
     std::optional<uint64_t> seed;
     std::optional<int32_t> level;
     bool autopilot = false;
+    // Set in the settings for this visit (stored should the game save them).
+    std::optional<ConnectivityCheck> connectivityCheck;
 };
 
 class WebPageGame {
@@ -56,6 +60,7 @@ private:
     Engine& CurrentEngine();
     // Replaces the player's game by a session starting at `scene` (the session stays).
     void StartSession(const std::string& scene);
+    void ApplyConnectivityCheck(SettingsStore& settings) const;
     void AfterFrame();
 
     WebPageOptions options;
