@@ -11,6 +11,11 @@
 
 #include "platform/input.h"
 
+struct EmscriptenKeyboardEvent;
+struct EmscriptenMouseEvent;
+struct EmscriptenTouchEvent;
+struct EmscriptenWheelEvent;
+
 namespace cornered {
 
 class WebCanvas;
@@ -60,17 +65,20 @@ public:
     // apart).
     void PressBack() { ++backPresses; }
 
+private:
+    static int OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
+    static int OnMouse(int type, const EmscriptenMouseEvent* event, void* self);
+    static int OnWheel(int type, const EmscriptenWheelEvent* event, void* self);
+    static int OnKey(int type, const EmscriptenKeyboardEvent* event, void* self);
     // CSS pixels of the canvas to the engine's pixels (origin bottom left).
     float PixelX(double cssX) const;
     float PixelY(double cssY) const;
 
+    const WebCanvas& canvas;
     WebFingers fingers;
     std::array<bool, KEY_COUNT> held{};
     std::array<bool, KEY_COUNT> pressedSinceTake{};
     float scroll = 0.0f;
-
-private:
-    const WebCanvas& canvas;
     int backPresses = 0;
     bool backHeldLastFrame = false;
 };
