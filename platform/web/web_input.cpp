@@ -23,49 +23,6 @@ int KeyIndex(const char* name) {
 
 }  // namespace
 
-int WebFingers::FreeId() const {
-    for (int id = 0;; ++id) {
-        bool taken = false;
-        for (const auto& [pointer, finger] : fingers) taken = taken || finger.id == id;
-        if (!taken) return id;
-    }
-}
-
-void WebFingers::Down(long pointer, float x, float y) {
-    if (fingers.count(pointer) != 0) return;
-    Finger finger{FreeId(), x, y, true};
-    fingers[pointer] = finger;
-    pending.push_back({finger.id, TouchPhase::Began, x, y});
-}
-
-void WebFingers::Move(long pointer, float x, float y) {
-    const auto found = fingers.find(pointer);
-    if (found == fingers.end()) return;
-    Finger& finger = found->second;
-    if (finger.x == x && finger.y == y) return;
-    finger.x = x;
-    finger.y = y;
-    finger.reported = true;
-    pending.push_back({finger.id, TouchPhase::Moved, x, y});
-}
-
-void WebFingers::Up(long pointer, float x, float y, bool cancelled) {
-    const auto found = fingers.find(pointer);
-    if (found == fingers.end()) return;
-    pending.push_back({found->second.id, cancelled ? TouchPhase::Cancelled : TouchPhase::Ended, x, y});
-    fingers.erase(found);
-}
-
-std::vector<Touch> WebFingers::TakeFrameTouches() {
-    for (auto& [pointer, finger] : fingers) {
-        if (!finger.reported) pending.push_back({finger.id, TouchPhase::Stationary, finger.x, finger.y});
-        finger.reported = false;
-    }
-    std::vector<Touch> touches = std::move(pending);
-    pending.clear();
-    return touches;
-}
-
 WebInput::WebInput(const WebCanvas& shown) : canvas(shown) {
     const char* target = WebCanvas::SELECTOR;
     emscripten_set_touchstart_callback(target, this, EM_TRUE, OnTouch);
@@ -127,13 +84,13 @@ EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* event, void* dat
     const float y = input.PixelY(static_cast<double>(event->targetY));
     switch (type) {
         case EMSCRIPTEN_EVENT_MOUSEDOWN:
-            input.fingers.Down(WebFingers::MOUSE, x, y);
+            input.fingers.Down(PointerFingers::MOUSE, x, y);
             break;
         case EMSCRIPTEN_EVENT_MOUSEMOVE:
-            input.fingers.Move(WebFingers::MOUSE, x, y);
+            input.fingers.Move(PointerFingers::MOUSE, x, y);
             break;
         default:
-            input.fingers.Up(WebFingers::MOUSE, x, y, false);
+            input.fingers.Up(PointerFingers::MOUSE, x, y, false);
             break;
     }
     return EM_TRUE;
