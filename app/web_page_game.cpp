@@ -75,7 +75,6 @@ std::unique_ptr<WebPageGame> WebPageGame::Start(const WebPageOptions& options) {
     RegisterChaseScenes(engine, RESOURCE_FOLDER);
     ReturnToMainMenuOnLoadFailure(engine, page->noPlayableScene);
     engine.LoadScene(FirstScene(options, engine.Settings()));
-    page->lastSaveCount = engine.Settings().SaveCount();
     return page;
 }
 
@@ -101,13 +100,15 @@ void WebPageGame::StartSession(const std::string& scene) {
             if (!script || !script->Running()) presenter->MatchScreenSize(engine);
             presenter->Present(engine);
         };
+        // It starts on the headless runner's screen, as a script expects; without a script
+        // it takes the canvas's size after its first frame.
         session = MakeGameSession(sessionOptions);
-        presenter->MatchScreenSize(session->GetEngine());
         ApplyConnectivityCheck(session->GetEngine().Settings());
         driver = std::make_unique<GameDriver>(*session, options.seed);
         session->LoadScene(scene);
+        // Its store has saved nothing yet.
+        lastSaveCount = 0;
     }
-    lastSaveCount = session->GetEngine().Settings().SaveCount();
 }
 
 void WebPageGame::ApplyConnectivityCheck(SettingsStore& settings) const {
