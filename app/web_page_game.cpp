@@ -121,21 +121,8 @@ bool WebPageGame::Frame(double nowSeconds) {
     if (play) {
         play->Frame(nowSeconds);
         quit = play->QuitRequested();
-    } else if (!driver->Stopped()) {
-        if (backHeldInSession) {
-            session->SetKey(Key::Escape, false);
-            backHeldInSession = false;
-        } else if (backPressesForSession > 0) {
-            --backPressesForSession;
-            session->SetKey(Key::Escape, true);
-            backHeldInSession = true;
-        }
-        if (script && script->Running()) {
-            script->StepFrame();
-            if (!script->Running()) scriptResult = *script->Result();
-        } else {
-            driver->StepFrame();
-        }
+    } else {
+        StepSession();
     }
     AfterFrame();
     if (quit) {
@@ -144,6 +131,30 @@ bool WebPageGame::Frame(double nowSeconds) {
         if (noPlayableScene) Log("The game has no scene it can play");
     }
     return !quit;
+}
+
+void WebPageGame::StepSession() {
+    // A running script ends by itself once the game has quit or a load failed (its result
+    // says so); the session runs no frame after that.
+    if (script && script->Running()) {
+        PressBackInSession();
+        script->StepFrame();
+        if (!script->Running()) scriptResult = *script->Result();
+    } else if (!driver->Stopped()) {
+        PressBackInSession();
+        driver->StepFrame();
+    }
+}
+
+void WebPageGame::PressBackInSession() {
+    if (backHeldInSession) {
+        session->SetKey(Key::Escape, false);
+        backHeldInSession = false;
+    } else if (backPressesForSession > 0) {
+        --backPressesForSession;
+        session->SetKey(Key::Escape, true);
+        backHeldInSession = true;
+    }
 }
 
 void WebPageGame::AfterFrame() {
