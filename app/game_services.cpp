@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/curl/curl_http_client.h"
+#include "app/network_http_client.h"
 #include "platform/data_folder.h"
 #include "platform/file_analytics_client.h"
 #include "platform/headless/headless_services.h"
@@ -25,6 +25,15 @@ std::string CollectorUrl(const SettingsStore& settings) {
 
 int64_t UtcNow() { return static_cast<int64_t>(std::time(nullptr)); }
 
+// In the browser the data folder shares the site's storage quota with the game's files, so
+// the analytics log keeps only its newest events (some thousands of matches); elsewhere it
+// keeps them all.
+#ifdef __EMSCRIPTEN__
+constexpr std::optional<uintmax_t> ANALYTICS_LOG_LIMIT = uintmax_t{512} * 1024;
+#else
+constexpr std::optional<uintmax_t> ANALYTICS_LOG_LIMIT = std::nullopt;
+#endif
+
 }  // namespace
 
 GameServices MakeGameServices(const std::optional<std::filesystem::path>& dataFolder, MainThreadPoster post) {
@@ -40,10 +49,11 @@ GameServices MakeGameServices(const std::optional<std::filesystem::path>& dataFo
     collector.url = CollectorUrl(*services.settings);
     if (!collector.url.empty()) {
         // Its completions only log a first failure, so they need not wait for the main thread.
-        collector.http = std::make_unique<CurlHttpClient>([](const std::function<void()>& task) { task(); });
+        collector.http = MakeNetworkHttpClient([](const std::function<void()>& task) { task(); });
     }
-    services.analytics = std::make_unique<FileAnalyticsClient>(*dataFolder, UtcNow, std::move(collector));
-    services.http = std::make_unique<CurlHttpClient>(std::move(post));
+    services.analytics =
+        std::make_unique<FileAnalyticsClient>(*dataFolder, UtcNow, std::move(collector), ANALYTICS_LOG_LIMIT);
+    services.http = MakeNetworkHttpClient(std::move(post));
     return services;
 }
 

@@ -15,9 +15,9 @@
 #include <thread>
 
 #include "platform/audio_source.h"
-#include "platform/desktop/desktop_audio.h"
 #include "platform/headless/headless_session.h"
 #include "platform/log.h"
+#include "platform/openal/openal_audio.h"
 #include "platform/scene.h"
 #include "platform/wav_file.h"
 
@@ -114,7 +114,7 @@ protected:
             return std::string();
         });
         session->LoadScene("Sounds");
-        audio = std::make_unique<DesktopAudio>();
+        audio = std::make_unique<OpenAlAudio>();
     }
 
     void Frame() {
@@ -134,7 +134,7 @@ protected:
     }
 
     std::unique_ptr<HeadlessSession> session;
-    std::unique_ptr<DesktopAudio> audio;
+    std::unique_ptr<OpenAlAudio> audio;
     AudioSource* music = nullptr;
     AudioSource* missing = nullptr;
 };
@@ -208,7 +208,7 @@ TEST(Sound, AClipMadeAfterItWasMissedPlaysOnceWritten) {
         source->playOnStart = true;
         return std::string();
     });
-    DesktopAudio audio;
+    OpenAlAudio audio;
     ASSERT_TRUE(audio.HasDevice());
     auto frame = [&] {
         session.RunFrames(1);

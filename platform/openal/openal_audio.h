@@ -23,12 +23,12 @@ class AudioSource;
 class ResourceLoader;
 class Scene;
 
-class DesktopAudio {
+class OpenAlAudio {
 public:
-    DesktopAudio();
-    ~DesktopAudio();
-    DesktopAudio(const DesktopAudio&) = delete;
-    DesktopAudio& operator=(const DesktopAudio&) = delete;
+    OpenAlAudio();
+    ~OpenAlAudio();
+    OpenAlAudio(const OpenAlAudio&) = delete;
+    OpenAlAudio& operator=(const OpenAlAudio&) = delete;
 
     bool HasDevice() const { return context != nullptr; }
     // Call after each frame with the current scene (or null) and whether the app is in the
