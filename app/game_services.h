@@ -2,7 +2,8 @@
 // the headless runner, the tools, and the web build to come), so that they follow one rule:
 //
 //   with a data folder: the settings file there; the analytics log there, each event also
-//     posted to the collector address stored in the settings; HTTP on libcurl;
+//     posted to the collector address stored in the settings; HTTP on the build's network
+//     (app/network_http_client.h);
 //   without one (tools that must leave no trace): settings and events in memory only, and
 //     every request answered as offline.
 #pragma once
