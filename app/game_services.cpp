@@ -25,6 +25,15 @@ std::string CollectorUrl(const SettingsStore& settings) {
 
 int64_t UtcNow() { return static_cast<int64_t>(std::time(nullptr)); }
 
+#ifdef __EMSCRIPTEN__
+// The browser keeps the data folder within the site's storage quota, beside the cached maps,
+// and stores the whole file again at each sync after an event. A match report is about 800
+// bytes, so 1 MiB still holds the last thousand or more.
+constexpr std::optional<uintmax_t> ANALYTICS_FILE_CAP_BYTES = uintmax_t{1} << 20;
+#else
+constexpr std::optional<uintmax_t> ANALYTICS_FILE_CAP_BYTES;  // the desktop keeps every event
+#endif
+
 }  // namespace
 
 GameServices MakeGameServices(const std::optional<std::filesystem::path>& dataFolder, MainThreadPoster post) {
@@ -42,7 +51,8 @@ GameServices MakeGameServices(const std::optional<std::filesystem::path>& dataFo
         // Its completions only log a first failure, so they need not wait for the main thread.
         collector.http = MakeNetworkHttpClient([](const std::function<void()>& task) { task(); });
     }
-    services.analytics = std::make_unique<FileAnalyticsClient>(*dataFolder, UtcNow, std::move(collector));
+    services.analytics =
+        std::make_unique<FileAnalyticsClient>(*dataFolder, UtcNow, std::move(collector), ANALYTICS_FILE_CAP_BYTES);
     services.http = MakeNetworkHttpClient(std::move(post));
     return services;
 }

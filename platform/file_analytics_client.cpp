@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/log.h"
+#include "platform/text_file.h"
 
 namespace cornered {
 namespace {
@@ -28,11 +30,18 @@ bool EndsInsideALine(std::FILE* file) {
     return inside;
 }
 
+// The end of the text that holds whole lines only and at most `budget` bytes.
+std::string_view NewestWholeLines(std::string_view text, uintmax_t budget) {
+    if (text.size() <= budget) return text;
+    const size_t lineEnd = text.find('\n', text.size() - budget - 1);
+    return lineEnd == std::string_view::npos ? std::string_view() : text.substr(lineEnd + 1);
+}
+
 }  // namespace
 
 FileAnalyticsClient::FileAnalyticsClient(const std::filesystem::path& dataFolder, std::function<int64_t()> clock,
-                                         AnalyticsCollector eventCollector)
-    : file(dataFolder / FILE_NAME), utcNow(std::move(clock)), collector(std::move(eventCollector)) {}
+                                         AnalyticsCollector eventCollector, std::optional<uintmax_t> cap)
+    : file(dataFolder / FILE_NAME), capBytes(cap), utcNow(std::move(clock)), collector(std::move(eventCollector)) {}
 
 std::string FileAnalyticsClient::EventJson(const std::string& name, const AnalyticsParameters& parameters,
                                            int64_t utcSeconds) {
@@ -67,6 +76,22 @@ void FileAnalyticsClient::Append(const std::string& line) {
     const bool closed = out != nullptr && std::fclose(out) == 0;
     if ((!written || !closed) && !fileFailureLogged.exchange(true)) {
         Log("Could not append to " + file.string() + "; analytics events are not kept");
+    }
+    if (written && closed && capBytes) DropOldestLines();
+}
+
+// Down to three quarters of the cap, so that the file is rewritten once in many events
+// rather than after each one.
+void FileAnalyticsClient::DropOldestLines() {
+    std::error_code sizeError;
+    const uintmax_t size = std::filesystem::file_size(file, sizeError);
+    if (sizeError || size <= *capBytes) return;
+    const std::optional<std::string> text = ReadTextFile(file);
+    std::string error = "cannot read it";
+    if (text && WriteTextFileAtomically(file, NewestWholeLines(*text, *capBytes / 4 * 3), &error)) return;
+    if (!fileFailureLogged.exchange(true)) {
+        Log("Could not drop the oldest analytics events from " + file.string() + " (" + error +
+            "); later failures are not logged");
     }
 }
 
