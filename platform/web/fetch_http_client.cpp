@@ -77,7 +77,8 @@ EM_JS(void, StartFetch, (int id, const char* urlText, const char* bodyText, int 
         sameOrigin = typeof location !== "undefined" && new URL(url, location.href).origin === location.origin;
     } catch (e) {
     }
-    var request = {url: url, body: body, controller: new AbortController(), timedOut: false, beaconed: false};
+    var request = {url: url, body: body, sameOrigin: sameOrigin, controller: new AbortController(),
+                   timedOut: false, beaconed: false};
     if (!Module.corneredFetches) Module.corneredFetches = new Map();
     Module.corneredFetches.set(id, request);
     var timer = setTimeout(function() {
@@ -107,25 +108,23 @@ EM_JS(void, StartFetch, (int id, const char* urlText, const char* bodyText, int 
         });
 });
 
-// Each unanswered POST goes to the beacon queue; its fetch is then cancelled so that it
-// is answered as beaconed. A post the queue refuses (too large, or a JSON body the browser
-// will not beacon) is tried again as plain text, and else left to its fetch.
+// Where the browser honours keepalive, a post on its way already outlives the page, and a
+// beacon would send it twice. Elsewhere each unanswered POST goes to the beacon queue and
+// its fetch is cancelled, so that it is answered as beaconed; one the queue refuses (over
+// its size limit) is left to its fetch. To another origin the body goes as plain text: a
+// beacon with a JSON type needs a credentialed preflight that most collectors refuse.
 EM_JS(void, BeaconPendingPosts, (), {
-    if (!Module.corneredFetches || typeof navigator === "undefined" || typeof navigator.sendBeacon !== "function") {
+    if (!Module.corneredFetches || typeof Request !== "function" || "keepalive" in Request.prototype ||
+        typeof navigator === "undefined" || typeof navigator.sendBeacon !== "function") {
         return;
     }
     Module.corneredFetches.forEach(function(request) {
         if (request.body === null || request.beaconed) return;
+        var data = request.sameOrigin ? new Blob([request.body], {type: "application/json"}) : request.body;
         var queued = false;
         try {
-            queued = navigator.sendBeacon(request.url, new Blob([request.body], {type: "application/json"}));
+            queued = navigator.sendBeacon(request.url, data);
         } catch (e) {
-        }
-        if (!queued) {
-            try {
-                queued = navigator.sendBeacon(request.url, request.body);
-            } catch (e) {
-            }
         }
         if (!queued) return;
         request.beaconed = true;

@@ -5,8 +5,9 @@
 //   the connectivity probe only asks whether the network answers, and an address that
 //   sends no CORS headers would otherwise always read as offline;
 // - while the browser says it is offline, every request is answered as failed at once;
-// - a POST is sent with keepalive, so it outlives the page, and while the page is hidden
-//   the posts still on their way can go out as beacons (SendPendingPostsByBeacon).
+// - a POST is sent with keepalive, so it outlives the page; where the browser ignores
+//   keepalive, the posts still on their way when the page is hidden go out as beacons
+//   (SendPendingPostsByBeacon).
 // Completions are handed to `post`; a client destroyed first drops its answers.
 #pragma once
 
@@ -34,10 +35,12 @@ private:
     Poster poster;
 };
 
-// Hands every POST of every fetch client still waiting for its answer to the browser's
-// beacon queue, which sends it even when the page is closed or frozen next; each post handed
-// over is answered as a success with status 0. Call it when the page is hidden, after the
-// game has heard it is in the background (so the reports it logs then are among them).
+// Where the browser ignores keepalive, hands every POST of every fetch client still waiting
+// for its answer to the browser's beacon queue, which sends it even when the page is closed
+// or frozen next; each post handed over is answered as a success with status 0. Elsewhere
+// those posts outlive the page already, and it does nothing. Call it when the page is
+// hidden, after the game has heard it is in the background (so that the reports it logs
+// then are among them).
 void SendPendingPostsByBeacon();
 
 }  // namespace cornered
