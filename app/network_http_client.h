@@ -1,5 +1,5 @@
-// The HTTP client of the build's network: libcurl natively, the browser's fetch on the web.
-// The services are assembled from this one seam, so they never name a backend.
+// The HTTP client of the build: libcurl natively, the browser's network on the web. The game's
+// services get theirs only through here.
 #pragma once
 
 #include <memory>
@@ -9,7 +9,7 @@
 
 namespace cornered {
 
-// `post` hands the client's completions to the main thread.
+// `post` hands each completion to the main thread.
 std::unique_ptr<HttpClient> MakeNetworkHttpClient(MainThreadPoster post);
 
 }  // namespace cornered
