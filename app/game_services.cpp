@@ -25,13 +25,13 @@ std::string CollectorUrl(const SettingsStore& settings) {
 
 int64_t UtcNow() { return static_cast<int64_t>(std::time(nullptr)); }
 
-// In the browser the data folder shares the site's storage quota with the game's files, so
-// the analytics log keeps only its newest events (some thousands of matches); elsewhere it
-// keeps them all.
 #ifdef __EMSCRIPTEN__
-constexpr std::optional<uintmax_t> ANALYTICS_LOG_LIMIT = uintmax_t{512} * 1024;
+// The browser keeps the data folder within the site's storage quota, beside the cached maps,
+// and stores the whole file again at each sync after an event. A match report is about 800
+// bytes, so 1 MiB still holds the last thousand or more.
+constexpr std::optional<uintmax_t> ANALYTICS_FILE_CAP_BYTES = uintmax_t{1} << 20;
 #else
-constexpr std::optional<uintmax_t> ANALYTICS_LOG_LIMIT = std::nullopt;
+constexpr std::optional<uintmax_t> ANALYTICS_FILE_CAP_BYTES;  // the desktop keeps every event
 #endif
 
 }  // namespace
@@ -52,7 +52,7 @@ GameServices MakeGameServices(const std::optional<std::filesystem::path>& dataFo
         collector.http = MakeNetworkHttpClient([](const std::function<void()>& task) { task(); });
     }
     services.analytics =
-        std::make_unique<FileAnalyticsClient>(*dataFolder, UtcNow, std::move(collector), ANALYTICS_LOG_LIMIT);
+        std::make_unique<FileAnalyticsClient>(*dataFolder, UtcNow, std::move(collector), ANALYTICS_FILE_CAP_BYTES);
     services.http = MakeNetworkHttpClient(std::move(post));
     return services;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -29,14 +30,18 @@ bool EndsInsideALine(std::FILE* file) {
     return inside;
 }
 
+// The end of the text that holds whole lines only and at most `budget` bytes.
+std::string_view NewestWholeLines(std::string_view text, uintmax_t budget) {
+    if (text.size() <= budget) return text;
+    const size_t lineEnd = text.find('\n', text.size() - budget - 1);
+    return lineEnd == std::string_view::npos ? std::string_view() : text.substr(lineEnd + 1);
+}
+
 }  // namespace
 
 FileAnalyticsClient::FileAnalyticsClient(const std::filesystem::path& dataFolder, std::function<int64_t()> clock,
-                                         AnalyticsCollector eventCollector, std::optional<uintmax_t> maxFileBytes)
-    : file(dataFolder / FILE_NAME),
-      utcNow(std::move(clock)),
-      maxBytes(maxFileBytes),
-      collector(std::move(eventCollector)) {}
+                                         AnalyticsCollector eventCollector, std::optional<uintmax_t> cap)
+    : file(dataFolder / FILE_NAME), capBytes(cap), utcNow(std::move(clock)), collector(std::move(eventCollector)) {}
 
 std::string FileAnalyticsClient::EventJson(const std::string& name, const AnalyticsParameters& parameters,
                                            int64_t utcSeconds) {
@@ -72,24 +77,21 @@ void FileAnalyticsClient::Append(const std::string& line) {
     if ((!written || !closed) && !fileFailureLogged.exchange(true)) {
         Log("Could not append to " + file.string() + "; analytics events are not kept");
     }
-    if (maxBytes) DropOldestLines();
+    if (written && closed && capBytes) DropOldestLines();
 }
 
+// Down to three quarters of the cap, so that the file is rewritten once in many events
+// rather than after each one.
 void FileAnalyticsClient::DropOldestLines() {
-    std::error_code failed;
-    const uintmax_t size = std::filesystem::file_size(file, failed);
-    if (failed || size <= *maxBytes) return;
+    std::error_code sizeError;
+    const uintmax_t size = std::filesystem::file_size(file, sizeError);
+    if (sizeError || size <= *capBytes) return;
     const std::optional<std::string> text = ReadTextFile(file);
-    if (!text) return;
-    // Down to half the limit, so the file is rewritten once every half limit of events.
-    const size_t keep = static_cast<size_t>(*maxBytes / 2);
-    size_t start = text->size() > keep ? text->size() - keep : 0;
-    if (start > 0 && (*text)[start - 1] != '\n') {
-        const size_t newline = text->find('\n', start);
-        start = newline == std::string::npos ? text->size() : newline + 1;
-    }
-    if (!WriteTextFileAtomically(file, std::string_view(*text).substr(start)) && !fileFailureLogged.exchange(true)) {
-        Log("Could not shorten " + file.string() + "; analytics events are not kept");
+    std::string error = "cannot read it";
+    if (text && WriteTextFileAtomically(file, NewestWholeLines(*text, *capBytes / 4 * 3), &error)) return;
+    if (!fileFailureLogged.exchange(true)) {
+        Log("Could not drop the oldest analytics events from " + file.string() + " (" + error +
+            "); later failures are not logged");
     }
 }
 

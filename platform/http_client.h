@@ -11,7 +11,7 @@ namespace cornered {
 
 struct HttpResult {
     bool isError = true;
-    long status = 0;        // the HTTP status, 0 when no response arrived
+    long status = 0;        // the HTTP status; 0 when no response arrived, or one the browser hides
     std::string errorText;  // why it failed, empty on success
 };
 
