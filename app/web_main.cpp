@@ -1,5 +1,5 @@
 // cornered.js: the game on a web page. The page passes its address's parameters as
-// arguments: --seed N, --level N, --autopilot. The data folder is read from IndexedDB before
+// arguments: --seed N, --level N, --autopilot, --connectivity-check MODE. The data folder is read from IndexedDB before
 // the first frame; then the browser calls a frame of the game for every one it shows.
 #include <filesystem>
 #include <memory>
@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
         options.seed = parsed.seed;
         options.level = parsed.level;
         options.autopilot = parsed.autopilot;
+        options.connectivityCheck = parsed.connectivityCheck;
     }
     cornered::MountPersistentStorage([options] {
         cornered::PageProgress(cornered::STORAGE_LOADED_PROGRESS);

@@ -70,11 +70,11 @@ std::unique_ptr<WebPageGame> WebPageGame::Start(const WebPageOptions& options) {
                                   std::move(post));
     });
     Engine& engine = page->play->GetEngine();
+    page->ApplyConnectivityCheck(engine.Settings());
     RegisterMenuScenes(engine, RESOURCE_FOLDER);
     RegisterChaseScenes(engine, RESOURCE_FOLDER);
     ReturnToMainMenuOnLoadFailure(engine, page->noPlayableScene);
     engine.LoadScene(FirstScene(options, engine.Settings()));
-    page->lastSaveCount = engine.Settings().SaveCount();
     return page;
 }
 
@@ -94,17 +94,26 @@ void WebPageGame::StartSession(const std::string& scene) {
         sessionOptions.resourceFolder = RESOURCE_FOLDER;
         sessionOptions.dataFolder = PERSISTENT_DATA_FOLDER;
         sessionOptions.seed = options.seed;
-        WebPresenter* shown = presenter.get();
-        sessionOptions.afterFrame = [shown](Engine& engine, double) {
-            shown->MatchScreenSize(engine);
-            shown->Present(engine);
+        sessionOptions.afterFrame = [this](Engine& engine, double) {
+            // A script's touches are pixels of the headless runner's screen; the autopilot
+            // presses widgets wherever they are.
+            if (!script || !script->Running()) presenter->MatchScreenSize(engine);
+            presenter->Present(engine);
         };
+        // It starts on the headless runner's screen, as a script expects; without a script
+        // it takes the canvas's size after its first frame.
         session = MakeGameSession(sessionOptions);
-        presenter->MatchScreenSize(session->GetEngine());
+        ApplyConnectivityCheck(session->GetEngine().Settings());
         driver = std::make_unique<GameDriver>(*session, options.seed);
         session->LoadScene(scene);
+        // Its store has saved nothing yet.
+        lastSaveCount = 0;
     }
-    lastSaveCount = session->GetEngine().Settings().SaveCount();
+}
+
+void WebPageGame::ApplyConnectivityCheck(SettingsStore& settings) const {
+    if (options.connectivityCheck)
+        settings.SetString(MatchConfig::CONNECTIVITY_CHECK_KEY, ConnectivityCheckText(*options.connectivityCheck));
 }
 
 bool WebPageGame::Frame(double nowSeconds) {
@@ -112,21 +121,8 @@ bool WebPageGame::Frame(double nowSeconds) {
     if (play) {
         play->Frame(nowSeconds);
         quit = play->QuitRequested();
-    } else if (!driver->Stopped()) {
-        if (backHeldInSession) {
-            session->SetKey(Key::Escape, false);
-            backHeldInSession = false;
-        } else if (backPressesForSession > 0) {
-            --backPressesForSession;
-            session->SetKey(Key::Escape, true);
-            backHeldInSession = true;
-        }
-        if (script && script->Running()) {
-            script->StepFrame();
-            if (!script->Running()) scriptResult = *script->Result();
-        } else {
-            driver->StepFrame();
-        }
+    } else {
+        StepSession();
     }
     AfterFrame();
     if (quit) {
@@ -135,6 +131,30 @@ bool WebPageGame::Frame(double nowSeconds) {
         if (noPlayableScene) Log("The game has no scene it can play");
     }
     return !quit;
+}
+
+void WebPageGame::StepSession() {
+    // A running script ends by itself once the game has quit or a load failed (its result
+    // says so); the session runs no frame after that.
+    if (script && script->Running()) {
+        PressBackInSession();
+        script->StepFrame();
+        if (!script->Running()) scriptResult = *script->Result();
+    } else if (!driver->Stopped()) {
+        PressBackInSession();
+        driver->StepFrame();
+    }
+}
+
+void WebPageGame::PressBackInSession() {
+    if (backHeldInSession) {
+        session->SetKey(Key::Escape, false);
+        backHeldInSession = false;
+    } else if (backPressesForSession > 0) {
+        --backPressesForSession;
+        session->SetKey(Key::Escape, true);
+        backHeldInSession = true;
+    }
 }
 
 void WebPageGame::AfterFrame() {
@@ -210,6 +230,8 @@ void WebPageGame::RunScript(const std::string& text) {
         StartSession(scene != nullptr ? scene->Name() : Constants::MAIN_MENU_SCENE);
     }
     scriptResult.reset();
+    const HeadlessOptions headless;
+    session->GetEngine().SetScreenSize(headless.screenWidth, headless.screenHeight);
     script = std::make_unique<ScriptPlayer>(*driver, std::move(parsed.commands), NAME);
 }
 
