@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -37,7 +36,8 @@ void Store(SettingsStore& store, const StoredValue& entry) {
     if (const std::string* text = std::get_if<std::string>(&entry.value)) store.SetString(entry.key, *text);
 }
 
-bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+// memcmp rather than std::bit_cast, which the web toolchain's libc++ lacks.
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Reads the entry back with its own type; floats must match bit for bit (NaN as any NaN).
 void ExpectStored(const SettingsStore& store, const StoredValue& entry) {
