@@ -70,6 +70,8 @@
 
   window.corneredPage = {
     firstFrame() {
+      // The benchmarks read the time to the first frame from this mark.
+      performance.mark('cornered-first-frame');
       loading.hidden = true;
       registerServiceWorker();
     },
