@@ -1,6 +1,8 @@
-// Drives a headless game session frame by frame: runs scripts (app/script.h) and lets the
-// autopilot play. Every frame it checks whether the game quit or a scene failed to load, so
-// a run stops at once instead of repeating a failing load every frame.
+// Drives a headless game session frame by frame: runs scripts (app/script.h, played by
+// app/script_player.h) and lets the autopilot play. Every frame it checks whether the game
+// quit or a scene failed to load, so a run stops at once instead of repeating a failing load
+// every frame. The Run methods loop over StepFrame; a front end that must return after every
+// frame calls StepFrame (or a ScriptPlayer's) itself.
 //
 // The autopilot and the script share the screen's one finger: a script command that touches
 // the screen lifts the autopilot's finger first, and while the script holds a press the
@@ -35,6 +37,9 @@ public:
     // play repeat exactly.
     explicit GameDriver(HeadlessSession& session, std::optional<uint64_t> autopilotSeed = std::nullopt);
 
+    // One frame, played by the autopilot when it is on and the script holds no press.
+    void StepFrame();
+
     // Runs the commands in order; stops at the first failure, when the game quits or when a
     // scene fails to load. `scriptName` prefixes the messages ("FILE:LINE: ...").
     DriveResult RunScript(const std::vector<ScriptCommand>& commands, const std::string& scriptName);
@@ -46,6 +51,13 @@ public:
 
     // How `shot FILE` saves the frame; without one (a headless run) shots are skipped.
     void SetShotTaker(std::function<bool(Engine&, const std::string& file)> taker) { shotTaker = std::move(taker); }
+    // `shot FILE`; answers false when the picture could not be written.
+    bool TakeShot(const std::string& file);
+
+    // Before the script touches the screen itself: the autopilot lets go.
+    void TakeFinger();
+    // While the script holds a press the autopilot waits.
+    void SetScriptFingerDown(bool down) { scriptFingerDown = down; }
 
     void SetAutopilot(bool on);
     bool AutopilotOn() const { return autopilotOn; }
@@ -55,19 +67,9 @@ public:
     const std::optional<std::string>& LoadFailure() const { return loadFailure; }
     bool Stopped() const;
 
-private:
-    DriveResult Run(const ScriptCommand& command);
-    // One frame, played by the autopilot when it is on.
-    void Frame();
-    void Frames(int64_t count);
-    void Wait(double seconds);
-    // Frames until the scene of that name is the current one, or the widget of that name is
-    // shown; a failed expectation after `timeout` seconds of game time.
-    DriveResult WaitForScene(const std::string& name, double timeout);
-    DriveResult WaitForWidget(const std::string& name, double timeout);
-    // Before the script touches the screen itself.
-    void TakeFinger();
+    HeadlessSession& Session() { return session; }
 
+private:
     HeadlessSession& session;
     Autopilot autopilot;
     bool autopilotOn = false;

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/curl/curl_http_client.h"
+#include "app/network_http_client.h"
 #include "platform/data_folder.h"
 #include "platform/file_analytics_client.h"
 #include "platform/headless/headless_services.h"
@@ -40,10 +40,10 @@ GameServices MakeGameServices(const std::optional<std::filesystem::path>& dataFo
     collector.url = CollectorUrl(*services.settings);
     if (!collector.url.empty()) {
         // Its completions only log a first failure, so they need not wait for the main thread.
-        collector.http = std::make_unique<CurlHttpClient>([](const std::function<void()>& task) { task(); });
+        collector.http = MakeNetworkHttpClient([](const std::function<void()>& task) { task(); });
     }
     services.analytics = std::make_unique<FileAnalyticsClient>(*dataFolder, UtcNow, std::move(collector));
-    services.http = std::make_unique<CurlHttpClient>(std::move(post));
+    services.http = MakeNetworkHttpClient(std::move(post));
     return services;
 }
 

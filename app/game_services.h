@@ -1,8 +1,9 @@
 // The game's services, assembled in this one place for every front end (the desktop game,
-// the headless runner, the tools, and the web build to come), so that they follow one rule:
+// the headless runner, the tools, the web page), so that they follow one rule:
 //
 //   with a data folder: the settings file there; the analytics log there, each event also
-//     posted to the collector address stored in the settings; HTTP on libcurl;
+//     posted to the collector address stored in the settings; HTTP on the network
+//     (app/network_http_client.h);
 //   without one (tools that must leave no trace): settings and events in memory only, and
 //     every request answered as offline.
 #pragma once

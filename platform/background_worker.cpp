@@ -2,6 +2,21 @@
 
 namespace cornered {
 
+#ifdef __EMSCRIPTEN__
+
+// The web build has no threads (std::thread cannot start): each job runs as it is queued.
+BackgroundWorker::BackgroundWorker() = default;
+
+BackgroundWorker::~BackgroundWorker() { stopping = true; }
+
+void BackgroundWorker::Enqueue(std::function<void()> job) {
+    if (!stopping) job();
+}
+
+void BackgroundWorker::WaitUntilIdle() {}
+
+#else
+
 BackgroundWorker::BackgroundWorker() : thread([this] { Run(); }) {}
 
 BackgroundWorker::~BackgroundWorker() {
@@ -45,5 +60,7 @@ void BackgroundWorker::Run() {
     busy = false;
     idle.notify_all();
 }
+
+#endif
 
 }  // namespace cornered

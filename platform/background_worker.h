@@ -1,6 +1,7 @@
 // One thread that runs queued jobs in order, for work that must never hold up a frame
 // (network requests, appending to logs). Jobs still queued when the worker is destroyed
-// are dropped; the running one is told to stop through Stopping().
+// are dropped; the running one is told to stop through Stopping(). The web build has no
+// threads: there a job runs at once, inside Enqueue.
 #pragma once
 
 #include <atomic>

@@ -18,4 +18,8 @@ public:
     virtual int64_t UtcNowSeconds() const = 0;
 };
 
+// An address worth handing to a browser: a scheme of letters, digits, '+', '-', '.'
+// followed by ':', no spaces or control characters, not starting with '-'.
+bool IsOpenableUri(const std::string& uri);
+
 }  // namespace cornered

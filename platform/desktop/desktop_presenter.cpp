@@ -17,7 +17,7 @@ std::unique_ptr<DesktopPresenter> DesktopPresenter::Open(const WindowOptions& wi
         error = "the OpenGL driver refused the game's shaders (see the lines above)";
         return nullptr;
     }
-    presenter->audio = std::make_unique<DesktopAudio>(resourceFolder);
+    presenter->audio = std::make_unique<OpenAlAudio>(resourceFolder);
     return presenter;
 }
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/desktop/desktop_audio.h"
 #include "platform/desktop/desktop_window.h"
 #include "platform/gl/renderer.h"
+#include "platform/openal/openal_audio.h"
 
 namespace cornered {
 
@@ -40,7 +40,7 @@ private:
     DesktopPresenter() = default;
 
     std::unique_ptr<DesktopWindow> window;
-    std::unique_ptr<DesktopAudio> audio;
+    std::unique_ptr<OpenAlAudio> audio;
     Renderer renderer;
 };
 

@@ -20,10 +20,6 @@ public:
     std::string PackageIdentifier() const override { return package; }
     int64_t UtcNowSeconds() const override;
 
-    // An address worth handing to the browser: a scheme of letters, digits, '+', '-', '.'
-    // followed by ':', no spaces or control characters, not starting with '-'.
-    static bool IsOpenableUri(const std::string& uri);
-
 private:
     std::string package;
     std::function<void()> quit;

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/audio_source.h"
-#include "platform/desktop/desktop_audio.h"
+#include "platform/openal/openal_audio.h"
 #include "platform/headless/headless_session.h"
 #include "platform/scene.h"
 
@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
         return std::string();
     });
     session.LoadScene("Probe");
-    cornered::DesktopAudio audio(argv[1]);
+    cornered::OpenAlAudio audio(argv[1]);
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::strtod(argv[4], nullptr));
     while (std::chrono::steady_clock::now() < end) {
         session.RunFrames(1);

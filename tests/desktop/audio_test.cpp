@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/audio_source.h"
-#include "platform/desktop/desktop_audio.h"
+#include "platform/openal/openal_audio.h"
 #include "platform/headless/headless_session.h"
 #include "platform/log.h"
 #include "platform/scene.h"
@@ -112,7 +112,7 @@ protected:
             return std::string();
         });
         session->LoadScene("Sounds");
-        audio = std::make_unique<DesktopAudio>(CORNERED_BUILD_RESOURCES);
+        audio = std::make_unique<OpenAlAudio>(CORNERED_BUILD_RESOURCES);
     }
 
     void Frame() {
@@ -132,7 +132,7 @@ protected:
     }
 
     std::unique_ptr<HeadlessSession> session;
-    std::unique_ptr<DesktopAudio> audio;
+    std::unique_ptr<OpenAlAudio> audio;
     AudioSource* music = nullptr;
     AudioSource* missing = nullptr;
 };

@@ -56,7 +56,7 @@ TEST(DesktopSystem, OnlyWebAddressesGoToTheBrowser) {
         {"", false},
         {"https://x\n--flag", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(DesktopSystem::IsOpenableUri(c.uri), c.openable) << c.uri;
+    for (const auto& c : cases) EXPECT_EQ(IsOpenableUri(c.uri), c.openable) << c.uri;
 }
 
 }  // namespace

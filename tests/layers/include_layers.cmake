@@ -17,17 +17,19 @@ set(ALLOWED_scenes   platform board escaper chaser match menus art scenes)
 set(ALLOWED_app      platform board escaper chaser match menus art scenes app)
 
 # Inside the engine: the core (platform/ itself and its widgets) knows no backend; the
-# renderer in gl/ serves the backends and knows none of them; the backends know the core,
-# gl/ where they draw, and not one another. tools/ (a shape painter and a synthesiser, for
-# the game's build-time art) is engine code the game may use as well.
+# renderer in gl/ and the sound in openal/ serve the backends and know none of them; the
+# backends know the core, gl/ where they draw, openal/ where they play, and not one another.
+# tools/ (a shape painter and a synthesiser, for the game's build-time art) is engine code
+# the game may use as well.
 set(GAME_MAY_USE_FROM_ENGINE core widgets tools)
 set(ENGINE_ALLOWED_core     core widgets)
 set(ENGINE_ALLOWED_widgets  core widgets)
 set(ENGINE_ALLOWED_tools    core tools)
 set(ENGINE_ALLOWED_stb      stb)
 set(ENGINE_ALLOWED_gl       core widgets gl)
-set(ENGINE_ALLOWED_desktop  core widgets gl desktop)
-set(ENGINE_ALLOWED_web      core widgets gl web)
+set(ENGINE_ALLOWED_openal   core openal)
+set(ENGINE_ALLOWED_desktop  core widgets gl openal desktop)
+set(ENGINE_ALLOWED_web      core widgets gl openal web)
 set(ENGINE_ALLOWED_headless core widgets headless)
 set(ENGINE_ALLOWED_curl     core curl)
 

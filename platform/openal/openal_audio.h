@@ -20,12 +20,12 @@ namespace cornered {
 class AudioSource;
 class Scene;
 
-class DesktopAudio {
+class OpenAlAudio {
 public:
-    explicit DesktopAudio(std::filesystem::path resourceFolder);
-    ~DesktopAudio();
-    DesktopAudio(const DesktopAudio&) = delete;
-    DesktopAudio& operator=(const DesktopAudio&) = delete;
+    explicit OpenAlAudio(std::filesystem::path resourceFolder);
+    ~OpenAlAudio();
+    OpenAlAudio(const OpenAlAudio&) = delete;
+    OpenAlAudio& operator=(const OpenAlAudio&) = delete;
 
     bool HasDevice() const { return context != nullptr; }
     // Call after each frame with the current scene (or null) and whether the app is in the

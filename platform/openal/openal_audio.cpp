@@ -1,4 +1,4 @@
-#include "platform/desktop/desktop_audio.h"
+#include "platform/openal/openal_audio.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -15,7 +15,7 @@
 
 namespace cornered {
 
-DesktopAudio::DesktopAudio(std::filesystem::path resourceFolder) : folder(std::move(resourceFolder)) {
+OpenAlAudio::OpenAlAudio(std::filesystem::path resourceFolder) : folder(std::move(resourceFolder)) {
     ALCdevice* opened = alcOpenDevice(nullptr);
     if (opened == nullptr) {
         Log("No audio device could be opened; the game runs without sound");
@@ -32,7 +32,7 @@ DesktopAudio::DesktopAudio(std::filesystem::path resourceFolder) : folder(std::m
     context = made;
 }
 
-DesktopAudio::~DesktopAudio() {
+OpenAlAudio::~OpenAlAudio() {
     if (context == nullptr) return;
     for (auto& [audio, voice] : voices) Silence(voice);
     for (auto& [name, clip] : clips) {
@@ -43,7 +43,7 @@ DesktopAudio::~DesktopAudio() {
     alcCloseDevice(static_cast<ALCdevice*>(device));
 }
 
-const DesktopAudio::Clip* DesktopAudio::ClipNamed(const std::string& name) {
+const OpenAlAudio::Clip* OpenAlAudio::ClipNamed(const std::string& name) {
     const auto found = clips.find(name);
     if (found != clips.end()) return &found->second;
     if (missingClips.count(name) != 0) return nullptr;
@@ -65,7 +65,7 @@ const DesktopAudio::Clip* DesktopAudio::ClipNamed(const std::string& name) {
     return &clips.emplace(name, clip).first->second;
 }
 
-void DesktopAudio::Silence(Voice& voice) {
+void OpenAlAudio::Silence(Voice& voice) {
     if (voice.source == 0) return;
     alSourceStop(voice.source);
     alDeleteSources(1, &voice.source);
@@ -73,7 +73,7 @@ void DesktopAudio::Silence(Voice& voice) {
     voice.clip.clear();
 }
 
-void DesktopAudio::Sync(Scene* scene, bool inBackground) {
+void OpenAlAudio::Sync(Scene* scene, bool inBackground) {
     if (scene != lastScene) {
         // The old scene's sources are gone with it.
         for (auto& [audio, voice] : voices) Silence(voice);
@@ -99,7 +99,7 @@ void DesktopAudio::Sync(Scene* scene, bool inBackground) {
     }
 }
 
-void DesktopAudio::SyncVoice(AudioSource& audio, Voice& voice) {
+void OpenAlAudio::SyncVoice(AudioSource& audio, Voice& voice) {
     const bool wanted = voice.wasActive && audio.IsPlaying();
     if (!wanted) {
         if (voice.source != 0) alSourcePause(voice.source);

@@ -1,0 +1,225 @@
+#include "app/web_page_game.h"
+
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "app/game_services.h"
+#include "app/game_session.h"
+#include "app/load_failure_fallback.h"
+#include "app/script.h"
+#include "board/constants.h"
+#include "match/game_manager_script.h"
+#include "platform/frame_boundary_task_runner.h"
+#include "platform/headless/headless_session.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/web/persistent_storage.h"
+#include "platform/web/web_game.h"
+#include "platform/web/web_page.h"
+#include "platform/web/web_presenter.h"
+#include "platform/widgets/canvas.h"
+#include "platform/widgets/rect_transform.h"
+#include "scenes/chase_scene_builder.h"
+#include "scenes/menu_scenes.h"
+
+namespace cornered {
+namespace {
+
+// The resource package the page preloads.
+constexpr const char* RESOURCE_FOLDER = "/resources";
+
+// As the level selection does when the player picks a level.
+void SelectLevel(SettingsStore& settings, int32_t level) {
+    settings.SetInt(Constants::SELECTED_LEVEL, level);
+    if (settings.GetInt(Constants::MAX_UNLOCKED_LEVEL, 0) < level)
+        settings.SetInt(Constants::MAX_UNLOCKED_LEVEL, level);
+    settings.Save();
+}
+
+std::string FirstScene(const WebPageOptions& options, SettingsStore& settings) {
+    if (!options.level) return Constants::MAIN_MENU_SCENE;
+    SelectLevel(settings, *options.level);
+    return ChaseSceneName(*options.level);
+}
+
+}  // namespace
+
+std::unique_ptr<WebPageGame> WebPageGame::Start(const WebPageOptions& options) {
+    std::string error;
+    std::unique_ptr<WebPresenter> presenter = WebPresenter::Open(RESOURCE_FOLDER, error);
+    if (!presenter) {
+        Log("The game cannot draw on this page: " + error);
+        PageNoWebGl2();
+        return nullptr;
+    }
+    std::unique_ptr<WebPageGame> page(new WebPageGame());
+    page->options = options;
+    page->presenter = std::move(presenter);
+    if (options.autopilot) {
+        page->StartSession(Constants::MAIN_MENU_SCENE);
+        if (options.level) page->session->LoadScene(FirstScene(options, page->CurrentEngine().Settings()));
+        page->driver->SetAutopilot(true);
+        return page;
+    }
+    WebGameOptions game;
+    game.seed = options.seed;
+    game.packageIdentifier = Constants::PACKAGE_IDENTIFIER;
+    page->play = std::make_unique<WebGame>(*page->presenter, game, [](MainThreadPoster post) {
+        return MakeEngineServices(PERSISTENT_DATA_FOLDER, RESOURCE_FOLDER, std::make_unique<FrameBoundaryTaskRunner>(),
+                                  std::move(post));
+    });
+    Engine& engine = page->play->GetEngine();
+    RegisterMenuScenes(engine, RESOURCE_FOLDER);
+    RegisterChaseScenes(engine, RESOURCE_FOLDER);
+    ReturnToMainMenuOnLoadFailure(engine, page->noPlayableScene);
+    engine.LoadScene(FirstScene(options, engine.Settings()));
+    page->lastSaveCount = engine.Settings().SaveCount();
+    return page;
+}
+
+WebPageGame::~WebPageGame() = default;
+
+Engine& WebPageGame::CurrentEngine() { return session ? session->GetEngine() : play->GetEngine(); }
+
+void WebPageGame::StartSession(const std::string& scene) {
+    if (play) {
+        // The player's game ends as it would on quitting: its events reach the log first.
+        play->GetEngine().Analytics().Flush();
+        play.reset();
+        SyncPersistentStorage();
+    }
+    if (!session) {
+        GameSessionOptions sessionOptions;
+        sessionOptions.resourceFolder = RESOURCE_FOLDER;
+        sessionOptions.dataFolder = PERSISTENT_DATA_FOLDER;
+        sessionOptions.seed = options.seed;
+        WebPresenter* shown = presenter.get();
+        sessionOptions.afterFrame = [shown](Engine& engine, double) {
+            shown->MatchScreenSize(engine);
+            shown->Present(engine);
+        };
+        session = MakeGameSession(sessionOptions);
+        presenter->MatchScreenSize(session->GetEngine());
+        driver = std::make_unique<GameDriver>(*session, options.seed);
+        session->LoadScene(scene);
+    }
+    lastSaveCount = session->GetEngine().Settings().SaveCount();
+}
+
+bool WebPageGame::Frame(double nowSeconds) {
+    if (quit) return false;
+    if (play) {
+        play->Frame(nowSeconds);
+        quit = play->QuitRequested();
+    } else if (!driver->Stopped()) {
+        if (backHeldInSession) {
+            session->SetKey(Key::Escape, false);
+            backHeldInSession = false;
+        } else if (backPressesForSession > 0) {
+            --backPressesForSession;
+            session->SetKey(Key::Escape, true);
+            backHeldInSession = true;
+        }
+        if (script && script->Running()) {
+            script->StepFrame();
+            if (!script->Running()) scriptResult = *script->Result();
+        } else {
+            driver->StepFrame();
+        }
+    }
+    AfterFrame();
+    if (quit) {
+        CurrentEngine().Analytics().Flush();
+        SyncPersistentStorage();
+        if (noPlayableScene) Log("The game has no scene it can play");
+    }
+    return !quit;
+}
+
+void WebPageGame::AfterFrame() {
+    if (++frames == 1) PageFirstFrame();
+    const int saves = CurrentEngine().Settings().SaveCount();
+    if (saves != lastSaveCount) SyncPersistentStorage();
+    lastSaveCount = saves;
+}
+
+void WebPageGame::Back() {
+    if (play) {
+        play->GetInput().PressBack();
+    } else {
+        ++backPressesForSession;
+    }
+}
+
+void WebPageGame::SetPageHidden(bool hidden) {
+    Engine& engine = CurrentEngine();
+    engine.SetInBackground(hidden);
+    if (!hidden) return;
+    engine.Analytics().Flush();
+    SyncPersistentStorage();
+}
+
+std::string WebPageGame::StateJson() {
+    Engine& engine = CurrentEngine();
+    nlohmann::json state;
+    Scene* scene = engine.CurrentScene();
+    state["scene"] = scene != nullptr ? nlohmann::json(scene->Name()) : nlohmann::json(nullptr);
+    SceneObject* manager = scene != nullptr ? scene->Find(Constants::GAME_MANAGER) : nullptr;
+    const GameManagerScript* match = manager != nullptr ? manager->GetComponent<GameManagerScript>() : nullptr;
+    state["status"] = match != nullptr ? nlohmann::json(match->GameStatus()) : nlohmann::json(nullptr);
+    state["frame"] = frames;
+    return state.dump();
+}
+
+std::string WebPageGame::WidgetCenterJson(const std::string& name) {
+    Engine& engine = CurrentEngine();
+    Scene* scene = engine.CurrentScene();
+    SceneObject* object = scene != nullptr ? scene->Find(name) : nullptr;
+    if (object == nullptr || object->GetComponent<RectTransform>() == nullptr) return "null";
+    const Canvas& canvas = engine.GetCanvas();
+    const Vec2 pixel = canvas.CanvasToScreen(canvas.RectOf(*object).Center());
+    const WebCanvas& page = presenter->Canvas();
+    const double width = engine.ScreenWidth();
+    const double height = engine.ScreenHeight();
+    nlohmann::json center;
+    center["x"] = pixel.x * page.CssWidth() / width;
+    center["y"] = (height - pixel.y) * page.CssHeight() / height;
+    return center.dump();
+}
+
+void WebPageGame::SetAutopilot(bool on) {
+    if (!session) {
+        if (!on) return;
+        const Scene* scene = play->GetEngine().CurrentScene();
+        StartSession(scene != nullptr ? scene->Name() : Constants::MAIN_MENU_SCENE);
+    }
+    driver->SetAutopilot(on);
+}
+
+void WebPageGame::RunScript(const std::string& text) {
+    constexpr const char* NAME = "script";
+    ParsedScript parsed = ParseScript(text, NAME);
+    if (!parsed.error.empty()) {
+        script.reset();
+        scriptResult = DriveResult{DriveResult::BAD_INPUT, parsed.error};
+        return;
+    }
+    if (!session) {
+        const Scene* scene = play->GetEngine().CurrentScene();
+        StartSession(scene != nullptr ? scene->Name() : Constants::MAIN_MENU_SCENE);
+    }
+    scriptResult.reset();
+    script = std::make_unique<ScriptPlayer>(*driver, std::move(parsed.commands), NAME);
+}
+
+std::string WebPageGame::ScriptResultJson() const {
+    nlohmann::json result;
+    const bool running = script && script->Running();
+    result["running"] = running;
+    result["exitCode"] = !running && scriptResult ? scriptResult->exitCode : -1;
+    result["message"] = !running && scriptResult ? scriptResult->message : "";
+    return result.dump();
+}
+
+}  // namespace cornered

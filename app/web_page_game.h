@@ -1,0 +1,75 @@
+// The game on the web page. Normally the player plays it (platform/web/web_game.h); for the
+// autopilot (?autopilot=1 or a test's call) and for scripts the page instead runs a headless
+// session of the game, one frame per browser frame, drawn on the same canvas — as the
+// desktop game's --script does in its window. Either way the data folder is the one kept in
+// IndexedDB, written back after every settings save and when the page is hidden.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/game_driver.h"
+#include "app/script_player.h"
+
+namespace cornered {
+
+class Engine;
+class HeadlessSession;
+class WebGame;
+class WebPresenter;
+
+struct WebPageOptions {
+    std::optional<uint64_t> seed;
+    std::optional<int32_t> level;
+    bool autopilot = false;
+};
+
+class WebPageGame {
+public:
+    // Opens the canvas and starts the game (or the autopilot's session); null when there is
+    // no WebGL2 (the page is told).
+    static std::unique_ptr<WebPageGame> Start(const WebPageOptions& options);
+    ~WebPageGame();
+
+    // One browser frame. Answers false once the game has quit: no more frames.
+    bool Frame(double nowSeconds);
+
+    // The page's calls (app/web_page_hooks.cpp).
+    void Back();
+    void SetPageHidden(bool hidden);
+    // {"scene":NAME|null,"status":N|null,"frame":N}: the match's status where there is one.
+    std::string StateJson();
+    // {"x":..,"y":..} in CSS pixels of the canvas, or null when no such widget is shown.
+    std::string WidgetCenterJson(const std::string& name);
+    void SetAutopilot(bool on);
+    // Starts the script on a session from the scene shown now; a script that does not parse
+    // ends at once with status 2.
+    void RunScript(const std::string& text);
+    // {"running":bool,"exitCode":N,"message":".."}; exitCode -1 before any script ran.
+    std::string ScriptResultJson() const;
+
+private:
+    WebPageGame() = default;
+    Engine& CurrentEngine();
+    // Replaces the player's game by a session starting at `scene` (the session stays).
+    void StartSession(const std::string& scene);
+    void AfterFrame();
+
+    WebPageOptions options;
+    std::unique_ptr<WebPresenter> presenter;
+    std::unique_ptr<WebGame> play;
+    bool noPlayableScene = false;
+    std::unique_ptr<HeadlessSession> session;
+    std::unique_ptr<GameDriver> driver;
+    std::unique_ptr<ScriptPlayer> script;
+    std::optional<DriveResult> scriptResult;
+    bool backHeldInSession = false;
+    int backPressesForSession = 0;
+    int64_t frames = 0;
+    int lastSaveCount = 0;
+    bool quit = false;
+};
+
+}  // namespace cornered

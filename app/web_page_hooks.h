@@ -1,0 +1,10 @@
+// The page's calls reach this game (null before it starts and after it quits).
+#pragma once
+
+#include "app/web_page_game.h"
+
+namespace cornered {
+
+void SetPageGame(WebPageGame* game);
+
+}  // namespace cornered
