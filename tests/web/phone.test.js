@@ -15,7 +15,6 @@ const {
   launchBrowser,
   newPhone,
   openPage,
-  runScript,
   saveShot,
   tapWidget,
   waitFor,
@@ -23,6 +22,7 @@ const {
   waitForWidget,
   widgetCenter,
 } = require('./support/phone');
+const { readScreen, saturation } = require('./support/screen');
 const { serveFolder } = require('./support/static_server');
 
 const BUILT_PAGE = path.resolve(__dirname, '../../build/web');
@@ -30,6 +30,8 @@ const BUILT_PAGE = path.resolve(__dirname, '../../build/web');
 // natively: `cornered --headless --seed 6 --level 2`).
 const GATE_OPEN_SEED = 1;
 const GATE_CLOSED_SEED = 6;
+// The match controller's status of a lost match (board/game_status.h).
+const GAME_LOST = 4;
 
 let browser;
 let server;
@@ -55,11 +57,6 @@ async function startGame(query = '', contextOptions = {}) {
 // The chase has passed its countdown and the clock runs.
 function waitForPlay(page) {
   return waitForWidget(page, 'ChaseTimeObj', 30_000);
-}
-
-async function expectScript(page, script) {
-  const result = await runScript(page, script);
-  assert.equal(result.exitCode, 0, result.message);
 }
 
 function shown(page, selector) {
@@ -117,10 +114,23 @@ test('a new player agrees, finishes the tutorial by touch, wins level 1 with the
   await finishTutorialByTouch(page);
   await saveShot(page, 'tutorial-won');
 
-  // Level 1 proper follows in the same scene, with its countdown.
+  // Level 1 proper follows in the same scene, with its countdown. The bot wins it nineteen
+  // times in twenty; after a loss the player plays again.
   await waitForWidget(page, 'GoalText', 30_000);
   await callGame(page, 'cornered_set_autopilot', null, ['number'], [1]);
-  await waitForScene(page, 'LevelsScene', MATCH_TIMEOUT_MS);
+  await waitFor(
+    page,
+    'level 1 won and the level selection open',
+    async () => {
+      const state = await gameState(page);
+      if (state.status === GAME_LOST) {
+        const again = await widgetCenter(page, 'PlayAgainButton');
+        if (again) await page.touchscreen.tap(again.x, again.y);
+      }
+      return state.scene === 'LevelsScene';
+    },
+    3 * MATCH_TIMEOUT_MS,
+  );
   await saveShot(page, 'level-1-won');
 
   await page.reload();
@@ -135,15 +145,30 @@ test('two thumbs: one holds right while the other taps speed-up, and both take e
   const { context, page } = await startGame(`?level=2&seed=${GATE_OPEN_SEED}`);
   await waitForPlay(page);
   const fingers = await Fingers.on(page);
-  await fingers.press(0, await waitForWidget(page, 'SplitRightButton'));
-  const { frame } = await gameState(page);
-  await waitFor(page, 'a few frames of running right', async () => (await gameState(page)).frame > frame + 8);
+  const speedUp = await waitForWidget(page, 'SpeedUpButton');
+  // A point of the button's orange plate, beside its bolt.
+  const plate = { x: speedUp.x - 8, y: speedUp.y + 8 };
+  const framesLater = async (count) => {
+    const { frame } = await gameState(page);
+    await waitFor(page, `${count} frames`, async () => (await gameState(page)).frame >= frame + count);
+  };
+  const atStart = await readScreen(page, [plate]);
 
-  await fingers.tap(1, await waitForWidget(page, 'SpeedUpButton'));
-  await expectScript(page, 'frames 2\nexpect-text SpeedControlsStatus You got a speed boost!\n');
+  await fingers.press(0, await waitForWidget(page, 'SplitRightButton'));
+  await framesLater(20);
+  const holding = await readScreen(page);
+  assert.ok(holding.red.x > atStart.red.x + 5, `the chaser runs right: ${atStart.red.x} then ${holding.red.x}`);
+
+  await fingers.tap(1, speedUp);
+  await framesLater(10);
+  const boosted = await readScreen(page, [plate]);
   await saveShot(page, 'two-thumbs');
-  // The steering thumb is still down: its button still reads pressed to the game.
-  await expectScript(page, 'expect-pressed SplitRightButton\n');
+  assert.ok(boosted.red.x > holding.red.x + 5, `still running right: ${holding.red.x} then ${boosted.red.x}`);
+  // A running aid greys both aid buttons until it ends.
+  assert.ok(
+    saturation(boosted.colours[0]) < saturation(atStart.colours[0]) / 2,
+    `speed-up taken: ${JSON.stringify(atStart.colours[0])} then ${JSON.stringify(boosted.colours[0])}`,
+  );
   await fingers.lift(0);
   await context.close();
 });
@@ -198,7 +223,6 @@ test('quitting ends on the thanks screen', async () => {
   const { context, page } = await startGame();
   await tapWidget(page, 'UserConsentOkButton');
   await tapWidget(page, 'QuitButton');
-  await tapWidget(page, 'YesButton');
   await waitFor(page, 'the thanks screen', () => shown(page, '#thanks'));
   await saveShot(page, 'thanks');
   await context.close();

@@ -84,8 +84,8 @@ async function runScript(page, text) {
   });
 }
 
-// Fingers on the glass. Each DevTools touch event lists every finger still down, so the
-// browser sees which one went down or up; ids are kept per finger.
+// Fingers on the glass, each with its own id. A DevTools touchStart lists every finger
+// down (the browser finds the new one); a touchEnd lists the fingers lifted.
 class Fingers {
   constructor(session) {
     this.session = session;
@@ -96,18 +96,20 @@ class Fingers {
     return new Fingers(await page.context().newCDPSession(page));
   }
 
-  points() {
-    return [...this.down.entries()].map(([id, at]) => ({ id, x: at.x, y: at.y, radiusX: 8, radiusY: 8, force: 1 }));
+  static point(id, at) {
+    return { id, x: at.x, y: at.y, radiusX: 8, radiusY: 8, force: 1 };
   }
 
   async press(id, at) {
     this.down.set(id, at);
-    await this.session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: this.points() });
+    const touchPoints = [...this.down.entries()].map(([finger, point]) => Fingers.point(finger, point));
+    await this.session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
   }
 
   async lift(id) {
+    const at = this.down.get(id);
     this.down.delete(id);
-    await this.session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: this.points() });
+    await this.session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [Fingers.point(id, at)] });
   }
 
   async tap(id, at) {
