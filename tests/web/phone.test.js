@@ -279,6 +279,10 @@ test('once visited, the game plays offline, and the gate holds a level until the
   );
 
   await context.setOffline(true);
+  await page.goto(`${server.url}?level=2&seed=${GATE_OPEN_SEED}&autopilot=1`);
+  await waitForPlay(page);
+  await saveShot(page, 'offline-play');
+
   await page.goto(`${server.url}?level=2&seed=${GATE_CLOSED_SEED}`);
   await waitForScene(page, 'ChaseScene_Level2');
   await waitForWidget(page, 'NoInternetConnectionDialog');
@@ -286,10 +290,5 @@ test('once visited, the game plays offline, and the gate holds a level until the
   await context.setOffline(false);
   await waitFor(page, 'the gate to open', async () => !(await widgetCenter(page, 'NoInternetConnectionDialog')));
   await waitForWidget(page, 'GoalText');
-
-  await context.setOffline(true);
-  await page.goto(`${server.url}?level=2&seed=${GATE_OPEN_SEED}&autopilot=1`);
-  await waitForPlay(page);
-  await saveShot(page, 'offline-play');
   await context.close();
 });
