@@ -25,6 +25,15 @@ std::string CollectorUrl(const SettingsStore& settings) {
 
 int64_t UtcNow() { return static_cast<int64_t>(std::time(nullptr)); }
 
+// In the browser the data folder shares the site's storage quota with the game's files, so
+// the analytics log keeps only its newest events (some thousands of matches); elsewhere it
+// keeps them all.
+#ifdef __EMSCRIPTEN__
+constexpr std::optional<uintmax_t> ANALYTICS_LOG_LIMIT = uintmax_t{512} * 1024;
+#else
+constexpr std::optional<uintmax_t> ANALYTICS_LOG_LIMIT = std::nullopt;
+#endif
+
 }  // namespace
 
 GameServices MakeGameServices(const std::optional<std::filesystem::path>& dataFolder, MainThreadPoster post) {
@@ -42,7 +51,8 @@ GameServices MakeGameServices(const std::optional<std::filesystem::path>& dataFo
         // Its completions only log a first failure, so they need not wait for the main thread.
         collector.http = MakeNetworkHttpClient([](const std::function<void()>& task) { task(); });
     }
-    services.analytics = std::make_unique<FileAnalyticsClient>(*dataFolder, UtcNow, std::move(collector));
+    services.analytics =
+        std::make_unique<FileAnalyticsClient>(*dataFolder, UtcNow, std::move(collector), ANALYTICS_LOG_LIMIT);
     services.http = MakeNetworkHttpClient(std::move(post));
     return services;
 }

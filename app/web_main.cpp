@@ -1,8 +1,6 @@
 // cornered.js: the game on a web page. The page passes its address's parameters as
-// arguments: --seed N, --level N, --autopilot. The data folder is read from IndexedDB before
+// arguments: --seed N, --level N, --autopilot, --connectivity-check MODE. The data folder is read from IndexedDB before
 // the first frame; then the browser calls a frame of the game for every one it shows.
-#include <emscripten/emscripten.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +10,7 @@
 #include "app/web_page_game.h"
 #include "app/web_page_hooks.h"
 #include "platform/log.h"
+#include "platform/web/browser_frames.h"
 #include "platform/web/persistent_storage.h"
 #include "platform/web/web_page.h"
 
@@ -27,10 +26,10 @@ std::unique_ptr<WebPageGame>& Game() {
     return game;
 }
 
-void BrowserFrame() {
-    if (Game()->Frame(emscripten_get_now() / 1000.0)) return;
-    emscripten_cancel_main_loop();
+bool BrowserFrame(double nowSeconds) {
+    if (Game()->Frame(nowSeconds)) return true;
     SetPageGame(nullptr);
+    return false;
 }
 
 }  // namespace
@@ -49,6 +48,7 @@ int main(int argc, char** argv) {
         options.seed = parsed.seed;
         options.level = parsed.level;
         options.autopilot = parsed.autopilot;
+        options.connectivityCheck = parsed.connectivityCheck;
     }
     cornered::MountPersistentStorage([options] {
         cornered::PageProgress(cornered::STORAGE_LOADED_PROGRESS);
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         cornered::Game() = cornered::WebPageGame::Start(options);
         if (!cornered::Game()) return;
         cornered::SetPageGame(cornered::Game().get());
-        emscripten_set_main_loop(cornered::BrowserFrame, 0, false);
+        cornered::RunBrowserFrames(cornered::BrowserFrame);
     });
     return 0;
 }

@@ -70,6 +70,7 @@ std::unique_ptr<WebPageGame> WebPageGame::Start(const WebPageOptions& options) {
                                   std::move(post));
     });
     Engine& engine = page->play->GetEngine();
+    page->ApplyConnectivityCheck(engine.Settings());
     RegisterMenuScenes(engine, RESOURCE_FOLDER);
     RegisterChaseScenes(engine, RESOURCE_FOLDER);
     ReturnToMainMenuOnLoadFailure(engine, page->noPlayableScene);
@@ -94,17 +95,24 @@ void WebPageGame::StartSession(const std::string& scene) {
         sessionOptions.resourceFolder = RESOURCE_FOLDER;
         sessionOptions.dataFolder = PERSISTENT_DATA_FOLDER;
         sessionOptions.seed = options.seed;
-        WebPresenter* shown = presenter.get();
-        sessionOptions.afterFrame = [shown](Engine& engine, double) {
-            shown->MatchScreenSize(engine);
-            shown->Present(engine);
+        sessionOptions.afterFrame = [this](Engine& engine, double) {
+            // A script's touches are pixels of the headless runner's screen; the autopilot
+            // presses widgets wherever they are.
+            if (!script || !script->Running()) presenter->MatchScreenSize(engine);
+            presenter->Present(engine);
         };
         session = MakeGameSession(sessionOptions);
         presenter->MatchScreenSize(session->GetEngine());
+        ApplyConnectivityCheck(session->GetEngine().Settings());
         driver = std::make_unique<GameDriver>(*session, options.seed);
         session->LoadScene(scene);
     }
     lastSaveCount = session->GetEngine().Settings().SaveCount();
+}
+
+void WebPageGame::ApplyConnectivityCheck(SettingsStore& settings) const {
+    if (options.connectivityCheck)
+        settings.SetString(MatchConfig::CONNECTIVITY_CHECK_KEY, ConnectivityCheckText(*options.connectivityCheck));
 }
 
 bool WebPageGame::Frame(double nowSeconds) {
@@ -210,6 +218,8 @@ void WebPageGame::RunScript(const std::string& text) {
         StartSession(scene != nullptr ? scene->Name() : Constants::MAIN_MENU_SCENE);
     }
     scriptResult.reset();
+    const HeadlessOptions headless;
+    session->GetEngine().SetScreenSize(headless.screenWidth, headless.screenHeight);
     script = std::make_unique<ScriptPlayer>(*driver, std::move(parsed.commands), NAME);
 }
 

@@ -12,11 +12,13 @@
 
 #include "app/game_driver.h"
 #include "app/script_player.h"
+#include "match/match_config.h"
 
 namespace cornered {
 
 class Engine;
 class HeadlessSession;
+class SettingsStore;
 class WebGame;
 class WebPresenter;
 
@@ -24,6 +26,8 @@ struct WebPageOptions {
     std::optional<uint64_t> seed;
     std::optional<int32_t> level;
     bool autopilot = false;
+    // Set in the settings for this visit (stored should the game save them).
+    std::optional<ConnectivityCheck> connectivityCheck;
 };
 
 class WebPageGame {
@@ -44,8 +48,9 @@ public:
     // {"x":..,"y":..} in CSS pixels of the canvas, or null when no such widget is shown.
     std::string WidgetCenterJson(const std::string& name);
     void SetAutopilot(bool on);
-    // Starts the script on a session from the scene shown now; a script that does not parse
-    // ends at once with status 2.
+    // Starts the script on a session from the scene shown now, on the headless runner's
+    // screen (its touches are pixels of that screen; the frame is stretched over the canvas).
+    // A script that does not parse ends at once with status 2.
     void RunScript(const std::string& text);
     // {"running":bool,"exitCode":N,"message":".."}; exitCode -1 before any script ran.
     std::string ScriptResultJson() const;
@@ -55,6 +60,7 @@ private:
     Engine& CurrentEngine();
     // Replaces the player's game by a session starting at `scene` (the session stays).
     void StartSession(const std::string& scene);
+    void ApplyConnectivityCheck(SettingsStore& settings) const;
     void AfterFrame();
 
     WebPageOptions options;

@@ -1,9 +1,8 @@
 // The functions the page calls (exported to JavaScript): the back gesture, the page being
 // hidden, and the hooks its browser tests drive the game with. Texts handed back stay valid
-// until the next call of the same function.
+// until the next call of the same function. The link exports them by name
+// (app/CMakeLists.txt).
 #include "app/web_page_hooks.h"
-
-#include <emscripten/emscripten.h>
 
 #include <string>
 
@@ -27,33 +26,33 @@ using cornered::shownGame;
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void cornered_back() {
+void cornered_back() {
     if (shownGame != nullptr) shownGame->Back();
 }
 
-EMSCRIPTEN_KEEPALIVE void cornered_set_page_hidden(int hidden) {
+void cornered_set_page_hidden(int hidden) {
     if (shownGame != nullptr) shownGame->SetPageHidden(hidden != 0);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* cornered_state_json() {
+const char* cornered_state_json() {
     static std::string text;
     return cornered::Keep(text, shownGame != nullptr ? shownGame->StateJson() : "null");
 }
 
-EMSCRIPTEN_KEEPALIVE const char* cornered_widget_center_json(const char* name) {
+const char* cornered_widget_center_json(const char* name) {
     static std::string text;
     return cornered::Keep(text, shownGame != nullptr && name != nullptr ? shownGame->WidgetCenterJson(name) : "null");
 }
 
-EMSCRIPTEN_KEEPALIVE void cornered_set_autopilot(int on) {
+void cornered_set_autopilot(int on) {
     if (shownGame != nullptr) shownGame->SetAutopilot(on != 0);
 }
 
-EMSCRIPTEN_KEEPALIVE void cornered_run_script(const char* text) {
+void cornered_run_script(const char* text) {
     if (shownGame != nullptr && text != nullptr) shownGame->RunScript(text);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* cornered_script_result_json() {
+const char* cornered_script_result_json() {
     static std::string text;
     return cornered::Keep(text, shownGame != nullptr ? shownGame->ScriptResultJson() : "null");
 }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log.h"
+#include "platform/text_file.h"
 
 namespace cornered {
 namespace {
@@ -31,8 +32,11 @@ bool EndsInsideALine(std::FILE* file) {
 }  // namespace
 
 FileAnalyticsClient::FileAnalyticsClient(const std::filesystem::path& dataFolder, std::function<int64_t()> clock,
-                                         AnalyticsCollector eventCollector)
-    : file(dataFolder / FILE_NAME), utcNow(std::move(clock)), collector(std::move(eventCollector)) {}
+                                         AnalyticsCollector eventCollector, std::optional<uintmax_t> maxFileBytes)
+    : file(dataFolder / FILE_NAME),
+      utcNow(std::move(clock)),
+      maxBytes(maxFileBytes),
+      collector(std::move(eventCollector)) {}
 
 std::string FileAnalyticsClient::EventJson(const std::string& name, const AnalyticsParameters& parameters,
                                            int64_t utcSeconds) {
@@ -67,6 +71,25 @@ void FileAnalyticsClient::Append(const std::string& line) {
     const bool closed = out != nullptr && std::fclose(out) == 0;
     if ((!written || !closed) && !fileFailureLogged.exchange(true)) {
         Log("Could not append to " + file.string() + "; analytics events are not kept");
+    }
+    if (maxBytes) DropOldestLines();
+}
+
+void FileAnalyticsClient::DropOldestLines() {
+    std::error_code failed;
+    const uintmax_t size = std::filesystem::file_size(file, failed);
+    if (failed || size <= *maxBytes) return;
+    const std::optional<std::string> text = ReadTextFile(file);
+    if (!text) return;
+    // Down to half the limit, so the file is rewritten once every half limit of events.
+    const size_t keep = static_cast<size_t>(*maxBytes / 2);
+    size_t start = text->size() > keep ? text->size() - keep : 0;
+    if (start > 0 && (*text)[start - 1] != '\n') {
+        const size_t newline = text->find('\n', start);
+        start = newline == std::string::npos ? text->size() : newline + 1;
+    }
+    if (!WriteTextFileAtomically(file, std::string_view(*text).substr(start)) && !fileFailureLogged.exchange(true)) {
+        Log("Could not shorten " + file.string() + "; analytics events are not kept");
     }
 }
 

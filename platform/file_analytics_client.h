@@ -2,13 +2,16 @@
 // ("analytics.jsonl"; a line left torn by a power cut is ended first), and, when a
 // collector is given, also POSTs the same JSON to its address. Both happen away from the
 // frame; nothing is retried. The first failure of each kind is logged; later ones are
-// silent, so a missing network never floods the log.
+// silent, so a missing network never floods the log. Where storage is scarce (a browser's
+// quota) the file can be held to a size: past it, the oldest lines are dropped.
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/analytics_client.h"
@@ -29,9 +32,10 @@ public:
     static constexpr const char* FILE_NAME = "analytics.jsonl";
     static constexpr int COLLECTOR_TIMEOUT_SECONDS = 10;
 
-    // `utcNow` gives the event time; without a collector, events are only written.
+    // `utcNow` gives the event time; without a collector, events are only written. With
+    // `maxFileBytes`, a file grown past it keeps only its newest whole lines, half of it.
     FileAnalyticsClient(const std::filesystem::path& dataFolder, std::function<int64_t()> utcNow,
-                        AnalyticsCollector collector = {});
+                        AnalyticsCollector collector = {}, std::optional<uintmax_t> maxFileBytes = std::nullopt);
 
     void LogEvent(const std::string& name, const AnalyticsParameters& parameters) override;
     // Blocks until every event so far is written; posts may still be on their way.
@@ -42,9 +46,11 @@ public:
 
 private:
     void Append(const std::string& line);
+    void DropOldestLines();
 
     std::filesystem::path file;
     std::function<int64_t()> utcNow;
+    std::optional<uintmax_t> maxBytes;
     std::atomic<bool> fileFailureLogged{false};
     std::atomic<bool> collectorFailureLogged{false};
     AnalyticsCollector collector;  // after what its completions use: stopped before it goes

@@ -23,7 +23,7 @@
   function argumentsFromAddress() {
     const query = new URLSearchParams(window.location.search);
     const args = [];
-    for (const name of ['seed', 'level']) {
+    for (const name of ['seed', 'level', 'connectivity-check']) {
       if (query.has(name)) args.push(`--${name}`, query.get(name));
     }
     if (query.get('autopilot') === '1') args.push('--autopilot');

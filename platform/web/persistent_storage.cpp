@@ -12,6 +12,7 @@ std::function<void()>& ReadyCallback() {
     return ready;
 }
 
+// clang-format off
 EM_JS(void, MountAndLoad, (const char* root), {
     const folder = UTF8ToString(root);
     try {
@@ -20,35 +21,32 @@ EM_JS(void, MountAndLoad, (const char* root), {
     } catch (error) {
         console.warn('The data folder could not be mounted:', error);
     }
-    if (typeof navigator != = 'undefined' && navigator.storage && navigator.storage.persist) {
-        navigator.storage.persist().catch(function(){});
+    if (typeof navigator !== 'undefined' && navigator.storage && navigator.storage.persist) {
+        navigator.storage.persist().catch(function() {});
     }
-    FS.syncfs(
-        true, function(error) {
-            if (error) console.warn('Saved progress could not be read from IndexedDB:', error);
-            _cornered_persistent_storage_loaded();
-        });
+    FS.syncfs(true, function(error) {
+        if (error) console.warn('Saved progress could not be read from IndexedDB:', error);
+        _cornered_persistent_storage_loaded();
+    });
 });
 
 EM_JS(void, QueueSync, (), {
-    const state = Module.corneredStorageSync || (Module.corneredStorageSync = {running : false, again : false});
+    const state = Module.corneredStorageSync || (Module.corneredStorageSync = {running: false, again: false});
     function write() {
         state.running = true;
-        FS.syncfs(
-            false, function(error) {
-                state.running = false;
-                if (error) console.warn('Progress could not be saved to IndexedDB:', error);
-                if (state.again) {
-                    state.again = false;
-                    write();
-                }
-            });
+        FS.syncfs(false, function(error) {
+            state.running = false;
+            if (error) console.warn('Progress could not be saved to IndexedDB:', error);
+            if (state.again) {
+                state.again = false;
+                write();
+            }
+        });
     }
-    if (state.running)
-        state.again = true;
-    else
-        write();
+    if (state.running) state.again = true;
+    else write();
 });
+// clang-format on
 
 }  // namespace
 

@@ -7,21 +7,20 @@ namespace {
 
 // Calls corneredPage[name](argument) when the page has that function; a throwing page
 // function is logged, never passed on into the game.
+// clang-format off
 EM_JS(void, CallPage, (const char* name, const char* argument, double number, int kind), {
-    const page = typeof window != = 'undefined' ? window.corneredPage : undefined;
+    const page = typeof window !== 'undefined' ? window.corneredPage : undefined;
     const method = UTF8ToString(name);
-    if (!page || typeof page[method] != = 'function') return;
+    if (!page || typeof page[method] !== 'function') return;
     try {
-        if (kind == = 1)
-            page[method](UTF8ToString(argument));
-        else if (kind == = 2)
-            page[method](number);
-        else
-            page[method]();
+        if (kind === 1) page[method](UTF8ToString(argument));
+        else if (kind === 2) page[method](number);
+        else page[method]();
     } catch (error) {
         console.warn('corneredPage.' + method + ' failed:', error);
     }
 });
+// clang-format on
 
 constexpr int NO_ARGUMENT = 0;
 constexpr int TEXT_ARGUMENT = 1;

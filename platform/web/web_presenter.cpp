@@ -19,10 +19,10 @@ std::unique_ptr<WebPresenter> WebPresenter::Open(const std::filesystem::path& re
 }
 
 bool WebPresenter::BuildRenderer() {
-    // The old renderer's objects belong to the lost context; deleting them does nothing.
-    renderer.reset();
     renderer = std::make_unique<Renderer>();
-    return renderer->Create(true, resources);
+    if (renderer->Create(true, resources)) return true;
+    renderer.reset();
+    return false;
 }
 
 void WebPresenter::MatchScreenSize(Engine& engine) {
@@ -34,9 +34,14 @@ void WebPresenter::MatchScreenSize(Engine& engine) {
 
 void WebPresenter::Present(Engine& engine) {
     audio->Sync(engine.CurrentScene(), engine.InBackground());
+    if (canvas->ContextLost()) {
+        // While the context is lost deleting its objects is a quiet no-op; after the restore
+        // they would belong to no context and every deletion would be an error.
+        renderer.reset();
+        return;
+    }
     if (canvas->TakeRestored() && !BuildRenderer()) Log("The restored WebGL2 context refused the game's shaders");
-    if (canvas->ContextLost()) return;
-    renderer->DrawFrame(engine, canvas->DrawableWidth(), canvas->DrawableHeight());
+    if (renderer) renderer->DrawFrame(engine, canvas->DrawableWidth(), canvas->DrawableHeight());
 }
 
 }  // namespace cornered

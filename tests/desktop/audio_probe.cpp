@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "platform/audio_source.h"
-#include "platform/openal/openal_audio.h"
 #include "platform/headless/headless_session.h"
+#include "platform/openal/openal_audio.h"
 #include "platform/scene.h"
 
 int main(int argc, char** argv) {

@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "platform/audio_source.h"
-#include "platform/openal/openal_audio.h"
 #include "platform/headless/headless_session.h"
 #include "platform/log.h"
+#include "platform/openal/openal_audio.h"
 #include "platform/scene.h"
 #include "platform/wav_file.h"
 

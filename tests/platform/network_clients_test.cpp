@@ -179,6 +179,36 @@ TEST(AnalyticsClient, AnEventAfterATornLastLineStartsALineOfItsOwn) {
     std::filesystem::remove_all(folder);
 }
 
+TEST(AnalyticsClient, AHeldLogKeepsItsNewestWholeLinesWithinTheLimit) {
+    const auto folder = std::filesystem::temp_directory_path() / "cornered-analytics-held";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    constexpr uintmax_t LIMIT = 1000;
+    constexpr int EVENTS = 40;
+    {
+        FileAnalyticsClient client(
+            folder, [] { return int64_t{3}; }, {}, LIMIT);
+        for (int i = 0; i < EVENTS; ++i) client.LogEvent("ChaseLevelEvent", {{"Index", std::to_string(i)}});
+        client.Flush();
+    }
+    const auto text = ReadTextFile(folder / FileAnalyticsClient::FILE_NAME);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_LE(text->size(), LIMIT);
+    // Whole lines, ending with the newest events in order.
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end = text->find('\n'); end != std::string::npos; start = end + 1, end = text->find('\n', start))
+        lines.push_back(text->substr(start, end - start));
+    EXPECT_EQ(start, text->size()) << "the file ends with a whole line";
+    ASSERT_GE(lines.size(), 3u);
+    ASSERT_LT(lines.size(), static_cast<size_t>(EVENTS));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string index = std::to_string(EVENTS - static_cast<int>(lines.size()) + static_cast<int>(i));
+        EXPECT_EQ(lines[i], FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"Index", index}}, 3));
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(AnalyticsClient, ACollectorThatIsDownIsLoggedOnce) {
     const auto folder = std::filesystem::temp_directory_path() / "cornered-analytics-down";
     std::filesystem::create_directories(folder);
