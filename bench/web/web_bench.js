@@ -78,7 +78,7 @@ async function firstFrame(browser, server, conditions) {
 // and the longest frame in between.
 async function chaseFromTap(browser, server, conditions) {
   const context = await newPhone(browser);
-  const page = await openPage(context, `${server.url}?level=7&seed=1`);
+  const page = await openPage(context, `${server.url}?level=7&seed=1&connectivity-check=never`);
   await waitForScene(page, 'ChaseScene_Level7');
   await waitForWidget(page, 'ChaseTimeObj', 60_000);
   await page.evaluate(() => window.Module.ccall('cornered_back', null, [], []));
@@ -132,7 +132,7 @@ async function levelFrames(browser, server, deviceScaleFactor) {
         }
       });
   }, FRAMES_MEASURED);
-  const page = await openPage(context, `${server.url}?level=15&seed=1&autopilot=1`);
+  const page = await openPage(context, `${server.url}?level=15&seed=1&autopilot=1&connectivity-check=never`);
   await waitForWidget(page, 'ChaseTimeObj', 60_000);
   await page.evaluate(() => (window.frameWork.measuring = true));
   const result = await waitFor(

@@ -26,10 +26,8 @@ const { readScreen, saturation } = require('./support/screen');
 const { serveFolder } = require('./support/static_server');
 
 const BUILT_PAGE = path.resolve(__dirname, '../../build/web');
-// Seeds whose level 2 draws the connectivity gate open, and closed (the draw is the same
-// natively: `cornered --headless --seed 6 --level 2`).
-const GATE_OPEN_SEED = 1;
-const GATE_CLOSED_SEED = 6;
+// Level 2's chase with the connectivity gate open, as most visits draw it.
+const LEVEL_2 = '?level=2&connectivity-check=never';
 // The match controller's status of a lost match (board/game_status.h).
 const GAME_LOST = 4;
 
@@ -142,7 +140,7 @@ test('a new player agrees, finishes the tutorial by touch, wins level 1 with the
 });
 
 test('two thumbs: one holds right while the other taps speed-up, and both take effect', async () => {
-  const { context, page } = await startGame(`?level=2&seed=${GATE_OPEN_SEED}`);
+  const { context, page } = await startGame(LEVEL_2);
   await waitForPlay(page);
   const fingers = await Fingers.on(page);
   const speedUp = await waitForWidget(page, 'SpeedUpButton');
@@ -174,7 +172,7 @@ test('two thumbs: one holds right while the other taps speed-up, and both take e
 });
 
 test('the back gesture is the back key and never leaves the page', async () => {
-  const { context, page } = await startGame(`?level=2&seed=${GATE_OPEN_SEED}`);
+  const { context, page } = await startGame(LEVEL_2);
   await waitForPlay(page);
   const address = page.url();
   for (let time = 0; time < 2; ++time) {
@@ -189,7 +187,7 @@ test('the back gesture is the back key and never leaves the page', async () => {
 });
 
 test('a hidden page pauses the match, and it stays paused until the player answers', async () => {
-  const { context, page } = await startGame(`?level=2&seed=${GATE_OPEN_SEED}`);
+  const { context, page } = await startGame(LEVEL_2);
   await waitForPlay(page);
   const setHidden = (hidden) =>
     page.evaluate((h) => {
@@ -279,11 +277,11 @@ test('once visited, the game plays offline, and the gate holds a level until the
   );
 
   await context.setOffline(true);
-  await page.goto(`${server.url}?level=2&seed=${GATE_OPEN_SEED}&autopilot=1`);
+  await page.goto(`${server.url}${LEVEL_2}&autopilot=1`);
   await waitForPlay(page);
   await saveShot(page, 'offline-play');
 
-  await page.goto(`${server.url}?level=2&seed=${GATE_CLOSED_SEED}`);
+  await page.goto(`${server.url}?level=2&connectivity-check=always`);
   await waitForScene(page, 'ChaseScene_Level2');
   await waitForWidget(page, 'NoInternetConnectionDialog');
   await saveShot(page, 'offline-gate');
