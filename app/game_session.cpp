@@ -24,6 +24,7 @@ std::filesystem::path ResolveResourceFolder(const std::optional<std::filesystem:
 std::unique_ptr<HeadlessSession> MakeGameSession(const GameSessionOptions& options) {
     HeadlessOptions headless;
     headless.resourceFolder = options.resourceFolder;
+    headless.cacheFolder = options.cacheFolder;
     headless.seed = options.seed;
     headless.frameTime = options.frameTime;
     headless.afterFrame = options.afterFrame;

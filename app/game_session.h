@@ -24,6 +24,9 @@ struct GameSessionOptions {
     // The data folder for the settings file and the analytics log; none keeps everything in
     // memory and sends no request.
     std::optional<std::filesystem::path> dataFolder;
+    // Where the maps and sounds the game builds are kept (the web build's); none writes them
+    // into the resource folder.
+    std::optional<std::filesystem::path> cacheFolder;
     std::optional<uint64_t> seed;
     double frameTime = 1.0 / 60.0;
     // Runs after every frame (a window shows the frame there).

@@ -8,12 +8,14 @@
 #include "app/game_session.h"
 #include "app/load_failure_fallback.h"
 #include "app/script.h"
+#include "art/sound_maker.h"
 #include "board/constants.h"
 #include "match/game_manager_script.h"
 #include "platform/frame_boundary_task_runner.h"
 #include "platform/headless/headless_session.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/web/fetch_http_client.h"
 #include "platform/web/persistent_storage.h"
 #include "platform/web/web_game.h"
 #include "platform/web/web_page.h"
@@ -67,9 +69,10 @@ std::unique_ptr<WebPageGame> WebPageGame::Start(const WebPageOptions& options) {
     game.packageIdentifier = Constants::PACKAGE_IDENTIFIER;
     page->play = std::make_unique<WebGame>(*page->presenter, game, [](MainThreadPoster post) {
         return MakeEngineServices(PERSISTENT_DATA_FOLDER, RESOURCE_FOLDER, std::make_unique<FrameBoundaryTaskRunner>(),
-                                  std::move(post));
+                                  std::move(post), PERSISTENT_CACHE_FOLDER);
     });
     Engine& engine = page->play->GetEngine();
+    page->KeepWhatTheGameBuilds(engine);
     page->ApplyConnectivityCheck(engine.Settings());
     RegisterMenuScenes(engine, RESOURCE_FOLDER);
     RegisterChaseScenes(engine, RESOURCE_FOLDER);
@@ -86,6 +89,7 @@ void WebPageGame::StartSession(const std::string& scene) {
     if (play) {
         // The player's game ends as it would on quitting: its events reach the log first.
         play->GetEngine().Analytics().Flush();
+        sounds.reset();
         play.reset();
         SyncPersistentStorage();
     }
@@ -93,6 +97,7 @@ void WebPageGame::StartSession(const std::string& scene) {
         GameSessionOptions sessionOptions;
         sessionOptions.resourceFolder = RESOURCE_FOLDER;
         sessionOptions.dataFolder = PERSISTENT_DATA_FOLDER;
+        sessionOptions.cacheFolder = PERSISTENT_CACHE_FOLDER;
         sessionOptions.seed = options.seed;
         sessionOptions.afterFrame = [this](Engine& engine, double) {
             // A script's touches are pixels of the headless runner's screen; the autopilot
@@ -103,6 +108,7 @@ void WebPageGame::StartSession(const std::string& scene) {
         // It starts on the headless runner's screen, as a script expects; without a script
         // it takes the canvas's size after its first frame.
         session = MakeGameSession(sessionOptions);
+        KeepWhatTheGameBuilds(session->GetEngine());
         ApplyConnectivityCheck(session->GetEngine().Settings());
         driver = std::make_unique<GameDriver>(*session, options.seed);
         session->LoadScene(scene);
@@ -159,6 +165,7 @@ void WebPageGame::PressBackInSession() {
 
 void WebPageGame::AfterFrame() {
     if (++frames == 1) PageFirstFrame();
+    if (sounds && sounds->Step()) sounds.reset();
     const int saves = CurrentEngine().Settings().SaveCount();
     if (saves != lastSaveCount) SyncPersistentStorage();
     lastSaveCount = saves;
@@ -177,7 +184,15 @@ void WebPageGame::SetPageHidden(bool hidden) {
     engine.SetInBackground(hidden);
     if (!hidden) return;
     engine.Analytics().Flush();
+    SendPendingPostsByBeacon();
     SyncPersistentStorage();
+}
+
+void WebPageGame::KeepWhatTheGameBuilds(Engine& engine) {
+    // The page ships neither maps nor sounds: what the game builds goes to the cache folder in
+    // IndexedDB, so a second visit finds it.
+    engine.Resources().SetAfterWrite(SyncPersistentStorage);
+    sounds = std::make_unique<MissingSoundMaker>(engine.Resources());
 }
 
 std::string WebPageGame::StateJson() {

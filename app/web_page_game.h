@@ -18,6 +18,7 @@ namespace cornered {
 
 class Engine;
 class HeadlessSession;
+class MissingSoundMaker;
 class SettingsStore;
 class WebGame;
 class WebPresenter;
@@ -66,6 +67,8 @@ private:
     // The back gesture as Escape held for one frame of the session.
     void PressBackInSession();
     void AfterFrame();
+    // The cache folder's writes synced to IndexedDB, and the sounds made that are missing.
+    void KeepWhatTheGameBuilds(Engine& engine);
 
     WebPageOptions options;
     std::unique_ptr<WebPresenter> presenter;
@@ -74,6 +77,7 @@ private:
     std::unique_ptr<HeadlessSession> session;
     std::unique_ptr<GameDriver> driver;
     std::unique_ptr<ScriptPlayer> script;
+    std::unique_ptr<MissingSoundMaker> sounds;
     std::optional<DriveResult> scriptResult;
     bool backHeldInSession = false;
     int backPressesForSession = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <tuple>
 
 #include "platform/tools/icon_painter.h"
 
@@ -156,6 +158,54 @@ IconImage Padlock() {
     return Finish("Padlock", painter);
 }
 
+// A shape drawn in the 128-unit design square, on an image `scale` times as large.
+DistanceField Scaled(const DistanceField& shape, float scale) {
+    return [=](Point p) { return shape({p.x / scale, p.y / scale}) * scale; };
+}
+
+// The app on a home screen: a corner of the board under the evening sky, an escaper cornered
+// by the chaser running in along its trail. Opaque to the edges with the picture inside the
+// middle 80 %, so a launcher may cut it to any shape.
+IconImage AppIcon(int size) {
+    IconPainter painter(size, size);
+    const float scale = static_cast<float>(size) / SIZE;
+    auto fill = [&](const DistanceField& shape, const Color& color) { painter.Fill(Scaled(shape, scale), color); };
+
+    painter.Fill(Scaled(RoundedBox(CENTER, 65.0f, 65.0f, 0.0f), scale),
+                 Gradient({0.10f, 0.13f, 0.21f, 1.0f}, {0.27f, 0.32f, 0.40f, 1.0f}, static_cast<float>(size)));
+    // A board of four by four cells; the picture is square, so one edge serves both axes.
+    constexpr float HALF = 34.0f;
+    constexpr float CELL = HALF / 2.0f;
+    constexpr float NEAR = 64.0f - HALF;
+    constexpr float FAR = 64.0f + HALF;
+    fill(RoundedBox({64.0f, 67.0f}, HALF + 1.0f, HALF, 4.0f), SHADOW);
+    fill(RoundedBox(CENTER, HALF, HALF, 3.0f), Color{0.30f, 0.42f, 0.30f, 1.0f});
+    for (int line = 1; line < 4; ++line) {
+        const float at = NEAR + CELL * static_cast<float>(line);
+        const Color gridLine{1.0f, 1.0f, 1.0f, 0.22f};
+        fill(Segment({at, NEAR}, {at, FAR}, 0.6f), gridLine);
+        fill(Segment({NEAR, at}, {FAR, at}, 0.6f), gridLine);
+    }
+    // The corner's two walls: along the top and down the right.
+    fill(Union(Segment({NEAR + CELL, NEAR}, {FAR, NEAR}, 2.5f), Segment({FAR, NEAR}, {FAR, NEAR + 3.0f * CELL}, 2.5f)),
+         WHITE);
+
+    auto cell = [](float column, float row) {
+        return Point{NEAR + CELL * (column + 0.5f), NEAR + CELL * (row + 0.5f)};
+    };
+    const Point escaper = cell(3.0f, 0.0f);
+    const Point chaser = cell(1.6f, 1.4f);
+    fill(Union(Segment(cell(0.0f, 3.0f), cell(0.0f, 2.2f), 2.5f), Segment(cell(0.0f, 2.2f), chaser, 2.5f)),
+         Color{1.0f, 0.55f, 0.15f, 0.8f});
+    for (const auto& [at, radius, color] : {std::tuple{escaper, 6.5f, Color{0.25f, 0.55f, 1.0f, 1.0f}},
+                                            std::tuple{chaser, 8.0f, Color{0.90f, 0.20f, 0.18f, 1.0f}}}) {
+        fill(Circle({at.x + 1.0f, at.y + 2.0f}, radius), SHADOW);
+        fill(Circle(at, radius), color);
+        fill(Outline(Circle(at, radius - 0.8f), 0.8f), Color{1.0f, 1.0f, 1.0f, 0.6f});
+    }
+    return Finish("icon-" + std::to_string(size), painter);
+}
+
 }  // namespace
 
 std::vector<IconImage> DrawGameIcons() {
@@ -175,5 +225,7 @@ std::vector<IconImage> DrawGameIcons() {
         Padlock(),
     };
 }
+
+std::vector<IconImage> DrawAppIcons() { return {AppIcon(192), AppIcon(512)}; }
 
 }  // namespace cornered

@@ -1,5 +1,6 @@
 // The game's icons, drawn by code in one consistent style: round or rounded-square plates
-// with white symbols. Each is written as images/<name>.png by cornered-assets.
+// with white symbols. Each is written as images/<name>.png by cornered-assets, and the app's
+// own icons (for home screens, icon-<size>.png) beside the web page.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +17,6 @@ struct IconImage {
 };
 
 std::vector<IconImage> DrawGameIcons();
+std::vector<IconImage> DrawAppIcons();
 
 }  // namespace cornered

@@ -1,0 +1,215 @@
+// Measures the web build in headless Chromium on an emulated phone (software WebGL here, so
+// the figures compare with each other and with native runs on this machine, not with a
+// phone's GPU):
+//   - navigation to the first main-menu frame, cold cache; also at 4x CPU throttle with
+//     10 Mbit/s and 100 ms latency;
+//   - a chase scene whose maps are not yet cached, from the tap on its level to its
+//     countdown, with the longest frame in between; also throttled;
+//   - what a first visit downloads, gzipped as a web host sends it;
+//   - level 15's frame at the phone's pixel ratio against ratio 1.
+//
+//   scripts/build-web && (cd tests/web && npm ci) && node bench/web/web_bench.js [--runs N]
+'use strict';
+
+const path = require('node:path');
+
+const { PHONE, launchBrowser, newPhone, openPage, runScript, waitFor, waitForScene, waitForWidget, widgetCenter } =
+  require('../../tests/web/support/phone');
+const { serveFolder } = require('../../tests/web/support/static_server');
+
+const BUILT_PAGE = path.resolve(__dirname, '../../build/web');
+const THROTTLED = { cpu: 4, latencyMs: 100, bytesPerSecond: 10e6 / 8 };
+const FRAMES_MEASURED = 240;
+
+function arg(name, fallback) {
+  const at = process.argv.indexOf(name);
+  return at >= 0 ? Number(process.argv[at + 1]) : fallback;
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+function percentile(values, share) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * share))];
+}
+
+const ms = (value) => `${value.toFixed(0)} ms`;
+
+async function throttle(page, conditions) {
+  const session = await page.context().newCDPSession(page);
+  await session.send('Emulation.setCPUThrottlingRate', { rate: conditions.cpu });
+  await session.send('Network.enable');
+  await session.send('Network.emulateNetworkConditions', {
+    offline: false,
+    latency: conditions.latencyMs,
+    downloadThroughput: conditions.bytesPerSecond,
+    uploadThroughput: conditions.bytesPerSecond,
+  });
+}
+
+// A blank page in a fresh context (cold HTTP cache, no service worker), throttled if asked,
+// then navigated to the game: answers the time from navigation to the first frame and the
+// game files fetched on the way.
+async function firstFrame(browser, server, conditions) {
+  const context = await newPhone(browser);
+  const page = await openPage(context, 'about:blank');
+  if (conditions) await throttle(page, conditions);
+  const fetched = [];
+  page.on('requestfinished', (request) => {
+    const address = new URL(request.url());
+    if (address.origin === new URL(server.url).origin) fetched.push(address.pathname);
+  });
+  await page.goto(server.url);
+  const firstFrameMs = await waitFor(
+    page,
+    'the first frame',
+    () => page.evaluate(() => performance.getEntriesByName('cornered-first-frame')[0]?.startTime),
+    120_000,
+  );
+  await context.close();
+  return { firstFrameMs, fetched };
+}
+
+// From the main menu of a player with levels 1 to 7 open (only layout 2's maps cached), the
+// level selection browsed to level 3: answers the time from the tap on it to its countdown,
+// and the longest frame in between.
+async function chaseFromTap(browser, server, conditions) {
+  const context = await newPhone(browser);
+  const page = await openPage(context, `${server.url}?level=7&seed=1&connectivity-check=never`);
+  await waitForScene(page, 'ChaseScene_Level7');
+  await waitForWidget(page, 'ChaseTimeObj', 60_000);
+  await page.evaluate(() => window.Module.ccall('cornered_back', null, [], []));
+  await runScript(page, 'wait-widget YesButton 10\nclick YesButton\nwait-scene MainMenuScene 30\nframes 2\n');
+  if (await widgetCenter(page, 'UserConsentOkButton')) await runScript(page, 'click UserConsentOkButton\n');
+  await runScript(page, 'click LevelsButton\nwait-scene LevelsScene 30\n' + 'scroll -1\nframes 30\n'.repeat(4));
+  const button = await waitForWidget(page, 'LevelButton');
+  if (conditions) await throttle(page, conditions);
+  await page.evaluate(() => {
+    const watch = { frames: [], tapAt: null, countdownAt: null };
+    window.chaseWatch = watch;
+    document.addEventListener('touchend', () => (watch.tapAt ??= performance.now()), { capture: true, once: true });
+    const frame = (now) => {
+      if (watch.tapAt !== null) watch.frames.push(now);
+      const goal = window.Module.ccall('cornered_widget_center_json', 'string', ['string'], ['GoalText']);
+      if (watch.tapAt !== null && goal) watch.countdownAt = performance.now();
+      else requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
+  await page.touchscreen.tap(button.x, button.y);
+  const watch = await waitFor(
+    page,
+    'the countdown',
+    () => page.evaluate(() => (window.chaseWatch.countdownAt !== null ? window.chaseWatch : null)),
+    120_000,
+  );
+  const scene = (await runScript(page, 'expect-scene ChaseScene_Level3\n')).exitCode === 0;
+  await context.close();
+  let longestFrame = 0;
+  for (let i = 1; i < watch.frames.length; ++i) longestFrame = Math.max(longestFrame, watch.frames[i] - watch.frames[i - 1]);
+  return { tapToCountdownMs: watch.countdownAt - watch.tapAt, longestFrameMs: longestFrame, scene };
+}
+
+// Level 15 in play under the autopilot at a given pixel ratio: the drawable's size, and per
+// frame the main thread's work (the game's frame callback) and the time between frames.
+async function levelFrames(browser, server, deviceScaleFactor) {
+  const context = await newPhone(browser, { deviceScaleFactor });
+  await context.addInitScript((count) => {
+    const work = [];
+    const starts = [];
+    window.frameWork = { work, starts, count };
+    const request = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (callback) =>
+      request((now) => {
+        const begin = performance.now();
+        callback(now);
+        if (window.frameWork.measuring && work.length < count) {
+          work.push(performance.now() - begin);
+          starts.push(now);
+        }
+      });
+  }, FRAMES_MEASURED);
+  const page = await openPage(context, `${server.url}?level=15&seed=1&autopilot=1&connectivity-check=never`);
+  await waitForWidget(page, 'ChaseTimeObj', 60_000);
+  await page.evaluate(() => (window.frameWork.measuring = true));
+  const result = await waitFor(
+    page,
+    'the measured frames',
+    () =>
+      page.evaluate(() => {
+        const { work, starts, count } = window.frameWork;
+        if (work.length < count) return null;
+        const canvas = document.getElementById('canvas');
+        return { work, starts, drawable: `${canvas.width}x${canvas.height}` };
+      }),
+    120_000,
+  );
+  await context.close();
+  const intervals = result.starts.slice(1).map((start, i) => start - result.starts[i]);
+  return {
+    drawable: result.drawable,
+    workMedian: median(result.work),
+    workP95: percentile(result.work, 0.95),
+    intervalMedian: median(intervals),
+    intervalP95: percentile(intervals, 0.95),
+  };
+}
+
+function printDownload(server, fetched) {
+  let raw = 0;
+  let gzip = 0;
+  console.log('first visit download (to the first frame):');
+  for (const address of [...new Set(fetched)]) {
+    const file = server.files.get(address.endsWith('/') ? `${address}index.html` : address);
+    if (!file) continue;
+    raw += file.raw.length;
+    gzip += file.gzip.length;
+    console.log(`  ${address.padEnd(24)} ${(file.raw.length / 1e3).toFixed(1).padStart(9)} kB, gzipped ${(file.gzip.length / 1e3).toFixed(1).padStart(8)} kB`);
+  }
+  console.log(`  ${'total'.padEnd(24)} ${(raw / 1e3).toFixed(1).padStart(9)} kB, gzipped ${(gzip / 1e3).toFixed(1).padStart(8)} kB`);
+}
+
+async function main() {
+  const runs = arg('--runs', 3);
+  const server = await serveFolder(BUILT_PAGE);
+  const browser = await launchBrowser();
+  try {
+    console.log(`phone: ${PHONE.viewport.width}x${PHONE.viewport.height} CSS px at ratio ${PHONE.deviceScaleFactor}; ${runs} runs each, median (worst)`);
+    for (const conditions of [null, THROTTLED]) {
+      const label = conditions ? '4x CPU, 10 Mbit/s, 100 ms' : 'local, unthrottled';
+      const visits = [];
+      for (let run = 0; run < runs; ++run) visits.push(await firstFrame(browser, server, conditions));
+      const times = visits.map((visit) => visit.firstFrameMs);
+      console.log(`navigation to the first main-menu frame, cold cache (${label}): ${ms(median(times))} (${ms(Math.max(...times))})`);
+      if (!conditions) printDownload(server, visits[0].fetched);
+
+      const chases = [];
+      for (let run = 0; run < runs; ++run) chases.push(await chaseFromTap(browser, server, conditions));
+      const taps = chases.map((chase) => chase.tapToCountdownMs);
+      const frames = chases.map((chase) => chase.longestFrameMs);
+      console.log(
+        `chase scene, maps not cached, tap to countdown (${label}): ${ms(median(taps))} (${ms(Math.max(...taps))}); ` +
+          `longest frame ${ms(median(frames))} (${ms(Math.max(...frames))})` +
+          (chases.every((chase) => chase.scene) ? '' : ' - NOT ALL RUNS REACHED LEVEL 3'),
+      );
+    }
+    for (const ratio of [PHONE.deviceScaleFactor, 1]) {
+      const frames = await levelFrames(browser, server, ratio);
+      console.log(
+        `level 15 at pixel ratio ${ratio} (drawable ${frames.drawable}): frame work median ${frames.workMedian.toFixed(2)} ms, ` +
+          `95th ${frames.workP95.toFixed(2)} ms; between frames median ${frames.intervalMedian.toFixed(1)} ms, 95th ${frames.intervalP95.toFixed(1)} ms`,
+      );
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exitCode = 1;
+});

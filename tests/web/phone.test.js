@@ -1,0 +1,292 @@
+// The web build on an emulated phone: what a player does with fingers, the back gesture, the
+// page being hidden or turned, and playing offline once the game has been visited.
+'use strict';
+
+const assert = require('node:assert/strict');
+const path = require('node:path');
+const { after, before, test } = require('node:test');
+const { devices } = require('playwright-core');
+
+const {
+  MATCH_TIMEOUT_MS,
+  Fingers,
+  callGame,
+  gameState,
+  launchBrowser,
+  newPhone,
+  openPage,
+  saveShot,
+  tapWidget,
+  waitFor,
+  waitForScene,
+  waitForWidget,
+  widgetCenter,
+} = require('./support/phone');
+const { readScreen, saturation } = require('./support/screen');
+const { serveFolder } = require('./support/static_server');
+
+const BUILT_PAGE = path.resolve(__dirname, '../../build/web');
+// Level 2's chase with the connectivity gate open, as most visits draw it.
+const LEVEL_2 = '?level=2&connectivity-check=never';
+// The match controller's status of a lost match (board/game_status.h).
+const GAME_LOST = 4;
+
+let browser;
+let server;
+
+before(async () => {
+  server = await serveFolder(BUILT_PAGE);
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// A fresh phone with one page open at `query`, its game drawing.
+async function startGame(query = '', contextOptions = {}) {
+  const context = await newPhone(browser, contextOptions);
+  const page = await openPage(context, `${server.url}${query}`);
+  await waitFor(page, 'the first frame', () => page.locator('#loading').isHidden());
+  return { context, page };
+}
+
+// The chase has passed its countdown and the clock runs.
+function waitForPlay(page) {
+  return waitForWidget(page, 'ChaseTimeObj', 30_000);
+}
+
+function shown(page, selector) {
+  return page.locator(selector).isVisible();
+}
+
+// What the finger holds in the controls tutorial: the direction button its blinking arrow
+// points at, the nearest one to the arrow.
+async function buttonTheTutorialPointsAt(page) {
+  const arrow = await widgetCenter(page, 'NavButtonHighlight');
+  if (!arrow) return null;
+  let nearest = null;
+  for (const name of ['SplitLeftButton', 'SplitUpButton', 'SplitRightButton', 'SplitDownButton']) {
+    const at = await widgetCenter(page, name);
+    const distance = at && Math.hypot(at.x - arrow.x, at.y - arrow.y);
+    if (at && (!nearest || distance < nearest.distance)) nearest = { name, at, distance };
+  }
+  return nearest;
+}
+
+// Plays the controls tutorial as a player would: holds the button the arrow points at, and
+// moves the thumb when the arrow moves, until the tutorial is won.
+async function finishTutorialByTouch(page) {
+  const fingers = await Fingers.on(page);
+  let held = null;
+  await waitFor(
+    page,
+    'the tutorial to be won',
+    async () => {
+      if (await widgetCenter(page, 'YouWonText')) return true;
+      const wanted = await buttonTheTutorialPointsAt(page);
+      if (wanted && wanted.name !== held) {
+        if (held) await fingers.lift(0);
+        await fingers.press(0, wanted.at);
+        held = wanted.name;
+      }
+      return false;
+    },
+    MATCH_TIMEOUT_MS,
+  );
+  if (held) await fingers.lift(0);
+}
+
+test('a new player agrees, finishes the tutorial by touch, wins level 1 with the autopilot; a reload keeps level 2', async () => {
+  const { context, page } = await startGame();
+  await waitForScene(page, 'MainMenuScene');
+  await waitForWidget(page, 'UserConsentOkButton');
+  await saveShot(page, 'first-run-consent');
+
+  await tapWidget(page, 'UserConsentOkButton');
+  await tapWidget(page, 'PlayButton');
+  await waitForScene(page, 'ChaseScene_Level1');
+  await waitForWidget(page, 'NavControlsEducationText');
+  await saveShot(page, 'tutorial');
+  await finishTutorialByTouch(page);
+  await saveShot(page, 'tutorial-won');
+
+  // Level 1 proper follows in the same scene, with its countdown. The bot wins it nineteen
+  // times in twenty; after a loss the player plays again.
+  await waitForWidget(page, 'GoalText', 30_000);
+  await callGame(page, 'cornered_set_autopilot', null, ['number'], [1]);
+  await waitFor(
+    page,
+    'level 1 won and the level selection open',
+    async () => {
+      const state = await gameState(page);
+      if (state.status === GAME_LOST) {
+        const again = await widgetCenter(page, 'PlayAgainButton');
+        if (again) await page.touchscreen.tap(again.x, again.y);
+      }
+      return state.scene === 'LevelsScene';
+    },
+    3 * MATCH_TIMEOUT_MS,
+  );
+  await saveShot(page, 'level-1-won');
+
+  await page.reload();
+  await waitForScene(page, 'MainMenuScene');
+  assert.equal(await widgetCenter(page, 'UserConsentOkButton'), null, 'consent is asked once');
+  await tapWidget(page, 'PlayButton');
+  await waitForScene(page, 'ChaseScene_Level2');
+  await context.close();
+});
+
+test('two thumbs: one holds right while the other taps speed-up, and both take effect', async () => {
+  const { context, page } = await startGame(LEVEL_2);
+  await waitForPlay(page);
+  const fingers = await Fingers.on(page);
+  const speedUp = await waitForWidget(page, 'SpeedUpButton');
+  // A point of the button's orange plate, beside its bolt.
+  const plate = { x: speedUp.x - 8, y: speedUp.y + 8 };
+  const framesLater = async (count) => {
+    const { frame } = await gameState(page);
+    await waitFor(page, `${count} frames`, async () => (await gameState(page)).frame >= frame + count);
+  };
+  const atStart = await readScreen(page, [plate]);
+
+  await fingers.press(0, await waitForWidget(page, 'SplitRightButton'));
+  await framesLater(20);
+  const holding = await readScreen(page);
+  assert.ok(holding.red.x > atStart.red.x + 5, `the chaser runs right: ${atStart.red.x} then ${holding.red.x}`);
+
+  await fingers.tap(1, speedUp);
+  await framesLater(10);
+  const boosted = await readScreen(page, [plate]);
+  await saveShot(page, 'two-thumbs');
+  assert.ok(boosted.red.x > holding.red.x + 5, `still running right: ${holding.red.x} then ${boosted.red.x}`);
+  // A running aid greys both aid buttons until it ends.
+  assert.ok(
+    saturation(boosted.colours[0]) < saturation(atStart.colours[0]) / 2,
+    `speed-up taken: ${JSON.stringify(atStart.colours[0])} then ${JSON.stringify(boosted.colours[0])}`,
+  );
+  await fingers.lift(0);
+  await context.close();
+});
+
+test('the back gesture is the back key and never leaves the page', async () => {
+  const { context, page } = await startGame(LEVEL_2);
+  await waitForPlay(page);
+  const address = page.url();
+  for (let time = 0; time < 2; ++time) {
+    await page.goBack();
+    await waitForWidget(page, 'BackButtonDialog');
+    assert.equal(page.url(), address);
+    if (time === 0) await saveShot(page, 'back-gesture');
+    await tapWidget(page, 'NoButton');
+    await waitFor(page, 'the dialog to close', async () => !(await widgetCenter(page, 'BackButtonDialog')));
+  }
+  await context.close();
+});
+
+test('a hidden page pauses the match, and it stays paused until the player answers', async () => {
+  const { context, page } = await startGame(LEVEL_2);
+  await waitForPlay(page);
+  const setHidden = (hidden) =>
+    page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+  await setHidden(true);
+  await waitForWidget(page, 'BackButtonDialog');
+  await setHidden(false);
+  const { frame } = await gameState(page);
+  await waitFor(page, 'frames after coming back', async () => (await gameState(page)).frame > frame + 10);
+  assert.ok(await widgetCenter(page, 'BackButtonDialog'), 'coming back leaves the match paused');
+  await tapWidget(page, 'NoButton');
+  await waitFor(page, 'the dialog to close', async () => !(await widgetCenter(page, 'BackButtonDialog')));
+  await context.close();
+});
+
+test('in portrait the page asks for the phone to be turned; in landscape the game shows', async () => {
+  const portrait = devices['Pixel 7'];
+  const { context, page } = await startGame('', { viewport: portrait.viewport, screen: portrait.screen });
+  await waitFor(page, 'the portrait hint', () => shown(page, '#turn-phone'));
+  await saveShot(page, 'portrait');
+  await page.setViewportSize({ width: portrait.viewport.height, height: portrait.viewport.width });
+  await waitFor(page, 'the hint to go', async () => !(await shown(page, '#turn-phone')));
+  await waitForScene(page, 'MainMenuScene');
+  await context.close();
+});
+
+test('quitting ends on the thanks screen', async () => {
+  const { context, page } = await startGame();
+  await tapWidget(page, 'UserConsentOkButton');
+  await tapWidget(page, 'QuitButton');
+  await waitFor(page, 'the thanks screen', () => shown(page, '#thanks'));
+  await saveShot(page, 'thanks');
+  await context.close();
+});
+
+test('without WebGL 2 the page says so and does not load the game', async () => {
+  const context = await newPhone(browser);
+  await context.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+      return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
+    };
+  });
+  const requested = [];
+  context.on('request', (request) => requested.push(new URL(request.url()).pathname));
+  const page = await openPage(context, server.url);
+  await waitFor(page, 'the no-WebGL message', () => shown(page, '#no-webgl'));
+  assert.ok(!requested.includes('/cornered.js'), `requested ${requested.join(' ')}`);
+  await saveShot(page, 'no-webgl');
+  await context.close();
+});
+
+test('addresses the game opens: web pages in a new tab, the store only on Android, nothing else', async () => {
+  const { context, page } = await startGame();
+  const opened = await page.evaluate(() => {
+    const calls = [];
+    window.open = (...args) => calls.push(args);
+    for (const uri of [
+      'https://example.org/cornered',
+      'http://example.org/',
+      'market://details?id=example',
+      'javascript:alert(1)',
+      'file:///etc/passwd',
+      'not an address',
+    ]) {
+      window.corneredPage.openUri(uri);
+    }
+    return calls;
+  });
+  assert.deepEqual(opened, [
+    ['https://example.org/cornered', '_blank', 'noopener'],
+    ['http://example.org/', '_blank', 'noopener'],
+  ]);
+  assert.equal(page.url(), server.url, 'market:// off Android changes nothing');
+  await context.close();
+});
+
+test('once visited, the game plays offline, and the gate holds a level until the network returns', async () => {
+  const { context, page } = await startGame();
+  // Installed means this version's files are all in its cache.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await waitFor(page, 'the service worker to take the page', () =>
+    page.evaluate(() => navigator.serviceWorker.controller !== null),
+  );
+
+  await context.setOffline(true);
+  await page.goto(`${server.url}${LEVEL_2}&autopilot=1`);
+  await waitForPlay(page);
+  await saveShot(page, 'offline-play');
+
+  await page.goto(`${server.url}?level=2&connectivity-check=always`);
+  await waitForScene(page, 'ChaseScene_Level2');
+  await waitForWidget(page, 'NoInternetConnectionDialog');
+  await saveShot(page, 'offline-gate');
+  await context.setOffline(false);
+  await waitFor(page, 'the gate to open', async () => !(await widgetCenter(page, 'NoInternetConnectionDialog')));
+  await waitForWidget(page, 'GoalText');
+  await context.close();
+});

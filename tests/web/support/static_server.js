@@ -1,0 +1,89 @@
+// Serves a built page folder on 127.0.0.1, as a static web host would: files by path, the
+// types browsers need (wasm streaming insists on application/wasm), gzip for browsers that
+// take it, ETags so a revalidation is a 304. The files are read and compressed once at the
+// start, so no request waits for the compressor.
+'use strict';
+
+const fs = require('node:fs');
+const http = require('node:http');
+const path = require('node:path');
+const zlib = require('node:zlib');
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
+  '.json': 'application/json',
+};
+
+// Every file under the folder by its address path ("/cornered.wasm").
+function readFolder(root) {
+  const files = new Map();
+  for (const entry of fs.readdirSync(root, { recursive: true, withFileTypes: true })) {
+    if (!entry.isFile()) continue;
+    const file = path.join(entry.parentPath ?? entry.path, entry.name);
+    const raw = fs.readFileSync(file);
+    const address = `/${path.relative(root, file).split(path.sep).join('/')}`;
+    files.set(address, {
+      raw,
+      gzip: zlib.gzipSync(raw, { level: 9 }),
+      type: TYPES[path.extname(file)] || 'application/octet-stream',
+      etag: `"${raw.length}-${fs.statSync(file).mtimeMs}"`,
+    });
+  }
+  return files;
+}
+
+function addressOf(url) {
+  try {
+    const name = decodeURIComponent(new URL(url, 'http://host').pathname);
+    return name.endsWith('/') ? `${name}index.html` : name;
+  } catch {
+    return null;
+  }
+}
+
+// Resolves to { url, files, close() } once listening on a free port.
+function serveFolder(folder) {
+  const files = readFolder(path.resolve(folder));
+  const server = http.createServer((request, response) => {
+    const file = files.get(addressOf(request.url));
+    if (!file) {
+      response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+      return;
+    }
+    if (request.headers['if-none-match'] === file.etag) {
+      response.writeHead(304, { ETag: file.etag }).end();
+      return;
+    }
+    const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] || '');
+    const body = gzip ? file.gzip : file.raw;
+    response.writeHead(200, {
+      'Content-Type': file.type,
+      'Content-Length': body.length,
+      ...(gzip ? { 'Content-Encoding': 'gzip' } : {}),
+      ETag: file.etag,
+      'Cache-Control': 'no-cache',
+      Vary: 'Accept-Encoding',
+    });
+    response.end(request.method === 'HEAD' ? undefined : body);
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => {
+      resolve({
+        url: `http://127.0.0.1:${server.address().port}/`,
+        files,
+        close: () =>
+          new Promise((done) => {
+            server.close(done);
+            server.closeAllConnections();
+          }),
+      });
+    });
+  });
+}
+
+module.exports = { serveFolder };
