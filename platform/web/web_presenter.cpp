@@ -14,7 +14,7 @@ std::unique_ptr<WebPresenter> WebPresenter::Open(const std::filesystem::path& re
         error = "WebGL2 refused the game's shaders (see the lines above)";
         return nullptr;
     }
-    presenter->audio = std::make_unique<OpenAlAudio>(resourceFolder);
+    presenter->audio = std::make_unique<OpenAlAudio>();
     return presenter;
 }
 

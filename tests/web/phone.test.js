@@ -171,6 +171,46 @@ test('two thumbs: one holds right while the other taps speed-up, and both take e
   await context.close();
 });
 
+// The paths the page has stored in IndexedDB (the data and cache folders).
+function storedFiles(page) {
+  return page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const opened = indexedDB.open('/idb');
+        opened.onerror = () => resolve([]);
+        opened.onsuccess = () => {
+          const database = opened.result;
+          if (!database.objectStoreNames.contains('FILE_DATA')) return resolve([]);
+          const keys = database.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+          keys.onsuccess = () => resolve(keys.result.map(String));
+          keys.onerror = () => resolve([]);
+        };
+      }),
+  );
+}
+
+test('the maps and sounds the phone builds are kept: the next visit builds nothing', async () => {
+  const { context, page } = await startGame(LEVEL_2);
+  await waitForPlay(page);
+  assert.ok(page.consoleLines.some((line) => line.startsWith('Computed the distance and path maps')));
+  const kept = [
+    '/idb/cache/best_move_map_level2.txt',
+    '/idb/cache/path_map_level2.txt',
+    '/idb/cache/sounds/MenuMusic.wav',
+    '/idb/cache/sounds/ChaseMusic.wav',
+    '/idb/cache/sounds/Applause.wav',
+  ];
+  await waitFor(page, 'the maps and sounds in IndexedDB', async () => {
+    const stored = await storedFiles(page);
+    return kept.every((file) => stored.includes(file));
+  });
+  const again = await openPage(context, `${server.url}${LEVEL_2}`);
+  await waitForPlay(again);
+  const built = again.consoleLines.filter((line) => /^(Computed|Updated best move map)/.test(line));
+  assert.deepEqual(built, [], 'the second visit reads the kept maps');
+  await context.close();
+});
+
 test('the back gesture is the back key and never leaves the page', async () => {
   const { context, page } = await startGame(LEVEL_2);
   await waitForPlay(page);
