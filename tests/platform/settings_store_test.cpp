@@ -36,8 +36,14 @@ void Store(SettingsStore& store, const StoredValue& entry) {
     if (const std::string* text = std::get_if<std::string>(&entry.value)) store.SetString(entry.key, *text);
 }
 
-// memcmp rather than std::bit_cast, which the web toolchain's libc++ lacks.
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// memcpy rather than std::bit_cast, which the web toolchain's libc++ lacks.
+uint32_t Bits(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+bool SameBits(float a, float b) { return Bits(a) == Bits(b); }
 
 // Reads the entry back with its own type; floats must match bit for bit (NaN as any NaN).
 void ExpectStored(const SettingsStore& store, const StoredValue& entry) {
