@@ -100,7 +100,8 @@ async function finishTutorialByTouch(page) {
 }
 
 test('a new player agrees, finishes the tutorial by touch, wins level 1 with the autopilot; a reload keeps level 2', async () => {
-  const { context, page } = await startGame();
+  // The gate open: the offline test holds it.
+  const { context, page } = await startGame('?connectivity-check=never');
   await waitForScene(page, 'MainMenuScene');
   await waitForWidget(page, 'UserConsentOkButton');
   await saveShot(page, 'first-run-consent');
