@@ -75,7 +75,6 @@ std::unique_ptr<WebPageGame> WebPageGame::Start(const WebPageOptions& options) {
     RegisterChaseScenes(engine, RESOURCE_FOLDER);
     ReturnToMainMenuOnLoadFailure(engine, page->noPlayableScene);
     engine.LoadScene(FirstScene(options, engine.Settings()));
-    page->lastSaveCount = engine.Settings().SaveCount();
     return page;
 }
 
@@ -101,13 +100,15 @@ void WebPageGame::StartSession(const std::string& scene) {
             if (!script || !script->Running()) presenter->MatchScreenSize(engine);
             presenter->Present(engine);
         };
+        // It starts on the headless runner's screen, as a script expects; without a script
+        // it takes the canvas's size after its first frame.
         session = MakeGameSession(sessionOptions);
-        presenter->MatchScreenSize(session->GetEngine());
         ApplyConnectivityCheck(session->GetEngine().Settings());
         driver = std::make_unique<GameDriver>(*session, options.seed);
         session->LoadScene(scene);
+        // Its store has saved nothing yet.
+        lastSaveCount = 0;
     }
-    lastSaveCount = session->GetEngine().Settings().SaveCount();
 }
 
 void WebPageGame::ApplyConnectivityCheck(SettingsStore& settings) const {
@@ -120,21 +121,8 @@ bool WebPageGame::Frame(double nowSeconds) {
     if (play) {
         play->Frame(nowSeconds);
         quit = play->QuitRequested();
-    } else if (!driver->Stopped()) {
-        if (backHeldInSession) {
-            session->SetKey(Key::Escape, false);
-            backHeldInSession = false;
-        } else if (backPressesForSession > 0) {
-            --backPressesForSession;
-            session->SetKey(Key::Escape, true);
-            backHeldInSession = true;
-        }
-        if (script && script->Running()) {
-            script->StepFrame();
-            if (!script->Running()) scriptResult = *script->Result();
-        } else {
-            driver->StepFrame();
-        }
+    } else {
+        StepSession();
     }
     AfterFrame();
     if (quit) {
@@ -143,6 +131,30 @@ bool WebPageGame::Frame(double nowSeconds) {
         if (noPlayableScene) Log("The game has no scene it can play");
     }
     return !quit;
+}
+
+void WebPageGame::StepSession() {
+    // A running script ends by itself once the game has quit or a load failed (its result
+    // says so); the session runs no frame after that.
+    if (script && script->Running()) {
+        PressBackInSession();
+        script->StepFrame();
+        if (!script->Running()) scriptResult = *script->Result();
+    } else if (!driver->Stopped()) {
+        PressBackInSession();
+        driver->StepFrame();
+    }
+}
+
+void WebPageGame::PressBackInSession() {
+    if (backHeldInSession) {
+        session->SetKey(Key::Escape, false);
+        backHeldInSession = false;
+    } else if (backPressesForSession > 0) {
+        --backPressesForSession;
+        session->SetKey(Key::Escape, true);
+        backHeldInSession = true;
+    }
 }
 
 void WebPageGame::AfterFrame() {

@@ -61,6 +61,10 @@ private:
     // Replaces the player's game by a session starting at `scene` (the session stays).
     void StartSession(const std::string& scene);
     void ApplyConnectivityCheck(SettingsStore& settings) const;
+    // One frame of the session: the script's, else the driver's (the autopilot's).
+    void StepSession();
+    // The back gesture as Escape held for one frame of the session.
+    void PressBackInSession();
     void AfterFrame();
 
     WebPageOptions options;

@@ -1,6 +1,5 @@
 #include "platform/web/web_canvas.h"
 
-#include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -16,9 +15,6 @@ std::unique_ptr<WebCanvas> WebCanvas::Open(std::string& error) {
     attributes.alpha = EM_FALSE;
     attributes.depth = EM_TRUE;
     attributes.antialias = EM_TRUE;
-    attributes.premultipliedAlpha = EM_FALSE;
-    // The frame is read back for screenshots after it is drawn.
-    attributes.preserveDrawingBuffer = EM_FALSE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle = emscripten_webgl_create_context(SELECTOR, &attributes);
     if (handle <= 0) {
         error = "the browser gives no WebGL2 context";

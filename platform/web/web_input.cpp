@@ -21,116 +21,7 @@ int KeyIndex(const char* name) {
     return -1;
 }
 
-EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* data) {
-    auto& input = *static_cast<WebInput*>(data);
-    for (int i = 0; i < event->numTouches; ++i) {
-        const EmscriptenTouchPoint& point = event->touches[i];
-        if (!point.isChanged) continue;
-        const float x = input.PixelX(static_cast<double>(point.targetX));
-        const float y = input.PixelY(static_cast<double>(point.targetY));
-        switch (type) {
-            case EMSCRIPTEN_EVENT_TOUCHSTART:
-                input.fingers.Down(point.identifier, x, y);
-                break;
-            case EMSCRIPTEN_EVENT_TOUCHMOVE:
-                input.fingers.Move(point.identifier, x, y);
-                break;
-            case EMSCRIPTEN_EVENT_TOUCHEND:
-                input.fingers.Up(point.identifier, x, y, false);
-                break;
-            default:
-                input.fingers.Up(point.identifier, x, y, true);
-                break;
-        }
-    }
-    // No scrolling, zooming, long-press menu or mouse events made up from the touch.
-    return EM_TRUE;
-}
-
-EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
-    auto& input = *static_cast<WebInput*>(data);
-    if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
-    const float x = input.PixelX(static_cast<double>(event->targetX));
-    const float y = input.PixelY(static_cast<double>(event->targetY));
-    switch (type) {
-        case EMSCRIPTEN_EVENT_MOUSEDOWN:
-            input.fingers.Down(WebFingers::MOUSE, x, y);
-            break;
-        case EMSCRIPTEN_EVENT_MOUSEMOVE:
-            input.fingers.Move(WebFingers::MOUSE, x, y);
-            break;
-        default:
-            input.fingers.Up(WebFingers::MOUSE, x, y, false);
-            break;
-    }
-    return EM_TRUE;
-}
-
-EM_BOOL OnWheel(int, const EmscriptenWheelEvent* event, void* data) {
-    auto& input = *static_cast<WebInput*>(data);
-    double notches = event->deltaY;
-    if (event->deltaMode == DOM_DELTA_PIXEL) notches /= PIXELS_PER_NOTCH;
-    if (event->deltaMode == DOM_DELTA_LINE) notches /= LINES_PER_NOTCH;
-    // The browser's positive is towards the player; the engine's is away.
-    input.scroll -= static_cast<float>(notches);
-    return EM_TRUE;
-}
-
-EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* data) {
-    auto& input = *static_cast<WebInput*>(data);
-    const int index = KeyIndex(event->key);
-    if (index < 0) return EM_FALSE;
-    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-    input.held[static_cast<size_t>(index)] = down;
-    if (down) input.pressedSinceTake[static_cast<size_t>(index)] = true;
-    // Arrows would scroll the page.
-    return EM_TRUE;
-}
-
 }  // namespace
-
-int WebFingers::FreeId() const {
-    for (int id = 0;; ++id) {
-        bool taken = false;
-        for (const auto& [pointer, finger] : fingers) taken = taken || finger.id == id;
-        if (!taken) return id;
-    }
-}
-
-void WebFingers::Down(long pointer, float x, float y) {
-    if (fingers.count(pointer) != 0) return;
-    Finger finger{FreeId(), x, y, true};
-    fingers[pointer] = finger;
-    pending.push_back({finger.id, TouchPhase::Began, x, y});
-}
-
-void WebFingers::Move(long pointer, float x, float y) {
-    const auto found = fingers.find(pointer);
-    if (found == fingers.end()) return;
-    Finger& finger = found->second;
-    if (finger.x == x && finger.y == y) return;
-    finger.x = x;
-    finger.y = y;
-    finger.reported = true;
-    pending.push_back({finger.id, TouchPhase::Moved, x, y});
-}
-
-void WebFingers::Up(long pointer, float x, float y, bool cancelled) {
-    const auto found = fingers.find(pointer);
-    if (found == fingers.end()) return;
-    pending.push_back({found->second.id, cancelled ? TouchPhase::Cancelled : TouchPhase::Ended, x, y});
-    fingers.erase(found);
-}
-
-std::vector<Touch> WebFingers::TakeFrameTouches() {
-    for (auto& [pointer, finger] : fingers) {
-        if (!finger.reported) pending.push_back({finger.id, TouchPhase::Stationary, finger.x, finger.y});
-        finger.reported = false;
-    }
-    std::vector<Touch> touches = std::move(pending);
-    pending.clear();
-    return touches;
-}
 
 WebInput::WebInput(const WebCanvas& shown) : canvas(shown) {
     const char* target = WebCanvas::SELECTOR;
@@ -158,6 +49,72 @@ WebInput::~WebInput() {
     emscripten_set_wheel_callback(target, nullptr, EM_TRUE, nullptr);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+}
+
+EM_BOOL WebInput::OnTouch(int type, const EmscriptenTouchEvent* event, void* data) {
+    auto& input = *static_cast<WebInput*>(data);
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& point = event->touches[i];
+        if (!point.isChanged) continue;
+        const float x = input.PixelX(static_cast<double>(point.targetX));
+        const float y = input.PixelY(static_cast<double>(point.targetY));
+        switch (type) {
+            case EMSCRIPTEN_EVENT_TOUCHSTART:
+                input.fingers.Down(point.identifier, x, y);
+                break;
+            case EMSCRIPTEN_EVENT_TOUCHMOVE:
+                input.fingers.Move(point.identifier, x, y);
+                break;
+            case EMSCRIPTEN_EVENT_TOUCHEND:
+                input.fingers.Up(point.identifier, x, y, false);
+                break;
+            default:
+                input.fingers.Up(point.identifier, x, y, true);
+                break;
+        }
+    }
+    // No scrolling, zooming, long-press menu or mouse events made up from the touch.
+    return EM_TRUE;
+}
+
+EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
+    auto& input = *static_cast<WebInput*>(data);
+    if (event->button != 0 && type != EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
+    const float x = input.PixelX(static_cast<double>(event->targetX));
+    const float y = input.PixelY(static_cast<double>(event->targetY));
+    switch (type) {
+        case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            input.fingers.Down(PointerFingers::MOUSE, x, y);
+            break;
+        case EMSCRIPTEN_EVENT_MOUSEMOVE:
+            input.fingers.Move(PointerFingers::MOUSE, x, y);
+            break;
+        default:
+            input.fingers.Up(PointerFingers::MOUSE, x, y, false);
+            break;
+    }
+    return EM_TRUE;
+}
+
+EM_BOOL WebInput::OnWheel(int, const EmscriptenWheelEvent* event, void* data) {
+    auto& input = *static_cast<WebInput*>(data);
+    double notches = event->deltaY;
+    if (event->deltaMode == DOM_DELTA_PIXEL) notches /= PIXELS_PER_NOTCH;
+    if (event->deltaMode == DOM_DELTA_LINE) notches /= LINES_PER_NOTCH;
+    // The browser's positive is towards the player; the engine's is away.
+    input.scroll -= static_cast<float>(notches);
+    return EM_TRUE;
+}
+
+EM_BOOL WebInput::OnKey(int type, const EmscriptenKeyboardEvent* event, void* data) {
+    auto& input = *static_cast<WebInput*>(data);
+    const int index = KeyIndex(event->key);
+    if (index < 0) return EM_FALSE;
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    input.held[static_cast<size_t>(index)] = down;
+    if (down) input.pressedSinceTake[static_cast<size_t>(index)] = true;
+    // Arrows would scroll the page.
+    return EM_TRUE;
 }
 
 float WebInput::PixelX(double cssX) const {

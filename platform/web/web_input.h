@@ -6,10 +6,15 @@
 #pragma once
 
 #include <array>
-#include <map>
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/pointer_fingers.h"
+
+struct EmscriptenKeyboardEvent;
+struct EmscriptenMouseEvent;
+struct EmscriptenTouchEvent;
+struct EmscriptenWheelEvent;
 
 namespace cornered {
 
@@ -19,32 +24,6 @@ struct WebFrameInput {
     std::array<bool, KEY_COUNT> keys{};
     std::vector<Touch> touches;
     float scroll = 0.0f;
-};
-
-// Browser touch identifiers and the mouse as the engine's fingers: each touch gets the
-// smallest free finger id while it lasts, and a finger held still reports Stationary.
-// Positions are the engine's pixels (origin bottom left).
-class WebFingers {
-public:
-    static constexpr long MOUSE = -1;
-
-    void Down(long pointer, float x, float y);
-    void Move(long pointer, float x, float y);
-    void Up(long pointer, float x, float y, bool cancelled);
-    // The touches of the frame about to run.
-    std::vector<Touch> TakeFrameTouches();
-
-private:
-    struct Finger {
-        int id = 0;
-        float x = 0.0f;
-        float y = 0.0f;
-        bool reported = false;  // this frame already has a touch of it
-    };
-    int FreeId() const;
-
-    std::map<long, Finger> fingers;  // by browser pointer
-    std::vector<Touch> pending;
 };
 
 class WebInput {
@@ -60,17 +39,20 @@ public:
     // apart).
     void PressBack() { ++backPresses; }
 
+private:
+    static int OnTouch(int type, const EmscriptenTouchEvent* event, void* self);
+    static int OnMouse(int type, const EmscriptenMouseEvent* event, void* self);
+    static int OnWheel(int type, const EmscriptenWheelEvent* event, void* self);
+    static int OnKey(int type, const EmscriptenKeyboardEvent* event, void* self);
     // CSS pixels of the canvas to the engine's pixels (origin bottom left).
     float PixelX(double cssX) const;
     float PixelY(double cssY) const;
 
-    WebFingers fingers;
+    const WebCanvas& canvas;
+    PointerFingers fingers;
     std::array<bool, KEY_COUNT> held{};
     std::array<bool, KEY_COUNT> pressedSinceTake{};
     float scroll = 0.0f;
-
-private:
-    const WebCanvas& canvas;
     int backPresses = 0;
     bool backHeldLastFrame = false;
 };
