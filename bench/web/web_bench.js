@@ -13,8 +13,19 @@
 
 const path = require('node:path');
 
-const { PHONE, launchBrowser, newPhone, openPage, runScript, waitFor, waitForScene, waitForWidget, widgetCenter } =
-  require('../../tests/web/support/phone');
+const {
+  PHONE,
+  Fingers,
+  gameState,
+  launchBrowser,
+  newPhone,
+  openPage,
+  tapWidget,
+  waitFor,
+  waitForScene,
+  waitForWidget,
+  widgetCenter,
+} = require('../../tests/web/support/phone');
 const { serveFolder } = require('../../tests/web/support/static_server');
 
 const BUILT_PAGE = path.resolve(__dirname, '../../build/web');
@@ -73,18 +84,45 @@ async function firstFrame(browser, server, conditions) {
   return { firstFrameMs, fetched };
 }
 
-// From the main menu of a player with levels 1 to 7 open (only layout 2's maps cached), the
-// level selection browsed to level 3: answers the time from the tap on it to its countdown,
-// and the longest frame in between.
+async function framesLater(page, count) {
+  const { frame } = await gameState(page);
+  await waitFor(page, `${count} frames`, async () => (await gameState(page)).frame >= frame + count);
+}
+
+// A player who agreed and opened levels 1 to 7 (only layout 2's maps cached) comes back to the main menu
+// and browses the level selection to level 3: answers the time from the tap on it to its
+// countdown, and the longest frame in between.
 async function chaseFromTap(browser, server, conditions) {
   const context = await newPhone(browser);
-  const page = await openPage(context, `${server.url}?level=7&seed=1&connectivity-check=never`);
-  await waitForScene(page, 'ChaseScene_Level7');
+  const page = await openPage(context, `${server.url}?connectivity-check=never`);
+  await tapWidget(page, 'UserConsentOkButton');
+  // The answer is saved, then written to IndexedDB in the frames after.
+  await waitFor(page, 'the consent saved', async () => !(await widgetCenter(page, 'UserConsentOkButton')));
+  await framesLater(page, 30);
+  await page.goto(`${server.url}?level=7&seed=1&connectivity-check=never`);
   await waitForWidget(page, 'ChaseTimeObj', 60_000);
-  await page.evaluate(() => window.Module.ccall('cornered_back', null, [], []));
-  await runScript(page, 'wait-widget YesButton 10\nclick YesButton\nwait-scene MainMenuScene 30\nframes 2\n');
-  if (await widgetCenter(page, 'UserConsentOkButton')) await runScript(page, 'click UserConsentOkButton\n');
-  await runScript(page, 'click LevelsButton\nwait-scene LevelsScene 30\n' + 'scroll -1\nframes 30\n'.repeat(4));
+  // The speed-up's count is saved, and with it the progress --level stored.
+  await tapWidget(page, 'SpeedUpButton');
+  await framesLater(page, 30);
+  await page.goto(`${server.url}?connectivity-check=never`);
+  await waitForScene(page, 'MainMenuScene');
+  await framesLater(page, 10);
+  // Level 6 open brings the rate-us dialog up over the menu once a day.
+  if (await widgetCenter(page, 'LaterButton')) await tapWidget(page, 'LaterButton');
+  await tapWidget(page, 'LevelsButton');
+  await waitForScene(page, 'LevelsScene');
+  const fingers = await Fingers.on(page);
+  for (let level = 7; level > 3; --level) {
+    // A swipe up goes back a level; the game reads one touch phase a frame.
+    await fingers.press(0, { x: 150, y: 260 });
+    await framesLater(page, 1);
+    await fingers.move(0, { x: 150, y: 200 });
+    await framesLater(page, 1);
+    await fingers.move(0, { x: 150, y: 140 });
+    await framesLater(page, 1);
+    await fingers.lift(0);
+    await framesLater(page, 40);
+  }
   const button = await waitForWidget(page, 'LevelButton');
   if (conditions) await throttle(page, conditions);
   await page.evaluate(() => {
@@ -93,8 +131,9 @@ async function chaseFromTap(browser, server, conditions) {
     document.addEventListener('touchend', () => (watch.tapAt ??= performance.now()), { capture: true, once: true });
     const frame = (now) => {
       if (watch.tapAt !== null) watch.frames.push(now);
-      const goal = window.Module.ccall('cornered_widget_center_json', 'string', ['string'], ['GoalText']);
-      if (watch.tapAt !== null && goal) watch.countdownAt = performance.now();
+      // The countdown begins once the maps are ready and the loading bar has gone.
+      const shown = (name) => window.Module.ccall('cornered_widget_center_json', 'string', ['string'], [name]) !== 'null';
+      if (watch.tapAt !== null && shown('GoalText') && !shown('LoadingBar')) watch.countdownAt = performance.now();
       else requestAnimationFrame(frame);
     };
     requestAnimationFrame(frame);
@@ -106,7 +145,7 @@ async function chaseFromTap(browser, server, conditions) {
     () => page.evaluate(() => (window.chaseWatch.countdownAt !== null ? window.chaseWatch : null)),
     120_000,
   );
-  const scene = (await runScript(page, 'expect-scene ChaseScene_Level3\n')).exitCode === 0;
+  const scene = (await gameState(page)).scene === 'ChaseScene_Level3';
   await context.close();
   let longestFrame = 0;
   for (let i = 1; i < watch.frames.length; ++i) longestFrame = Math.max(longestFrame, watch.frames[i] - watch.frames[i - 1]);

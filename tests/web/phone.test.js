@@ -4,6 +4,7 @@
 
 const assert = require('node:assert/strict');
 const path = require('node:path');
+const zlib = require('node:zlib');
 const { after, before, test } = require('node:test');
 const { devices } = require('playwright-core');
 
@@ -99,7 +100,8 @@ async function finishTutorialByTouch(page) {
 }
 
 test('a new player agrees, finishes the tutorial by touch, wins level 1 with the autopilot; a reload keeps level 2', async () => {
-  const { context, page } = await startGame();
+  // The gate open: the offline test holds it.
+  const { context, page } = await startGame('?connectivity-check=never');
   await waitForScene(page, 'MainMenuScene');
   await waitForWidget(page, 'UserConsentOkButton');
   await saveShot(page, 'first-run-consent');
@@ -328,5 +330,34 @@ test('once visited, the game plays offline, and the gate holds a level until the
   await context.setOffline(false);
   await waitFor(page, 'the gate to open', async () => !(await widgetCenter(page, 'NoInternetConnectionDialog')));
   await waitForWidget(page, 'GoalText');
+  await context.close();
+});
+
+test("a new build's cache replaces the old one once no page of the old build is open", async () => {
+  const { context, page } = await startGame();
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const [oldCache] = await page.evaluate(() => caches.keys());
+  assert.match(oldCache, /^cornered-[0-9a-f]{16}$/);
+
+  // The next build: its service worker stamped with another version.
+  const built = server.files.get('/sw.js');
+  const raw = Buffer.from(built.raw.toString().replace(/const VERSION = '[^']*'/, "const VERSION = 'next'"));
+  server.files.set('/sw.js', { ...built, raw, gzip: zlib.gzipSync(raw), etag: '"next"' });
+  try {
+    // Each visit looks for an update; the new worker takes over once the old pages are closed.
+    let visit = page;
+    let caches = [];
+    for (let visits = 0; visits < 10 && JSON.stringify(caches) !== '["cornered-next"]'; ++visits) {
+      await visit.close();
+      visit = await openPage(context, server.url);
+      await waitFor(visit, 'the first frame', () => visit.locator('#loading').isHidden());
+      // As the page's registration does at its first frame, awaited here.
+      await visit.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      caches = await visit.evaluate(() => window.caches.keys());
+    }
+    assert.deepEqual(caches, ['cornered-next']);
+  } finally {
+    server.files.set('/sw.js', built);
+  }
   await context.close();
 });

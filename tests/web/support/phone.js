@@ -106,6 +106,12 @@ class Fingers {
     await this.session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints });
   }
 
+  async move(id, at) {
+    this.down.set(id, at);
+    const touchPoints = [...this.down.entries()].map(([finger, point]) => Fingers.point(finger, point));
+    await this.session.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints });
+  }
+
   async lift(id) {
     const at = this.down.get(id);
     this.down.delete(id);
