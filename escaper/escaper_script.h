@@ -90,8 +90,9 @@ public:
     void UpdateBlueGlow();
 
     // Map loading, one step per frame before the match (primary escaper only), and the
-    // hand-over of the maps to the other escaper. A missing best-move map is computed for as
-    // many chaser positions a frame as fit in the budget (at least one).
+    // hand-over of the maps to the other escaper. A missing best-move map is computed in as
+    // many pieces a frame (distances, paths, the path file's text, chaser positions) as fit
+    // in the budget (at least one).
     void SetMapBuildFrameBudget(std::chrono::steady_clock::duration budget) { mapBuildFrameBudget = budget; }
     void LoadMoveMap();
     void UpdateNonPrimaryEscaperWithMoveAndPathMap();
@@ -247,7 +248,7 @@ private:
     // keeps the map loader from computing (and writing) it again at every step.
     bool distanceMapComputed = false;
     // The map loader fills the distance and path maps over frames (the map may hold some
-    // distances already), then writes the path file's text over the next ones.
+    // distances already), then the path file's text over the next ones, then the file.
     bool distanceFillUnderway = false;
     bool pathMapFileDue = false;
     // Not handed to a clone, which writes the text afresh.

@@ -73,7 +73,7 @@ void EscaperScript::ComputeBestMovesForAFrame() {
     }
     if (pathMapFileDue) {
         pathMapFileDue = !SavePathMapToLocalFileForAFrame(start);
-        if (pathMapFileDue) return;
+        return;
     }
     const int32_t first = curChaserPositionIndex;
     do {
@@ -111,18 +111,21 @@ bool EscaperScript::SavePathMapToLocalFileForAFrame(const std::chrono::steady_cl
     const std::string name = PathMapResourceName();
     if (!pathMap) pathMap = std::make_shared<PathMap>();
     if (!pathMapText) pathMapText = std::make_shared<PathMapTextWriter>(*pathMap, name, GridStep());
+    // Writing a file of megabytes is a long step of its own.
+    if (pathMapText->IsComplete()) {
+        // A failed write is logged by the loader; the match starts all the same.
+        GetEngine().Resources().WriteTextResource(name, pathMapText->Finish());
+        pathMapText.reset();
+        Log("Wrote the path map file in " + ElapsedText(start));
+        return true;
+    }
     const size_t first = pathMapText->PiecesDone();
     do {
         pathMapText->WritePiece();
     } while (!pathMapText->IsComplete() && std::chrono::steady_clock::now() - start < mapBuildFrameBudget);
     Log("Wrote the path map text, pieces " + PieceRange(first + 1, pathMapText->PiecesDone(), pathMapText->Pieces()) +
         " in " + ElapsedText(start));
-    if (!pathMapText->IsComplete()) return false;
-    const std::string text = pathMapText->Finish();
-    pathMapText.reset();
-    // A failed write is logged by the loader; the match starts all the same.
-    GetEngine().Resources().WriteTextResource(name, text);
-    return true;
+    return false;
 }
 
 bool EscaperScript::IsBestMoveResourceMissing() const {

@@ -37,6 +37,7 @@ using Names = ChaseSceneNames;
 constexpr const char* STEP_LOG = "Updated best move map for chaser positions ";
 constexpr const char* FILL_LOG = "Computed the distance and path maps, pieces ";
 constexpr const char* TEXT_LOG = "Wrote the path map text, pieces ";
+constexpr const char* FILE_LOG = "Wrote the path map file in ";
 
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -122,20 +123,18 @@ TEST(MapLoadingStory, WithoutItsMapsALevelWithNoTimeToSpareComputesOnePositionAF
         MapFile(resources.Path(), EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT);
     const std::filesystem::path pathFile = MapFile(resources.Path(), EscaperScript::PATH_MAP_FILE_NAME, LAYOUT);
     // The distances and paths take frames of their own, a piece each (the searches, then a
-    // source's distances, then a source's paths), and the path file's text the next ones.
+    // source's distances, then a source's paths), then the path file's text, then the file.
     int32_t loadingFrames = 0;
     float lastValue = loadingBar.Value();
-    while (escaper.CurChaserPositionIndex() == 0) {
-        ASSERT_LT(loadingFrames, 10 * positions);
-        EXPECT_FALSE(std::filesystem::exists(pathFile)) << "written once its text is complete";
+    while (!std::filesystem::exists(pathFile)) {
+        ASSERT_LT(loadingFrames, 10 * positions) << "written once its text is complete";
         story.Frames(1);
         ++loadingFrames;
         EXPECT_GE(loadingBar.Value(), lastValue);
-        EXPECT_LE(loadingBar.Value(), 2.0f / static_cast<float>(positions)) << "the bar moves with the distances";
+        EXPECT_LE(loadingBar.Value(), 1.0f / static_cast<float>(positions)) << "the bar moves with the distances";
         lastValue = loadingBar.Value();
     }
-    EXPECT_EQ(escaper.CurChaserPositionIndex(), 1) << "the text's last piece leaves time for a position";
-    EXPECT_TRUE(std::filesystem::exists(pathFile)) << "written in the frame of the text's last piece";
+    EXPECT_EQ(escaper.CurChaserPositionIndex(), 0) << "the positions start in the next frame";
     EXPECT_FALSE(escaper.GetDistanceMap().empty());
     const std::vector<std::string> fillLines = LinesWith(log, FILL_LOG);
     const std::vector<std::string> textLines = LinesWith(log, TEXT_LOG);
@@ -143,9 +142,11 @@ TEST(MapLoadingStory, WithoutItsMapsALevelWithNoTimeToSpareComputesOnePositionAF
     ExpectOnePieceAFrame(fillLines, FILL_LOG);
     EXPECT_GT(textLines.size(), 1u);
     ExpectOnePieceAFrame(textLines, TEXT_LOG);
-    EXPECT_EQ(static_cast<size_t>(loadingFrames), fillLines.size() + textLines.size());
-    EXPECT_EQ(loadingBar.Value(), 2.0f / static_cast<float>(positions));
-    int32_t steps = 1;
+    EXPECT_EQ(LinesWith(log, FILE_LOG).size(), 1u);
+    EXPECT_EQ(static_cast<size_t>(loadingFrames), fillLines.size() + textLines.size() + 1)
+        << "the file in a frame of its own";
+    EXPECT_EQ(loadingBar.Value(), 1.0f / static_cast<float>(positions));
+    int32_t steps = 0;
     while (true) {
         const int32_t before = escaper.CurChaserPositionIndex();
         story.Frames(1);
