@@ -13,6 +13,7 @@ namespace cornered {
 std::unique_ptr<Component> EscaperScript::Clone() const {
     auto copy = std::make_unique<EscaperScript>(*this);
     copy->fastMaps.reset();
+    copy->pathMapText.reset();
     return copy;
 }
 

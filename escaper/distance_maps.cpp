@@ -14,15 +14,18 @@ bool EscaperScript::UpdateDistanceMap() {
 }
 
 void EscaperScript::FillDistanceAndPathMaps() {
-    // The one-search-per-source engine matches the per-pair searches only while the target
-    // test lets nothing but the target itself through.
-    const bool onlyTargetPasses = closenessDistance > 0.0f && closenessDistance <= static_cast<float>(GridStep());
-    FastMaps* fast = mapSearch == MapSearch::Fast && onlyTargetPasses ? FastBoard() : nullptr;
-    if (fast) {
+    if (FastMaps* fast = FastDistanceBoard()) {
         fast->FillDistanceAndPathMaps(distanceMap, *pathMap);
     } else {
         UpdateDistanceMapPerPair();
     }
+}
+
+FastMaps* EscaperScript::FastDistanceBoard() {
+    // The one-search-per-source engine matches the per-pair searches only while the target
+    // test lets nothing but the target itself through.
+    const bool onlyTargetPasses = closenessDistance > 0.0f && closenessDistance <= static_cast<float>(GridStep());
+    return mapSearch == MapSearch::Fast && onlyTargetPasses ? FastBoard() : nullptr;
 }
 
 void EscaperScript::UpdateDistanceMapPerPair() {

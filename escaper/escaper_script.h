@@ -27,6 +27,7 @@
 
 #include "board/constants.h"
 #include "board/utils.h"
+#include "escaper/map_file_format.h"
 #include "escaper/map_types.h"
 #include "platform/component.h"
 #include "platform/random.h"
@@ -89,8 +90,9 @@ public:
     void UpdateBlueGlow();
 
     // Map loading, one step per frame before the match (primary escaper only), and the
-    // hand-over of the maps to the other escaper. A missing best-move map is computed for as
-    // many chaser positions a frame as fit in the budget (at least one).
+    // hand-over of the maps to the other escaper. A missing best-move map is computed in as
+    // many pieces a frame (distances, paths, the path file's text, chaser positions) as fit
+    // in the budget (at least one).
     void SetMapBuildFrameBudget(std::chrono::steady_clock::duration budget) { mapBuildFrameBudget = budget; }
     void LoadMoveMap();
     void UpdateNonPrimaryEscaperWithMoveAndPathMap();
@@ -139,6 +141,7 @@ public:
     bool SaveBestMoveMapToLocalFile();
     void LoadPathMapFromLocalFile();
     bool SavePathMapToLocalFile();
+    std::string PathMapResourceName();
 
     // The positions from the first point's free position to the second's, or nothing.
     std::optional<std::vector<Vec3>> GetPath(const Vec3& position1, const Vec3& position2) const;
@@ -226,8 +229,15 @@ private:
     void UpdatePathOnChaserForNavControlsEducation();
     void ChooseCharacter();
     void SetLoadingProgress(float progress);
-    // The chaser positions of one loading frame, then the map is complete.
+    // The steps of map loading: the distance and path maps, then the path map file, then the
+    // chaser positions, each for as long as the frame's budget lasts from `start` (at least a
+    // piece); then the map is complete.
     void ComputeBestMovesForAFrame();
+    // Answer whether their step is complete.
+    bool FillDistanceAndPathMapsForAFrame(std::chrono::steady_clock::time_point start);
+    bool SavePathMapToLocalFileForAFrame(std::chrono::steady_clock::time_point start);
+    // The fast engine when it gives the maps of the per-pair searches, else null.
+    FastMaps* FastDistanceBoard();
     // No best-move resource to read: none shipped, or a damaged one.
     bool IsBestMoveResourceMissing() const;
     // The distance and path maps (and the path map file), unless computed already.
@@ -237,8 +247,12 @@ private:
     // A board where no two free positions are joined leaves the distance map empty; this
     // keeps the map loader from computing (and writing) it again at every step.
     bool distanceMapComputed = false;
-    // The map loader computed the distances in one frame and writes the path file in the next.
+    // The map loader fills the distance and path maps over frames (the map may hold some
+    // distances already), then the path file's text over the next ones, then the file.
+    bool distanceFillUnderway = false;
     bool pathMapFileDue = false;
+    // Not handed to a clone, which writes the text afresh.
+    std::shared_ptr<PathMapTextWriter> pathMapText;
     bool bestMoveResourceDamaged = false;
 
     // Search caches and bookkeeping, not part of the escaper's game state.

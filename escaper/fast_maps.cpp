@@ -136,18 +136,57 @@ int32_t FastMaps::FindNode(const Vec3& position) const {
 }
 
 void FastMaps::FillDistanceAndPathMaps(DistanceMap& distanceMap, PathMap& pathMap) {
-    const SourceSearches searches = SearchFromEverySource();
-    const bool startedEmpty = distanceMap.empty();
-    StoredPairs pairs;
-    if (startedEmpty) {
-        pairs = PairsForEmptyMap(searches);
-        StoreDistancesInEmptyMap(searches, pairs, distanceMap);
-    } else {
-        pairs = StoreMissingDistances(searches, distanceMap);
-    }
-    StorePaths(searches, pairs, pathMap);
-    distancesMirrored = startedEmpty;
+    Fill whole = StartFill(distanceMap);
+    const size_t sources = validNodes.size();
+    if (whole.startedEmpty) StoreDistancesInEmptyMap(whole, 0, sources, distanceMap);
+    StorePaths(whole, 0, sources, pathMap);
+    FinishFill(whole);
 }
+
+void FastMaps::FillDistanceAndPathMapsPiece(DistanceMap& distanceMap, PathMap& pathMap) {
+    const size_t sources = validNodes.size();
+    if (!fill) {
+        fill = StartFill(distanceMap);
+        // A map that was not empty got its distances with the searches.
+        if (!fill->startedEmpty) fill->distancesDone = sources;
+    } else if (fill->distancesDone < sources) {
+        StoreDistancesInEmptyMap(*fill, fill->distancesDone, fill->distancesDone + 1, distanceMap);
+        ++fill->distancesDone;
+    } else {
+        StorePaths(*fill, fill->pathsDone, fill->pathsDone + 1, pathMap);
+        ++fill->pathsDone;
+    }
+    if (fill->distancesDone == sources && fill->pathsDone == sources) {
+        FinishFill(*fill);
+        fill.reset();
+    }
+}
+
+size_t FastMaps::FillPiecesDone() const {
+    if (!fill) return 0;
+    return 1 + (fill->startedEmpty ? fill->distancesDone : validNodes.size()) + fill->pathsDone;
+}
+
+FastMaps::Fill FastMaps::StartFill(DistanceMap& distanceMap) {
+    // The flat table mirrors the distance map only once every distance is in both.
+    distancesMirrored = false;
+    Fill started{SearchFromEverySource(),
+                 {},
+                 distanceMap.empty(),
+                 0,
+                 0,
+                 std::vector<int32_t>(static_cast<size_t>(nodeCount), UNNUMBERED)};
+    if (started.startedEmpty) {
+        started.pairs = PairsForEmptyMap(started.searches);
+        distanceMap.reserve(started.pairs.count * 2);
+        runningDistances.assign(static_cast<size_t>(nodeCount) * static_cast<size_t>(nodeCount), NONE);
+    } else {
+        started.pairs = StoreMissingDistances(started.searches, distanceMap);
+    }
+    return started;
+}
+
+void FastMaps::FinishFill(const Fill& done) { distancesMirrored = done.startedEmpty; }
 
 FastMaps::SourceSearches FastMaps::SearchFromEverySource() const {
     const size_t nodes = static_cast<size_t>(nodeCount);
@@ -197,14 +236,14 @@ FastMaps::StoredPairs FastMaps::PairsForEmptyMap(const SourceSearches& searches)
     return pairs;
 }
 
-void FastMaps::StoreDistancesInEmptyMap(const SourceSearches& searches, const StoredPairs& pairs,
+void FastMaps::StoreDistancesInEmptyMap(const Fill& underway, size_t firstSource, size_t endSource,
                                         DistanceMap& distanceMap) {
     const size_t nodes = static_cast<size_t>(nodeCount);
     const size_t sources = validNodes.size();
-    distanceMap.reserve(pairs.count * 2);
-    runningDistances.assign(nodes * nodes, NONE);
+    const SourceSearches& searches = underway.searches;
+    const StoredPairs& pairs = underway.pairs;
     TextKeyMapFiller<int32_t> distances(distanceMap);
-    for (size_t first = 0; first < sources; ++first) {
+    for (size_t first = firstSource; first < endSource; ++first) {
         const int32_t* const depthRow = &searches.depth[first * nodes];
         const uint8_t* const storeRow = &pairs.stores[first * sources];
         const size_t from = static_cast<size_t>(validNodes[first]);
@@ -243,14 +282,15 @@ FastMaps::StoredPairs FastMaps::StoreMissingDistances(const SourceSearches& sear
     return pairs;
 }
 
-void FastMaps::StorePaths(const SourceSearches& searches, const StoredPairs& pairs, PathMap& pathMap) const {
+void FastMaps::StorePaths(Fill& underway, size_t firstSource, size_t endSource, PathMap& pathMap) const {
     const size_t nodes = static_cast<size_t>(nodeCount);
     const size_t sources = validNodes.size();
-    pathMap.reserve(pathMap.size() + pairs.count);
+    const SourceSearches& searches = underway.searches;
+    const StoredPairs& pairs = underway.pairs;
+    std::vector<int32_t>& numberOfNode = underway.numberOfNode;
+    if (firstSource == 0) pathMap.reserve(pathMap.size() + pairs.count);
     PathMapFiller paths(pathMap);
-    constexpr int32_t UNNUMBERED = -1;
-    std::vector<int32_t> numberOfNode(nodes, UNNUMBERED);  // in the path map, as nodes are first met
-    for (size_t first = 0; first < sources; ++first) {
+    for (size_t first = firstSource; first < endSource; ++first) {
         const int32_t* const depthRow = &searches.depth[first * nodes];
         const int32_t* const parentRow = &searches.parent[first * nodes];
         const uint8_t* const storeRow = &pairs.stores[first * sources];

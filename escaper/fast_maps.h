@@ -67,6 +67,13 @@ public:
     // Every pair of free positions, in the order and with the overwrite rules of the per-pair
     // loop. While the distance map starts empty the results are also kept as a flat table.
     void FillDistanceAndPathMaps(DistanceMap& distanceMap, PathMap& pathMap);
+    // The same fill in pieces, for a caller that spreads it over frames: the searches, then
+    // the distances and then the paths of one source a piece. The maps are the same however
+    // the fill is split, as long as nothing else changes them before it is complete.
+    void FillDistanceAndPathMapsPiece(DistanceMap& distanceMap, PathMap& pathMap);
+    bool IsFillComplete() const { return !fill; }
+    size_t FillPiecesDone() const;
+    size_t FillPieces() const { return 1 + 2 * validNodes.size(); }
     // The distance map changed outside this engine: the flat table no longer mirrors it.
     void ForgetDistances() { distancesMirrored = false; }
 
@@ -106,15 +113,30 @@ private:
         std::vector<uint8_t> stores;
         size_t count = 0;
     };
+    // A fill under way: its searches and pairs, and the next source of each stage.
+    struct Fill {
+        SourceSearches searches;
+        StoredPairs pairs;
+        bool startedEmpty = false;
+        size_t distancesDone = 0;  // sources, while the map started empty
+        size_t pathsDone = 0;
+        // The path map's number of each node, as nodes are first met.
+        std::vector<int32_t> numberOfNode;
+    };
+    static constexpr int32_t UNNUMBERED = -1;
+
+    Fill StartFill(DistanceMap& distanceMap);
+    void FinishFill(const Fill& done);
     SourceSearches SearchFromEverySource() const;
     // Into an empty distance map a pair is stored by the end that comes first, or by the
     // later end when the first did not reach it.
     StoredPairs PairsForEmptyMap(const SourceSearches& searches) const;
-    // Both orders of each pair, also into the flat table.
-    void StoreDistancesInEmptyMap(const SourceSearches& searches, const StoredPairs& pairs, DistanceMap& distanceMap);
+    // Both orders of each pair of the sources [first, end), also into the flat table.
+    void StoreDistancesInEmptyMap(const Fill& underway, size_t first, size_t end, DistanceMap& distanceMap);
     // The pairs the distance map does not hold yet, stored at once, as later pairs look them up.
     StoredPairs StoreMissingDistances(const SourceSearches& searches, DistanceMap& distanceMap) const;
-    void StorePaths(const SourceSearches& searches, const StoredPairs& pairs, PathMap& pathMap) const;
+    // The paths of the pairs of the sources [first, end).
+    void StorePaths(Fill& underway, size_t first, size_t end, PathMap& pathMap) const;
 
     // The key "<position text of from>:<position text of to>", made in a reused text.
     std::string_view PositionPairKey(size_t from, size_t to, std::string& key) const {
@@ -183,6 +205,7 @@ private:
     // Running distance from node a to node b at a * nodeCount + b, NONE without an entry.
     std::vector<int32_t> runningDistances;
     bool distancesMirrored = false;
+    std::optional<Fill> fill;
 
     // Target closeness of every node, for the exits and starting point it was computed with.
     std::vector<Vec3> closenessDestinations;

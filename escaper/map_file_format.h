@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,5 +66,26 @@ std::string FormatBestMoveMapText(const BestMoveMap& map, std::string_view resou
 // whose path holds a point that is not a board position of the grid step, is left out and
 // counted in one log line.
 std::string FormatPathMapText(const PathMap& map, std::string_view resourceName, int32_t resolutionFactor);
+
+// FormatPathMapText in pieces, for a caller that spreads the work over frames: the same text
+// however it is split. The map must not change while the writer is alive.
+class PathMapTextWriter {
+public:
+    PathMapTextWriter(const PathMap& map, std::string_view resourceName, int32_t resolutionFactor);
+    PathMapTextWriter(const PathMapTextWriter&) = delete;
+    PathMapTextWriter& operator=(const PathMapTextWriter&) = delete;
+    ~PathMapTextWriter();
+
+    void WritePiece();
+    bool IsComplete() const;
+    size_t PiecesDone() const;
+    size_t Pieces() const;
+    // The text, with the pieces still to write; the writer is spent.
+    std::string Finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state;
+};
 
 }  // namespace cornered

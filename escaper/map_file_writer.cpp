@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -163,87 +164,149 @@ std::vector<int32_t> BoardIndexOfEachNumber(const PathMap& map, const BoardIndex
     return indexOfNumber;
 }
 
-// Turns the paths into text first, so that the sorted pass only copies text. A path with a
-// key not in its plain form ("7:23", not "007:23", as the reader stores it) or a position off
-// the board is left out.
-PathTexts FormatEachPath(const PathMap& map, const BoardIndexTable& board, const TextCells& digits) {
+// A path with a key not in its plain form ("7:23", not "007:23", as the reader stores it) or
+// a position off the board is left out. Answers the end of its text, `out` when left out.
+char* FormatPath(const PathMap::value_type& entry, const std::vector<int32_t>& indexOfNumber,
+                 const BoardIndexTable& board, const TextCells& digits, char* const out, PathTexts& texts) {
+    const auto& [key, path] = entry;
     const auto count = static_cast<size_t>(board.Count());
-    size_t positions = 0;
-    for (const auto& entry : map) positions += entry.second.size();
-    PathTexts texts;
-    texts.ofPair.resize(count * count);
-    // At most the digits of the largest index and a "," per position.
-    texts.text.reset(new char[positions * (MAX_INDEX_DIGITS + 1) + TextCells::CELL]);
-    const std::vector<int32_t> indexOfNumber = BoardIndexOfEachNumber(map, board);
-    char* out = texts.text.get();
-    for (const auto& [key, path] : map) {
-        const auto indices = ParseKey(key, board.Count());
-        const bool plain = indices && key.size() == digits.Size(static_cast<size_t>(indices->first)) + 1 +
-                                                        digits.Size(static_cast<size_t>(indices->second));
-        if (!plain || path.empty()) {
-            ++texts.leftOut;
-            continue;
-        }
-        char* const start = out;
-        bool writable = true;
-        const PathMap::PositionNumber* const numbers = path.Numbers();
-        for (size_t i = 0; i < path.size(); ++i) {
-            const int32_t index = indexOfNumber[numbers[i]];
-            if (index == NOT_ON_BOARD) {
-                writable = false;
-                break;
-            }
-            out = digits.Write(static_cast<size_t>(index), out);
-            *out++ = PATH_SEPARATOR;
-        }
-        if (!writable) {
-            out = start;
-            ++texts.leftOut;
-            continue;
-        }
-        --out;  // the last ","
-        const auto length = static_cast<size_t>(out - start);
-        ++texts.written;
-        texts.fileSize += key.size() + 1 + length + 1;  // "=" and " "
-        texts.ofPair[static_cast<size_t>(indices->first) * count + static_cast<size_t>(indices->second)] = {
-            static_cast<uint32_t>(start - texts.text.get()), static_cast<uint32_t>(length)};
+    const auto indices = ParseKey(key, board.Count());
+    const bool plain = indices && key.size() == digits.Size(static_cast<size_t>(indices->first)) + 1 +
+                                                    digits.Size(static_cast<size_t>(indices->second));
+    if (!plain || path.empty()) {
+        ++texts.leftOut;
+        return out;
     }
-    return texts;
+    char* end = out;
+    const PathMap::PositionNumber* const numbers = path.Numbers();
+    for (size_t i = 0; i < path.size(); ++i) {
+        const int32_t index = indexOfNumber[numbers[i]];
+        if (index == NOT_ON_BOARD) {
+            ++texts.leftOut;
+            return out;
+        }
+        end = digits.Write(static_cast<size_t>(index), end);
+        *end++ = PATH_SEPARATOR;
+    }
+    --end;  // the last ","
+    const auto length = static_cast<size_t>(end - out);
+    ++texts.written;
+    texts.fileSize += key.size() + 1 + length + 1;  // "=" and " "
+    texts.ofPair[static_cast<size_t>(indices->first) * count + static_cast<size_t>(indices->second)] = {
+        static_cast<uint32_t>(out - texts.text.get()), static_cast<uint32_t>(length)};
+    return end;
 }
 
-// The entries in key order: "first:second=path " each.
-void WriteSortedEntries(const PathTexts& texts, const BoardIndexTable& board, const TextCells& digits, char* out) {
+// The entries of one first index in key order: "first:second=path " each.
+char* WriteSortedRow(const PathTexts& texts, const BoardIndexTable& board, const TextCells& digits,
+                     const KeyOrder& order, int32_t first, char* out) {
     const auto count = static_cast<size_t>(board.Count());
-    const KeyOrder order(board.IndexTexts());
-    for (const int32_t first : order.First()) {
-        const PathSpan* const row = texts.ofPair.data() + static_cast<size_t>(first) * count;
-        for (const int32_t second : order.Second()) {
-            const PathSpan span = row[second];
-            if (span.length == 0) continue;
-            out = digits.Write(static_cast<size_t>(first), out);
-            *out++ = KEY_SEPARATOR;
-            out = digits.Write(static_cast<size_t>(second), out);
-            *out++ = VALUE_SEPARATOR;
-            std::memcpy(out, texts.text.get() + span.offset, span.length);
-            out += span.length;
-            *out++ = ENTRY_SEPARATOR;
-        }
+    const PathSpan* const row = texts.ofPair.data() + static_cast<size_t>(first) * count;
+    for (const int32_t second : order.Second()) {
+        const PathSpan span = row[second];
+        if (span.length == 0) continue;
+        out = digits.Write(static_cast<size_t>(first), out);
+        *out++ = KEY_SEPARATOR;
+        out = digits.Write(static_cast<size_t>(second), out);
+        *out++ = VALUE_SEPARATOR;
+        std::memcpy(out, texts.text.get() + span.offset, span.length);
+        out += span.length;
+        *out++ = ENTRY_SEPARATOR;
     }
+    return out;
 }
+
+// The map's entries a piece of the path text takes: its paths turned into text, or its rows
+// of sorted entries (a row is about a board's worth of entries).
+constexpr size_t PATHS_A_PIECE = 4096;
+constexpr size_t ROWS_A_PIECE = 8;
 
 }  // namespace
 
-std::string FormatPathMapText(const PathMap& map, std::string_view resourceName, int32_t resolutionFactor) {
-    const BoardIndexTable board(resolutionFactor);
-    const TextCells digits(board.IndexTexts());
-    const PathTexts texts = FormatEachPath(map, board, digits);
-    TextWriter text(texts.fileSize, texts.written);
-    WriteSortedEntries(texts, board, digits, text.Cursor());
-    if (texts.leftOut > 0) {
-        Log("Path map " + std::string(resourceName) + ": left out " + std::to_string(texts.leftOut) +
+// The paths are turned into text first, in the map's order, so that the sorted pass only
+// copies text.
+struct PathMapTextWriter::State {
+    State(const PathMap& pathMap, std::string_view name, int32_t resolutionFactor)
+        : map(pathMap),
+          resourceName(name),
+          board(resolutionFactor),
+          digits(board.IndexTexts()),
+          order(board.IndexTexts()) {
+        const auto count = static_cast<size_t>(board.Count());
+        size_t positions = 0;
+        for (const auto& entry : map) positions += entry.second.size();
+        texts.ofPair.resize(count * count);
+        // At most the digits of the largest index and a "," per position.
+        texts.text.reset(new char[positions * (MAX_INDEX_DIGITS + 1) + TextCells::CELL]);
+        pathsOut = texts.text.get();
+        indexOfNumber = BoardIndexOfEachNumber(map, board);
+    }
+
+    const PathMap& map;
+    std::string resourceName;
+    BoardIndexTable board;
+    TextCells digits;
+    KeyOrder order;
+    std::vector<int32_t> indexOfNumber;
+    PathTexts texts;
+    char* pathsOut = nullptr;
+    size_t pathsDone = 0;
+    std::optional<TextWriter> text;  // made once every path is text and the file's size known
+    char* entriesOut = nullptr;
+    size_t rowsDone = 0;
+};
+
+PathMapTextWriter::PathMapTextWriter(const PathMap& map, std::string_view resourceName, int32_t resolutionFactor)
+    : state(std::make_unique<State>(map, resourceName, resolutionFactor)) {}
+
+PathMapTextWriter::~PathMapTextWriter() = default;
+
+size_t PathMapTextWriter::Pieces() const {
+    const size_t pathPieces = (state->map.size() + PATHS_A_PIECE - 1) / PATHS_A_PIECE;
+    return pathPieces + (state->order.First().size() + ROWS_A_PIECE - 1) / ROWS_A_PIECE;
+}
+
+size_t PathMapTextWriter::PiecesDone() const {
+    return (state->pathsDone + PATHS_A_PIECE - 1) / PATHS_A_PIECE + (state->rowsDone + ROWS_A_PIECE - 1) / ROWS_A_PIECE;
+}
+
+bool PathMapTextWriter::IsComplete() const { return state->rowsDone == state->order.First().size(); }
+
+void PathMapTextWriter::WritePiece() {
+    State& s = *state;
+    const size_t paths = s.map.size();
+    if (s.pathsDone < paths) {
+        const size_t end = std::min(paths, s.pathsDone + PATHS_A_PIECE);
+        const PathMap::value_type* const entries = s.map.begin();
+        for (size_t i = s.pathsDone; i < end; ++i) {
+            s.pathsOut = FormatPath(entries[i], s.indexOfNumber, s.board, s.digits, s.pathsOut, s.texts);
+        }
+        s.pathsDone = end;
+        return;
+    }
+    if (!s.text) {
+        s.text.emplace(s.texts.fileSize, s.texts.written);
+        s.entriesOut = s.text->Cursor();
+    }
+    const std::vector<int32_t>& firsts = s.order.First();
+    const size_t end = std::min(firsts.size(), s.rowsDone + ROWS_A_PIECE);
+    for (size_t row = s.rowsDone; row < end; ++row) {
+        s.entriesOut = WriteSortedRow(s.texts, s.board, s.digits, s.order, firsts[row], s.entriesOut);
+    }
+    s.rowsDone = end;
+}
+
+std::string PathMapTextWriter::Finish() {
+    while (!IsComplete()) WritePiece();
+    if (state->texts.leftOut > 0) {
+        Log("Path map " + state->resourceName + ": left out " + std::to_string(state->texts.leftOut) +
             " entries that are not paths between board positions");
     }
-    return text.Finish();
+    return state->text->Finish();
+}
+
+std::string FormatPathMapText(const PathMap& map, std::string_view resourceName, int32_t resolutionFactor) {
+    return PathMapTextWriter(map, resourceName, resolutionFactor).Finish();
 }
 
 }  // namespace cornered

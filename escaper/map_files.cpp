@@ -56,8 +56,10 @@ void EscaperScript::LoadPathMapFromLocalFile() {
     ComputeDistanceMapOnce();
 }
 
+std::string EscaperScript::PathMapResourceName() { return LayoutResourceName(PATH_MAP_FILE_NAME, GetEngine()); }
+
 bool EscaperScript::SavePathMapToLocalFile() {
-    const std::string name = LayoutResourceName(PATH_MAP_FILE_NAME, GetEngine());
+    const std::string name = PathMapResourceName();
     const PathMap empty;
     const std::string text = FormatPathMapText(pathMap ? *pathMap : empty, name, GridStep());
     return GetEngine().Resources().WriteTextResource(name, text);

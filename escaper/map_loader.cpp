@@ -1,12 +1,16 @@
 // Loading the best-move map before the match: read from the layout's resource, or computed
-// behind the loading bar (the distances in a frame, then as many chaser positions a frame as
-// fit in the frame's budget, at least one) and then written out; the primary escaper starts the match and hands its
-// maps to the other one.
+// behind the loading bar (the distances and paths, then the path file's text, then the chaser
+// positions, each step spread over as many frames as the frame's budget asks, at least a piece
+// a frame) and then written out; the primary escaper starts the match and hands its maps to
+// the other one.
 #include <chrono>
+#include <memory>
 #include <string>
 
 #include "board/match_controller.h"
 #include "escaper/escaper_script.h"
+#include "escaper/fast_maps.h"
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/widgets/widgets.h"
@@ -34,42 +38,94 @@ void EscaperScript::LoadMoveMap() {
     }
 }
 
+namespace {
+
+// The engine's real time stands still within a frame; the budget and the log want the work's
+// own time.
+std::string ElapsedText(std::chrono::steady_clock::time_point start) {
+    const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
+    return std::to_string(static_cast<long long>(elapsed.count() + 0.5)) + " ms";
+}
+
+std::string PieceRange(size_t first, size_t last, size_t count) {
+    return std::to_string(first) + " to " + std::to_string(last) + " of " + std::to_string(count);
+}
+
+}  // namespace
+
 void EscaperScript::ComputeBestMovesForAFrame() {
     const auto count = static_cast<int32_t>(validPositions.size());
     if (curChaserPositionIndex >= count) {
         bestMoveMapLoaded = true;
         return;
     }
-    // The engine's real time stands still within a frame; the budget and the log want the
-    // work's own time. Each position's entries are the same however the positions are split
-    // among frames.
     const auto start = std::chrono::steady_clock::now();
-    auto elapsedText = [&start] {
-        const auto elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
-        return std::to_string(static_cast<long long>(elapsed.count() + 0.5)) + " ms";
-    };
-    // The distances take a frame of their own, and the path file is written in the next one:
-    // on a phone each is a long step.
-    if (!distanceMapComputed && distanceMap.empty()) {
-        FillDistanceAndPathMaps();
+    // On a phone the distances and the path file's text are long steps: each is spread over
+    // frames of its own. Each position's entries are the same however the work is split
+    // among frames.
+    if (!distanceMapComputed && (distanceMap.empty() || distanceFillUnderway)) {
+        distanceFillUnderway = !FillDistanceAndPathMapsForAFrame(start);
+        if (distanceFillUnderway) return;
         distanceMapComputed = true;
         pathMapFileDue = true;
-        Log("Computed the distance and path maps in " + elapsedText());
         SetLoadingProgress(1.0f / static_cast<float>(count));
         return;
     }
     if (pathMapFileDue) {
-        pathMapFileDue = false;
-        SavePathMapToLocalFile();
+        pathMapFileDue = !SavePathMapToLocalFileForAFrame(start);
+        return;
     }
     const int32_t first = curChaserPositionIndex;
     do {
         UpdateBestMoveMapForChaserPosition(validPositions[static_cast<size_t>(curChaserPositionIndex)]);
         ++curChaserPositionIndex;
     } while (curChaserPositionIndex < count && std::chrono::steady_clock::now() - start < mapBuildFrameBudget);
-    Log("Updated best move map for chaser positions " + std::to_string(first) + " to " +
-        std::to_string(curChaserPositionIndex - 1) + " of " + std::to_string(count) + " in " + elapsedText());
+    Log("Updated best move map for chaser positions " +
+        PieceRange(static_cast<size_t>(first), static_cast<size_t>(curChaserPositionIndex - 1),
+                   static_cast<size_t>(count)) +
+        " in " + ElapsedText(start));
     SetLoadingProgress(static_cast<float>(curChaserPositionIndex + 1) / static_cast<float>(count));
+}
+
+bool EscaperScript::FillDistanceAndPathMapsForAFrame(const std::chrono::steady_clock::time_point start) {
+    FastMaps* fast = FastDistanceBoard();
+    if (fast == nullptr) {
+        UpdateDistanceMapPerPair();
+        Log("Computed the distance and path maps in " + ElapsedText(start));
+        return true;
+    }
+    const size_t first = fast->FillPiecesDone();
+    const size_t pieces = fast->FillPieces();
+    do {
+        fast->FillDistanceAndPathMapsPiece(distanceMap, *pathMap);
+    } while (!fast->IsFillComplete() && std::chrono::steady_clock::now() - start < mapBuildFrameBudget);
+    const size_t done = fast->IsFillComplete() ? pieces : fast->FillPiecesDone();
+    Log("Computed the distance and path maps, pieces " + PieceRange(first + 1, done, pieces) + " in " +
+        ElapsedText(start));
+    const auto positions = static_cast<float>(validPositions.size());
+    SetLoadingProgress(static_cast<float>(done) / static_cast<float>(pieces) / positions);
+    return fast->IsFillComplete();
+}
+
+bool EscaperScript::SavePathMapToLocalFileForAFrame(const std::chrono::steady_clock::time_point start) {
+    const std::string name = PathMapResourceName();
+    if (!pathMap) pathMap = std::make_shared<PathMap>();
+    if (!pathMapText) pathMapText = std::make_shared<PathMapTextWriter>(*pathMap, name, GridStep());
+    // Writing a file of megabytes is a long step of its own.
+    if (pathMapText->IsComplete()) {
+        // A failed write is logged by the loader; the match starts all the same.
+        GetEngine().Resources().WriteTextResource(name, pathMapText->Finish());
+        pathMapText.reset();
+        Log("Wrote the path map file in " + ElapsedText(start));
+        return true;
+    }
+    const size_t first = pathMapText->PiecesDone();
+    do {
+        pathMapText->WritePiece();
+    } while (!pathMapText->IsComplete() && std::chrono::steady_clock::now() - start < mapBuildFrameBudget);
+    Log("Wrote the path map text, pieces " + PieceRange(first + 1, pathMapText->PiecesDone(), pathMapText->Pieces()) +
+        " in " + ElapsedText(start));
+    return false;
 }
 
 bool EscaperScript::IsBestMoveResourceMissing() const {

@@ -221,6 +221,23 @@ TEST(PathMapText, WriteThenReadGivesTheSamePathsInByteOrder) {
     EXPECT_EQ(AsTexts(read), AsTexts(written));
 }
 
+// A loader spreads the text over frames: piece by piece it is the same text, and a map of a
+// few thousand paths takes several pieces for its paths as well as for its sorted rows.
+TEST(PathMapText, WrittenPieceByPieceTheTextIsTheSame) {
+    const PathMap written = WidePathMap();
+    ASSERT_GT(written.size(), 4096u);
+    PathMapTextWriter writer(written, "path_map_level1", STEP);
+    size_t pieces = 0;
+    while (!writer.IsComplete()) {
+        writer.WritePiece();
+        ++pieces;
+        EXPECT_EQ(writer.PiecesDone(), pieces);
+    }
+    EXPECT_EQ(pieces, writer.Pieces());
+    EXPECT_GT(pieces, 2u);
+    EXPECT_EQ(writer.Finish(), ReferencePathText(written) + " end=" + std::to_string(written.size()));
+}
+
 TEST(MapText, EmptyMapsWriteTheEndEntryAloneWhichReadsAsEmptyMaps) {
     ScopedLogCapture log;
     EXPECT_EQ(FormatBestMoveMapText({}, RESOURCE, STEP), "end=0");

@@ -1,6 +1,6 @@
 // A level whose board has no map resources: the escaper computes the best-move map behind the
-// loading bar, the distances in a frame, then as many chaser positions a frame as its time
-// budget allows (one at least),
+// loading bar, the distances and paths, then the path file's text, then the chaser positions,
+// each step over as many frames as its time budget asks (a piece a frame at least),
 // writes both maps, the same whatever the budget, and the match starts;
 // a level whose map resources are damaged, which are computed and written as missing ones
 // are; and a board on which no two free positions are joined, whose (empty) distances are
@@ -35,6 +35,9 @@ namespace {
 using Names = ChaseSceneNames;
 
 constexpr const char* STEP_LOG = "Updated best move map for chaser positions ";
+constexpr const char* FILL_LOG = "Computed the distance and path maps, pieces ";
+constexpr const char* TEXT_LOG = "Wrote the path map text, pieces ";
+constexpr const char* FILE_LOG = "Wrote the path map file in ";
 
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -87,6 +90,15 @@ std::vector<std::string> LinesWith(const ScopedLogCapture& log, const std::strin
     return lines;
 }
 
+// Lines of a step that did one piece a frame: "<step>k to k of <pieces>", k from 1, each piece once.
+void ExpectOnePieceAFrame(const std::vector<std::string>& lines, const std::string& step) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string piece = std::to_string(i + 1);
+        const std::string expected = step + piece + " to " + piece + " of " + std::to_string(lines.size()) + " in ";
+        EXPECT_EQ(lines[i].rfind(expected, 0), 0u) << lines[i];
+    }
+}
+
 void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
@@ -110,11 +122,30 @@ TEST(MapLoadingStory, WithoutItsMapsALevelWithNoTimeToSpareComputesOnePositionAF
     const std::filesystem::path bestMoveFile =
         MapFile(resources.Path(), EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT);
     const std::filesystem::path pathFile = MapFile(resources.Path(), EscaperScript::PATH_MAP_FILE_NAME, LAYOUT);
-    story.Frames(1);
-    EXPECT_EQ(escaper.CurChaserPositionIndex(), 0) << "the distances take a frame of their own";
+    // The distances and paths take frames of their own, a piece each (the searches, then a
+    // source's distances, then a source's paths), then the path file's text, then the file.
+    int32_t loadingFrames = 0;
+    float lastValue = loadingBar.Value();
+    while (!std::filesystem::exists(pathFile)) {
+        ASSERT_LT(loadingFrames, 10 * positions) << "written once its text is complete";
+        story.Frames(1);
+        ++loadingFrames;
+        EXPECT_GE(loadingBar.Value(), lastValue);
+        EXPECT_LE(loadingBar.Value(), 1.0f / static_cast<float>(positions)) << "the bar moves with the distances";
+        lastValue = loadingBar.Value();
+    }
+    EXPECT_EQ(escaper.CurChaserPositionIndex(), 0) << "the positions start in the next frame";
     EXPECT_FALSE(escaper.GetDistanceMap().empty());
-    EXPECT_FALSE(std::filesystem::exists(pathFile)) << "written in the next frame";
-    EXPECT_EQ(loadingBar.Value(), 1.0f / static_cast<float>(positions)) << "the bar moves with the distances";
+    const std::vector<std::string> fillLines = LinesWith(log, FILL_LOG);
+    const std::vector<std::string> textLines = LinesWith(log, TEXT_LOG);
+    EXPECT_EQ(fillLines.size(), static_cast<size_t>(1 + 2 * positions));
+    ExpectOnePieceAFrame(fillLines, FILL_LOG);
+    EXPECT_GT(textLines.size(), 1u);
+    ExpectOnePieceAFrame(textLines, TEXT_LOG);
+    EXPECT_EQ(LinesWith(log, FILE_LOG).size(), 1u);
+    EXPECT_EQ(static_cast<size_t>(loadingFrames), fillLines.size() + textLines.size() + 1)
+        << "the file in a frame of its own";
+    EXPECT_EQ(loadingBar.Value(), 1.0f / static_cast<float>(positions));
     int32_t steps = 0;
     while (true) {
         const int32_t before = escaper.CurChaserPositionIndex();
@@ -128,9 +159,6 @@ TEST(MapLoadingStory, WithoutItsMapsALevelWithNoTimeToSpareComputesOnePositionAF
             << "after " << steps << " positions";
         EXPECT_TRUE(story.Player().IsActive(Names::LOADING_BAR));
         EXPECT_EQ(story.Status(), GameManagerScript::GAME_NOT_STARTED);
-        if (steps == 1) {
-            EXPECT_TRUE(std::filesystem::exists(pathFile)) << "written in the frame after the distances";
-        }
         EXPECT_FALSE(std::filesystem::exists(bestMoveFile)) << "written once complete";
     }
     EXPECT_EQ(steps, positions);
@@ -181,11 +209,12 @@ TEST(MapLoadingStory, TheComputedMapsAreTheShippedOnesWhateverTheFrameBudget) {
     struct Case {
         const char* what;
         std::chrono::steady_clock::duration budget;
-        bool oneFrame;  // surely every position in the first computing frame
+        bool oneFrame;  // surely every step in one frame
+        bool split;     // surely the distances, paths and path text over several frames each
     };
-    const std::vector<Case> cases = {{"a small budget", std::chrono::microseconds(300), false},
-                                     {"the game's budget", EscaperScript::MAP_BUILD_FRAME_BUDGET, false},
-                                     {"all the time there is", std::chrono::hours(1), true}};
+    const std::vector<Case> cases = {{"a small budget", std::chrono::microseconds(300), false, true},
+                                     {"the game's budget", EscaperScript::MAP_BUILD_FRAME_BUDGET, false, false},
+                                     {"all the time there is", std::chrono::hours(1), true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder resources("resources");
@@ -198,8 +227,16 @@ TEST(MapLoadingStory, TheComputedMapsAreTheShippedOnesWhateverTheFrameBudget) {
 
         const size_t positions = story.Escaper().GetValidPositions().size();
         ExpectEveryPositionOnce(log, positions);
+        const size_t fillFrames = LinesWith(log, FILL_LOG).size();
+        const size_t textFrames = LinesWith(log, TEXT_LOG).size();
         if (c.oneFrame) {
             EXPECT_EQ(StepLines(log).size(), 1u);
+            EXPECT_EQ(fillFrames, 1u);
+            EXPECT_EQ(textFrames, 1u);
+        }
+        if (c.split) {
+            EXPECT_GT(fillFrames, 1u);
+            EXPECT_GT(textFrames, 1u);
         }
         EXPECT_TRUE(ReadFile(MapFile(resources.Path(), EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT)) ==
                     shippedBestMoves);
@@ -346,7 +383,7 @@ TEST(MapLoadingStory, OnABoardWithoutJoinedPositionsTheDistancesAreComputedOnce)
     ASSERT_EQ(escaper.GetValidPositions().size(), freePositions.size());
 
     const std::filesystem::path pathFile = MapFile(resources.Path(), EscaperScript::PATH_MAP_FILE_NAME, LAYOUT);
-    story.Frames(2);
+    for (int32_t frame = 0; frame < 1000 && escaper.CurChaserPositionIndex() == 0; ++frame) story.Frames(1);
     ASSERT_EQ(escaper.CurChaserPositionIndex(), 1);
     ASSERT_TRUE(std::filesystem::exists(pathFile)) << "the first steps compute the distances and write the paths";
     std::filesystem::remove(pathFile);
