@@ -48,11 +48,12 @@ public:
     static constexpr const char* PATH_MAP_FILE_NAME = "path_map_level";
     static constexpr int32_t MAX_PREV_POSITIONS_QUEUE_SIZE = 10;
     static constexpr size_t PATH_HIGHLIGHT_SLOT_COUNT = 100;
-    // The time a loading frame gives to computing a missing best-move map: with the rest of
-    // the frame it stays near 60 frames a second, and a phone's browser, several times
-    // slower, still draws the loading bar well inside 50 ms (a frame overruns the budget by
-    // at most one chaser position).
-    static constexpr std::chrono::milliseconds MAP_BUILD_FRAME_BUDGET{12};
+    // The time a loading frame gives to computing a missing map, measured on the device
+    // itself: with the drawing of the loading bar a frame stays well inside 50 ms (it
+    // overruns the budget by at most one piece), and few frames are spent, each of which a
+    // phone also spends drawing. At 12 ms a chase took 3.1 s from the tap to its countdown in
+    // the browser at a quarter of this machine's speed; at 25 ms, 2.2 s.
+    static constexpr std::chrono::milliseconds MAP_BUILD_FRAME_BUDGET{25};
 
     // Orders local move candidates by decreasing distance from the chaser.
     class MoveComparer {
