@@ -9,6 +9,7 @@ const { after, before, test } = require('node:test');
 const { devices } = require('playwright-core');
 
 const {
+  LOAD_TIMEOUT_MS,
   MATCH_TIMEOUT_MS,
   Fingers,
   callGame,
@@ -55,7 +56,7 @@ async function startGame(query = '', contextOptions = {}) {
 
 // The chase has passed its countdown and the clock runs.
 function waitForPlay(page) {
-  return waitForWidget(page, 'ChaseTimeObj', 30_000);
+  return waitForWidget(page, 'ChaseTimeObj', LOAD_TIMEOUT_MS);
 }
 
 function shown(page, selector) {

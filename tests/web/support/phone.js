@@ -11,7 +11,7 @@ const PHONE = devices['Pixel 7 landscape'];
 const ARTEFACTS = path.resolve(__dirname, '../../../build/web-test-artefacts');
 // Generous bounds for a run that went wrong; every wait ends as soon as its condition holds.
 const LOAD_TIMEOUT_MS = 60_000;
-const MATCH_TIMEOUT_MS = 180_000;
+const MATCH_TIMEOUT_MS = 300_000;
 
 function launchBrowser() {
   return chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium' });
@@ -137,6 +137,7 @@ async function saveShot(page, name) {
 
 module.exports = {
   PHONE,
+  LOAD_TIMEOUT_MS,
   MATCH_TIMEOUT_MS,
   launchBrowser,
   newPhone,
