@@ -1,58 +1,25 @@
 // cornered-report as a level designer runs it: the page of an analytics file with a damaged
 // line, which is skipped and counted; bad input refused with status 2 and nothing written.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/support/temp_folder.h"
+#include "tests/support/tool_run.h"
 
 namespace cornered {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using testing::ReadFile;
+using testing::ToolRun;
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-ToolRun RunTool(const fs::path& folder, std::vector<std::string> arguments) {
-    const fs::path outFile = folder / "tool-stdout";
-    const fs::path errFile = folder / "tool-stderr";
-    arguments.insert(arguments.begin(), CORNERED_REPORT_TOOL);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(err, STDERR_FILENO);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ToolRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(outFile), ReadFile(errFile)};
-    fs::remove(outFile);
-    fs::remove(errFile);
-    return run;
+ToolRun RunTool(const fs::path& folder, const std::vector<std::string>& arguments) {
+    return testing::RunTool(CORNERED_REPORT_TOOL, folder, arguments);
 }
 
 // Real match reports of the game, an old one without the level played, a torn line, a

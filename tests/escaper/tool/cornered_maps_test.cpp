@@ -1,9 +1,7 @@
 // cornered-maps as a level designer runs it: bad input is refused with status 2 and nothing
 // written; every shipped layout gives map files that parse and cover the board; a picture's
 // arrows are the map's entries.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,24 +18,15 @@
 #include "board/utils.h"
 #include "escaper/board_layout.h"
 #include "escaper/map_file_format.h"
+#include "tests/support/tool_run.h"
 
 namespace cornered {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::ReadFile;
+using testing::ToolRun;
 
 class ToolTest : public ::testing::Test {
 protected:
@@ -55,31 +44,7 @@ protected:
 
     // Runs the tool without a shell, its output captured in files of the test folder.
     ToolRun Run(const std::vector<std::string>& arguments) {
-        const fs::path outFile = folder / "tool-stdout";
-        const fs::path errFile = folder / "tool-stderr";
-        std::vector<std::string> all{CORNERED_MAPS_TOOL};
-        all.insert(all.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& argument : all) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(out, STDOUT_FILENO);
-            ::dup2(err, STDERR_FILENO);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ToolRun run;
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadFile(outFile);
-        run.err = ReadFile(errFile);
-        fs::remove(outFile);
-        fs::remove(errFile);
-        return run;
+        return testing::RunTool(CORNERED_MAPS_TOOL, folder, arguments);
     }
 
     fs::path Write(const std::string& name, const std::string& text) {
