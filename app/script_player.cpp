@@ -1,7 +1,8 @@
 #include "app/script_player.h"
 
 #include <cstdio>
-#include <exception>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/clock.h"
@@ -64,6 +65,29 @@ std::string Quoted(const std::string& text) { return "\"" + ShortForMessage(text
 
 DriveResult Failed(int exitCode, std::string message) { return {exitCode, std::move(message)}; }
 
+// What keeps the command from running in the session as it is, or nothing. The session
+// would throw on it; the web build catches no exceptions, so the player asks first.
+std::optional<std::string> SessionProblem(HeadlessSession& session, const ScriptCommand& command) {
+    using Kind = HeadlessSession::WidgetKind;
+    switch (command.kind) {
+        case ScriptCommandKind::Click:
+        case ScriptCommandKind::Press:
+        case ScriptCommandKind::Release:
+            return session.WidgetProblem(command.name);
+        case ScriptCommandKind::Slider:
+            return session.WidgetProblem(command.name, Kind::Slider);
+        case ScriptCommandKind::Toggle:
+            return session.WidgetProblem(command.name, Kind::Toggle);
+        case ScriptCommandKind::Select:
+            return session.WidgetProblem(command.name, Kind::Dropdown, static_cast<int>(command.count));
+        case ScriptCommandKind::ExpectText:
+            return session.WidgetProblem(command.name, Kind::Label);
+        default:
+            if (session.GetEngine().CurrentScene() == nullptr) return "no scene is loaded";
+            return std::nullopt;
+    }
+}
+
 std::string SecondsText(double seconds) {
     char text[32] = {};
     std::snprintf(text, sizeof text, "%g s", seconds);
@@ -90,11 +114,10 @@ void ScriptPlayer::Advance() {
     }
     const ScriptCommand& command = commands[position];
     std::optional<DriveResult> outcome;
-    try {
+    if (std::optional<std::string> problem = SessionProblem(driver.Session(), command)) {
+        outcome = Failed(DriveResult::BAD_INPUT, std::move(*problem));
+    } else {
         outcome = waiting ? Continue(command) : Start(command);
-    } catch (const std::exception& error) {
-        // The session names what it could not find or use.
-        outcome = Failed(DriveResult::BAD_INPUT, error.what());
     }
     waiting = !outcome.has_value();
     if (waiting) return;

@@ -10,9 +10,11 @@ target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${WEB_H
 # Without pthreads std::thread cannot start: the engine's work runs at frame boundaries.
 add_library(Threads::Threads INTERFACE IMPORTED)
 
-# The game reports failed loads and bad files with exceptions caught inside it.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+# The game catches no exceptions (one thrown ends the program, as natively), so none are
+# caught here either: catching would route every call that may throw from a function with
+# destructors through a JavaScript wrapper, a sixth of the game's time. The node tests turn
+# catching on for themselves.
+add_link_options(-sALLOW_MEMORY_GROWTH=1)
 
 # Programs run by node (the headless runner and the build's tools) see the real file system.
 set(CORNERED_NODE_LINK_OPTIONS -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)

@@ -1,7 +1,6 @@
 // An escaper during a chase: set-up, and the per-frame step that prepares the match, runs
 // from the chaser along the best moves, announces its catch, or plays the animation that
 // fits the match status.
-#include <algorithm>
 #include <string>
 
 #include "board/constants.h"
@@ -32,19 +31,6 @@ SpeedBand BandForLevel(int32_t level) {
 }
 
 bool IsZeroMove(const Vec3& move) { return Utils::GetString(move) == Utils::GetString(Vec3{}); }
-
-// A little more than float rounding can add up to over the board's distances.
-constexpr float ONE_MOVE_MARGIN = 0.01f;
-
-// False when `to` is too far from `from` for IsGivenMovesAway(from, to, 1) to hold: a move
-// brings no point nearer than its distance less the move's length, whatever the obstacles.
-// The catch and escape tests run every frame; this leaves their obstacle sweeps to the few
-// points near enough.
-bool CouldBeOneMoveAway(const EscaperScript& escaper, const Vec3& from, const Vec3& to) {
-    float longestMove = 0.0f;
-    for (const Vec3& move : escaper.GetMoves()) longestMove = std::max(longestMove, Utils::GetDistance(Vec3{}, move));
-    return Utils::GetDistance(from, to) < escaper.closenessDistance + longestMove + ONE_MOVE_MARGIN;
-}
 
 }  // namespace
 
@@ -131,8 +117,7 @@ void EscaperScript::RunningStep() {
         Utils::UpdateAnimator(*character, idle, !idle, false, false);
         Utils::UpdateCharacterOrientation(*character, bestMove, moves);
     }
-    const bool caughtByChaser = chaser != nullptr && CouldBeOneMoveAway(*this, escaperPosition, chaserPosition) &&
-                                IsGivenMovesAway(escaperPosition, chaserPosition, 1);
+    const bool caughtByChaser = chaser != nullptr && IsGivenMovesAway(escaperPosition, chaserPosition, 1);
     const bool reachedDestination = HasReachedDestination(escaperPosition);
     if (reachedDestination) gameManager->RecordEscape(escaperPosition);
     UpdateGameManager(caughtByChaser, reachedDestination);
@@ -140,10 +125,7 @@ void EscaperScript::RunningStep() {
 
 bool EscaperScript::HasReachedDestination(const Vec3& escaperPosition) const {
     for (const Vec3& destination : destinations) {
-        if (CouldBeOneMoveAway(*this, escaperPosition, destination) &&
-            IsGivenMovesAway(escaperPosition, destination, 1)) {
-            return true;
-        }
+        if (IsGivenMovesAway(escaperPosition, destination, 1)) return true;
     }
     return Utils::RoundToEven(escaperPosition.x) < Constants::MIN_X_BOUNDARY ||
            Utils::RoundToEven(escaperPosition.z) < Constants::MIN_Z_BOUNDARY;

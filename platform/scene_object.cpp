@@ -67,6 +67,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     component->owner = this;
     if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) scene->Register(*behaviour);
     components.push_back(std::move(component));
+    knownComponents.clear();
 }
 
 void SceneObject::SetParent(SceneObject* newParent) {

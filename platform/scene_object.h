@@ -64,18 +64,37 @@ public:
         return added;
     }
 
+    // The first component that is a T. Widgets are asked for several kinds every frame and
+    // obstacles for their collider at every step, mostly the same questions: each kind's
+    // answer, found or not, is kept until a component is added.
     template <typename T>
     T* GetComponent() const {
-        for (const auto& component : components) {
-            if (auto* match = dynamic_cast<T*>(component.get())) return match;
+        const void* const kind = &componentKind<T>;
+        for (const KnownComponent& known : knownComponents) {
+            if (known.kind == kind) return static_cast<T*>(known.component);
         }
-        return nullptr;
+        T* found = nullptr;
+        for (const auto& component : components) {
+            if ((found = dynamic_cast<T*>(component.get())) != nullptr) break;
+        }
+        knownComponents.push_back({kind, found});
+        return found;
     }
 
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
 private:
     friend class Scene;
+
+    // One address per component type, to tell the kinds apart without asking the run-time
+    // type information again.
+    template <typename T>
+    static constexpr char componentKind = 0;
+    // The answer as a T*: T may be an interface a component implements besides Component.
+    struct KnownComponent {
+        const void* kind;
+        void* component;
+    };
 
     void Attach(std::unique_ptr<Component> component);
     void SetParent(SceneObject* newParent);
@@ -89,6 +108,7 @@ private:
     SceneObject* parent = nullptr;
     std::vector<SceneObject*> children;
     std::vector<std::unique_ptr<Component>> components;
+    mutable std::vector<KnownComponent> knownComponents;
 };
 
 }  // namespace cornered

@@ -81,12 +81,41 @@ void HeadlessSession::Wait(double seconds) {
     } while (engine->GetClock().RealTimePrecise() < end);
 }
 
-SceneObject& HeadlessSession::Require(std::string_view name) {
-    SceneObject* object = CurrentScene().Find(name);
-    if (object == nullptr) {
-        throw std::runtime_error("no active object named \"" + std::string(name) + "\" in " + CurrentScene().Name());
+std::optional<std::string> HeadlessSession::WidgetProblem(std::string_view name, WidgetKind kind, int option) {
+    const Scene* scene = engine->CurrentScene();
+    if (scene == nullptr) return "no scene is loaded";
+    const SceneObject* object = scene->Find(name);
+    const std::string quoted = "\"" + std::string(name) + "\"";
+    if (object == nullptr) return "no active object named " + quoted + " in " + scene->Name();
+    switch (kind) {
+        case WidgetKind::Any:
+            break;
+        case WidgetKind::Slider:
+            if (object->GetComponent<Slider>() == nullptr) return quoted + " is not a slider";
+            break;
+        case WidgetKind::Toggle:
+            if (object->GetComponent<Toggle>() == nullptr) return quoted + " is not a toggle";
+            break;
+        case WidgetKind::Dropdown: {
+            const Dropdown* dropdown = object->GetComponent<Dropdown>();
+            if (dropdown == nullptr) return quoted + " is not a drop-down";
+            if (option < 0 || option >= static_cast<int>(dropdown->options.size())) {
+                return quoted + " has no option " + std::to_string(option);
+            }
+            break;
+        }
+        case WidgetKind::Label:
+            if (object->GetComponent<TextLabel>() == nullptr && object->GetComponent<TextLabel3D>() == nullptr) {
+                return quoted + " has no text";
+            }
+            break;
     }
-    return *object;
+    return std::nullopt;
+}
+
+SceneObject& HeadlessSession::Require(std::string_view name, WidgetKind kind, int option) {
+    if (std::optional<std::string> problem = WidgetProblem(name, kind, option)) throw std::runtime_error(*problem);
+    return *engine->CurrentScene()->Find(name);
 }
 
 Vec2 HeadlessSession::ScreenCenterOf(std::string_view name) {
@@ -114,15 +143,20 @@ void HeadlessSession::Press(std::string_view name, int fingerId) {
 }
 
 void HeadlessSession::Release(std::string_view name, int fingerId) {
-    // Release where the finger was pressed: the widget may have moved, as for a player.
     (void)Require(name);
+    LiftFinger(fingerId);
+}
+
+void HeadlessSession::LiftFinger(int fingerId) {
+    // Where the finger was pressed: the widget may have moved, as for a player.
     const Vec2 position = fingers[fingerId].position;
     TouchScreen(TouchPhase::Ended, position.x, position.y, fingerId);
 }
 
 void HeadlessSession::Click(std::string_view name, int fingerId) {
     Press(name, fingerId);
-    Release(name, fingerId);
+    // A widget that went away as it was touched is let go of all the same, as by a player.
+    LiftFinger(fingerId);
 }
 
 void HeadlessSession::HoldWidget(std::string_view name, double seconds) {
@@ -140,24 +174,18 @@ void HeadlessSession::HoldKey(Key key, double seconds) {
 }
 
 void HeadlessSession::SetSlider(std::string_view name, float value) {
-    Slider* slider = Require(name).GetComponent<Slider>();
-    if (slider == nullptr) throw std::runtime_error("\"" + std::string(name) + "\" is not a slider");
+    Slider* slider = Require(name, WidgetKind::Slider).GetComponent<Slider>();
     if (slider->interactable) slider->SetValue(value);
     Frame();
 }
 
 void HeadlessSession::SetToggle(std::string_view name, bool on) {
-    Toggle* toggle = Require(name).GetComponent<Toggle>();
-    if (toggle == nullptr) throw std::runtime_error("\"" + std::string(name) + "\" is not a toggle");
+    const Toggle* toggle = Require(name, WidgetKind::Toggle).GetComponent<Toggle>();
     if (toggle->IsOn() != on) Click(name);
 }
 
 void HeadlessSession::SelectOption(std::string_view name, int index) {
-    Dropdown* dropdown = Require(name).GetComponent<Dropdown>();
-    if (dropdown == nullptr) throw std::runtime_error("\"" + std::string(name) + "\" is not a drop-down");
-    if (index < 0 || index >= static_cast<int>(dropdown->options.size())) {
-        throw std::runtime_error("\"" + std::string(name) + "\" has no option " + std::to_string(index));
-    }
+    const Dropdown* dropdown = Require(name, WidgetKind::Dropdown, index).GetComponent<Dropdown>();
     Click(name);  // opens the list
     if (!dropdown->IsExpanded()) return;
     const Canvas& canvas = engine->GetCanvas();
@@ -167,10 +195,9 @@ void HeadlessSession::SelectOption(std::string_view name, int index) {
 }
 
 std::string HeadlessSession::LabelText(std::string_view name) {
-    SceneObject& object = Require(name);
+    const SceneObject& object = Require(name, WidgetKind::Label);
     if (const TextLabel* label = object.GetComponent<TextLabel>()) return label->text;
-    if (const TextLabel3D* label = object.GetComponent<TextLabel3D>()) return label->text;
-    throw std::runtime_error("\"" + std::string(name) + "\" has no text");
+    return object.GetComponent<TextLabel3D>()->text;
 }
 
 bool HeadlessSession::IsActive(std::string_view name) { return CurrentScene().Find(name) != nullptr; }

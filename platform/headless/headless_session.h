@@ -71,7 +71,14 @@ public:
     // Runs frames until at least `seconds` of virtual time have passed.
     void Wait(double seconds);
 
-    // Widgets by name (the object must be active).
+    // Widgets by name. The object must be active and, for the calls that need one, of its
+    // kind of widget; the calls throw otherwise, with WidgetProblem's words.
+    enum class WidgetKind { Any, Slider, Toggle, Dropdown, Label };
+    // Why a call on the widget `name` cannot be made, or nothing: no scene is loaded, no
+    // active object has that name, it is not that kind of widget, or the drop-down has no
+    // option `option`. For callers that must not throw.
+    std::optional<std::string> WidgetProblem(std::string_view name, WidgetKind kind = WidgetKind::Any,
+                                             int option = 0);
     void Click(std::string_view name, int fingerId = 0);
     void Press(std::string_view name, int fingerId = 0);
     void Release(std::string_view name, int fingerId = 0);
@@ -96,7 +103,8 @@ public:
     Vec2 ScreenCenterOf(std::string_view name);
 
 private:
-    SceneObject& Require(std::string_view name);
+    SceneObject& Require(std::string_view name, WidgetKind kind = WidgetKind::Any, int option = 0);
+    void LiftFinger(int fingerId);
     void Frame();
 
     std::unique_ptr<Engine> engine;

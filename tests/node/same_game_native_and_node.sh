@@ -41,6 +41,9 @@ scripts="$source_dir/tests/scripts"
 run whole_game --seed 5 --connectivity-check never --script "$scripts/whole_game.txt"
 run tutorial_won --seed 1 --level 1 --connectivity-check never --script "$scripts/tutorial_won.txt"
 run menu_input --seed 5 --connectivity-check never --script "$scripts/menu_input.txt"
+# A script naming a widget that is not there stops with its line, not with the program.
+printf 'frames 1\nclick NoSuchButton\n' >"$work/mistake.txt"
+run script_mistake --seed 1 --connectivity-check never --script "$work/mistake.txt"
 for level_and_seed in 3:7 8:2 12:4 15:9; do
   level=${level_and_seed%:*}
   seed=${level_and_seed#*:}
