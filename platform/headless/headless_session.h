@@ -77,8 +77,7 @@ public:
     // Why a call on the widget `name` cannot be made, or nothing: no scene is loaded, no
     // active object has that name, it is not that kind of widget, or the drop-down has no
     // option `option`. For callers that must not throw.
-    std::optional<std::string> WidgetProblem(std::string_view name, WidgetKind kind = WidgetKind::Any,
-                                             int option = 0);
+    std::optional<std::string> WidgetProblem(std::string_view name, WidgetKind kind = WidgetKind::Any, int option = 0);
     void Click(std::string_view name, int fingerId = 0);
     void Press(std::string_view name, int fingerId = 0);
     void Release(std::string_view name, int fingerId = 0);
