@@ -352,7 +352,8 @@ test("a new build's cache replaces the old one once no page of the old build is 
       await visit.close();
       visit = await openPage(context, server.url);
       await waitFor(visit, 'the first frame', () => visit.locator('#loading').isHidden());
-      // As the page's registration does at its first frame, awaited here.
+      // The browser looks for an update after a navigation on its own, but late and at low
+      // priority (register() with an unchanged script looks for none); asked for and awaited here.
       await visit.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
       caches = await visit.evaluate(() => window.caches.keys());
     }
