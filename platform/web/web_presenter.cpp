@@ -42,9 +42,9 @@ void WebPresenter::Present(Engine& engine) {
         return;
     }
     if (canvas->TakeRestored() && !BuildRenderer()) Log("The restored WebGL2 context refused the game's shaders");
-    // A scene loaded at the end of this frame is drawn after its first frame: before its
-    // set-ups it would show what they hide, and with the browser's own first drawing of it
-    // that frame runs long. An undrawn canvas keeps the last frame on the screen.
+    // A scene loaded at the end of this frame is drawn from its first frame on: before its
+    // set-ups it shows what they hide, and drawing that as well made the load's frame long.
+    // A canvas not drawn keeps the last frame on the screen.
     const Scene* scene = engine.CurrentScene();
     if (scene != nullptr && !scene->HasRunFrame()) return;
     if (renderer) renderer->DrawFrame(engine, canvas->DrawableWidth(), canvas->DrawableHeight());
