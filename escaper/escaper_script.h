@@ -48,11 +48,11 @@ public:
     static constexpr const char* PATH_MAP_FILE_NAME = "path_map_level";
     static constexpr int32_t MAX_PREV_POSITIONS_QUEUE_SIZE = 10;
     static constexpr size_t PATH_HIGHLIGHT_SLOT_COUNT = 100;
-    // The time a loading frame gives to computing a missing map, measured on the device
-    // itself: with the drawing of the loading bar a frame stays well inside 50 ms (it
-    // overruns the budget by at most one piece), and few frames are spent, each of which a
-    // phone also spends drawing. At 12 ms a chase took 3.1 s from the tap to its countdown in
-    // the browser at a quarter of this machine's speed; at 25 ms, 2.2 s.
+    // The most time a loading frame gives to computing a missing map, measured on the device
+    // itself (it overruns the budget by at most one piece): few frames are spent, each of
+    // which a phone also spends drawing. At 12 ms a chase took 3.1 s from the tap to its
+    // countdown in the browser at a quarter of this machine's speed; at 25 ms, 2.2 s. A frame
+    // whose drawing holds it up gets less (MapBuildBudget).
     static constexpr std::chrono::milliseconds MAP_BUILD_FRAME_BUDGET{25};
 
     // Orders local move candidates by decreasing distance from the chaser.
@@ -93,8 +93,9 @@ public:
     // Map loading, one step per frame before the match (primary escaper only), and the
     // hand-over of the maps to the other escaper. A missing best-move map is computed in as
     // many pieces a frame (distances, paths, the path file's text, chaser positions) as fit
-    // in the budget (at least one).
-    void SetMapBuildFrameBudget(std::chrono::steady_clock::duration budget) { mapBuildFrameBudget = budget; }
+    // in the budget (at least one). A budget set here holds for every frame, however long
+    // the frames are.
+    void SetMapBuildFrameBudget(std::chrono::steady_clock::duration budget) { fixedMapBuildFrameBudget = budget; }
     void LoadMoveMap();
     void UpdateNonPrimaryEscaperWithMoveAndPathMap();
 
@@ -234,6 +235,8 @@ private:
     // chaser positions, each for as long as the frame's budget lasts from `start` (at least a
     // piece); then the map is complete.
     void ComputeBestMovesForAFrame();
+    void ComputeBestMovesStep(std::chrono::steady_clock::time_point start);
+    std::chrono::steady_clock::duration ThisFrameMapBuildBudget() const;
     // Answer whether their step is complete.
     bool FillDistanceAndPathMapsForAFrame(std::chrono::steady_clock::time_point start);
     bool SavePathMapToLocalFileForAFrame(std::chrono::steady_clock::time_point start);
@@ -269,7 +272,11 @@ private:
                                                    float lastMargin);
 
     MapSearch mapSearch = MapSearch::Fast;
-    std::chrono::steady_clock::duration mapBuildFrameBudget = MAP_BUILD_FRAME_BUDGET;
+    std::optional<std::chrono::steady_clock::duration> fixedMapBuildFrameBudget;
+    std::chrono::steady_clock::duration mapBuildFrameBudget = MAP_BUILD_FRAME_BUDGET;  // this frame's
+    // The map work of the last loading frame and that frame's number.
+    std::chrono::steady_clock::duration lastMapBuildWork{};
+    long long lastMapBuildFrame = -1;
     std::shared_ptr<FastMaps> fastMaps;
     mutable bool missingColliderLogged = false;
     bool marginWarningLogged = false;

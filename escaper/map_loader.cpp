@@ -10,6 +10,7 @@
 #include "board/match_controller.h"
 #include "escaper/escaper_script.h"
 #include "escaper/fast_maps.h"
+#include "escaper/map_build_budget.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
@@ -53,13 +54,30 @@ std::string PieceRange(size_t first, size_t last, size_t count) {
 
 }  // namespace
 
+std::chrono::steady_clock::duration EscaperScript::ThisFrameMapBuildBudget() const {
+    if (fixedMapBuildFrameBudget) return *fixedMapBuildFrameBudget;
+    const Clock& clock = GetEngine().GetClock();
+    // Without map work in the frame before, its length says nothing of a loading frame's.
+    if (lastMapBuildFrame != clock.FrameCount() - 1) return MapBuildBudget::Least(MAP_BUILD_FRAME_BUDGET);
+    const auto lastFrame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<float>(clock.FrameTime()));
+    return MapBuildBudget::ForFrame(lastFrame, lastMapBuildWork, MAP_BUILD_FRAME_BUDGET);
+}
+
 void EscaperScript::ComputeBestMovesForAFrame() {
+    const auto start = std::chrono::steady_clock::now();
+    mapBuildFrameBudget = ThisFrameMapBuildBudget();
+    ComputeBestMovesStep(start);
+    lastMapBuildWork = std::chrono::steady_clock::now() - start;
+    lastMapBuildFrame = GetEngine().GetClock().FrameCount();
+}
+
+void EscaperScript::ComputeBestMovesStep(const std::chrono::steady_clock::time_point start) {
     const auto count = static_cast<int32_t>(validPositions.size());
     if (curChaserPositionIndex >= count) {
         bestMoveMapLoaded = true;
         return;
     }
-    const auto start = std::chrono::steady_clock::now();
     // On a phone the distances and the path file's text are long steps: each is spread over
     // frames of its own. Each position's entries are the same however the work is split
     // among frames.

@@ -53,6 +53,7 @@ std::vector<SceneObject*> Scene::Roots() const {
 void Scene::RunFrame() {
     StartPendingBehaviours();
     UpdateBehaviours();
+    ranFrame = true;
 }
 
 void Scene::StartPendingBehaviours() {

@@ -58,6 +58,8 @@ public:
 
     // Runs the starts that are due, then one update of every active behaviour.
     void RunFrame();
+    // Whether a frame has run: before it the objects stand as built, their set-ups not done.
+    bool HasRunFrame() const { return ranFrame; }
     // Tells every started behaviour of an active object that the app was paused or resumed.
     void NotifyAppPause(bool paused);
 
@@ -71,6 +73,7 @@ private:
     std::string name;
     std::vector<std::unique_ptr<SceneObject>> objects;
     std::vector<Behaviour*> behaviours;  // in the order they were added
+    bool ranFrame = false;
 };
 
 }  // namespace cornered

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+
+#include "platform/text_file.h"
 
 namespace cornered {
 namespace {
@@ -24,7 +25,7 @@ void Put16(std::string& out, uint16_t v) {
 
 }  // namespace
 
-std::optional<PcmSound> ParseWav(const std::vector<uint8_t>& bytes, std::string& error) {
+std::optional<PcmSound> ParseWav(std::span<const uint8_t> bytes, std::string& error) {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         error = "not a WAV file";
@@ -69,13 +70,14 @@ std::optional<PcmSound> ParseWav(const std::vector<uint8_t>& bytes, std::string&
 }
 
 std::optional<PcmSound> ReadWavFile(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // In one read: a clip of megabytes taken a character at a time holds up the browser's
+    // frame that first plays it.
+    const std::optional<std::string> bytes = ReadTextFile(path);
+    if (!bytes) {
         error = "cannot be opened";
         return std::nullopt;
     }
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return ParseWav(bytes, error);
+    return ParseWav({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}, error);
 }
 
 std::string WavBytes(const PcmSound& sound) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct PcmSound {
 // Reads a 16-bit PCM WAV (mono or stereo); nothing, with the reason in `error`, otherwise.
 std::optional<PcmSound> ReadWavFile(const std::filesystem::path& path, std::string& error);
 // Parses the bytes of a WAV file.
-std::optional<PcmSound> ParseWav(const std::vector<uint8_t>& bytes, std::string& error);
+std::optional<PcmSound> ParseWav(std::span<const uint8_t> bytes, std::string& error);
 // The bytes of a 16-bit PCM WAV file of the sound.
 std::string WavBytes(const PcmSound& sound);
 bool WriteWavFile(const std::filesystem::path& path, const PcmSound& sound);

@@ -8,7 +8,10 @@
 //   - what a first visit downloads, gzipped as a web host sends it;
 //   - level 15's frame at the phone's pixel ratio against ratio 1.
 //
-//   scripts/build-web && (cd tests/web && npm ci) && node bench/web/web_bench.js [--runs N]
+//   scripts/build-web && (cd tests/web && npm ci) && node bench/web/web_bench.js [--runs N] [--chase-only] [--ratio R]
+//
+// --chase-only measures the chase scene alone, unthrottled and throttled; --ratio R loads it at
+// pixel ratio R instead of the phone's (ratio 1 shows what the software rasteriser adds).
 'use strict';
 
 const path = require('node:path');
@@ -92,8 +95,8 @@ async function framesLater(page, count) {
 // A player who agreed and opened levels 1 to 7 (only layout 2's maps cached) comes back to the main menu
 // and browses the level selection to level 3: answers the time from the tap on it to its
 // countdown, and the longest frame in between.
-async function chaseFromTap(browser, server, conditions) {
-  const context = await newPhone(browser);
+async function chaseFromTap(browser, server, conditions, deviceScaleFactor) {
+  const context = await newPhone(browser, { deviceScaleFactor });
   const page = await openPage(context, `${server.url}?connectivity-check=never`);
   await tapWidget(page, 'UserConsentOkButton');
   // The answer is saved, then written to IndexedDB in the frames after.
@@ -213,29 +216,33 @@ function printDownload(server, fetched) {
 
 async function main() {
   const runs = arg('--runs', 3);
+  const chaseOnly = process.argv.includes('--chase-only');
+  const chaseRatio = arg('--ratio', PHONE.deviceScaleFactor);
   const server = await serveFolder(BUILT_PAGE);
   const browser = await launchBrowser();
   try {
     console.log(`phone: ${PHONE.viewport.width}x${PHONE.viewport.height} CSS px at ratio ${PHONE.deviceScaleFactor}; ${runs} runs each, median (worst)`);
     for (const conditions of [null, THROTTLED]) {
       const label = conditions ? '4x CPU, 10 Mbit/s, 100 ms' : 'local, unthrottled';
-      const visits = [];
-      for (let run = 0; run < runs; ++run) visits.push(await firstFrame(browser, server, conditions));
-      const times = visits.map((visit) => visit.firstFrameMs);
-      console.log(`navigation to the first main-menu frame, cold cache (${label}): ${ms(median(times))} (${ms(Math.max(...times))})`);
-      if (!conditions) printDownload(server, visits[0].fetched);
+      if (!chaseOnly) {
+        const visits = [];
+        for (let run = 0; run < runs; ++run) visits.push(await firstFrame(browser, server, conditions));
+        const times = visits.map((visit) => visit.firstFrameMs);
+        console.log(`navigation to the first main-menu frame, cold cache (${label}): ${ms(median(times))} (${ms(Math.max(...times))})`);
+        if (!conditions) printDownload(server, visits[0].fetched);
+      }
 
       const chases = [];
-      for (let run = 0; run < runs; ++run) chases.push(await chaseFromTap(browser, server, conditions));
+      for (let run = 0; run < runs; ++run) chases.push(await chaseFromTap(browser, server, conditions, chaseRatio));
       const taps = chases.map((chase) => chase.tapToCountdownMs);
       const frames = chases.map((chase) => chase.longestFrameMs);
       console.log(
-        `chase scene, maps not cached, tap to countdown (${label}): ${ms(median(taps))} (${ms(Math.max(...taps))}); ` +
+        `chase scene at pixel ratio ${chaseRatio}, maps not cached, tap to countdown (${label}): ${ms(median(taps))} (${ms(Math.max(...taps))}); ` +
           `longest frame ${ms(median(frames))} (${ms(Math.max(...frames))})` +
           (chases.every((chase) => chase.scene) ? '' : ' - NOT ALL RUNS REACHED LEVEL 3'),
       );
     }
-    for (const ratio of [PHONE.deviceScaleFactor, 1]) {
+    for (const ratio of chaseOnly ? [] : [PHONE.deviceScaleFactor, 1]) {
       const frames = await levelFrames(browser, server, ratio);
       console.log(
         `level 15 at pixel ratio ${ratio} (drawable ${frames.drawable}): frame work median ${frames.workMedian.toFixed(2)} ms, ` +

@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/scene.h"
 
 namespace cornered {
 
@@ -41,6 +42,11 @@ void WebPresenter::Present(Engine& engine) {
         return;
     }
     if (canvas->TakeRestored() && !BuildRenderer()) Log("The restored WebGL2 context refused the game's shaders");
+    // A scene loaded at the end of this frame is drawn from its first frame on: before its
+    // set-ups it shows what they hide, and drawing that as well made the load's frame long.
+    // A canvas not drawn keeps the last frame on the screen.
+    const Scene* scene = engine.CurrentScene();
+    if (scene != nullptr && !scene->HasRunFrame()) return;
     if (renderer) renderer->DrawFrame(engine, canvas->DrawableWidth(), canvas->DrawableHeight());
 }
 

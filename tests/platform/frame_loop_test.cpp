@@ -83,9 +83,12 @@ TEST(FrameLoop, SceneLoadRequestedDuringAFrameTakesEffectAfterIt) {
     // B still runs in the frame of the request; the new scene exists but has not started.
     EXPECT_EQ(journal, (std::vector<std::string>{"A.Start", "B.Start", "A.Update", "B.Update"}));
     EXPECT_EQ(session.CurrentScene().Name(), "Next");
+    // So the web build does not draw it yet: it stands as built.
+    EXPECT_FALSE(session.CurrentScene().HasRunFrame());
 
     session.RunFrames(1);
     EXPECT_EQ(journal.back(), "N.Update");
+    EXPECT_TRUE(session.CurrentScene().HasRunFrame());
 }
 
 TEST(FrameLoop, AKeyHeldWhenASceneLoadsIsUpInItUntilReleased) {
