@@ -9,17 +9,9 @@
 const { spawnSync } = require('node:child_process');
 const path = require('node:path');
 
+const { arg, median } = require('./figures');
+
 const ROOT = path.resolve(__dirname, '../..');
-
-function arg(name, fallback) {
-  const at = process.argv.indexOf(name);
-  return at >= 0 ? Number(process.argv[at + 1]) : fallback;
-}
-
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-}
 
 const runs = arg('--runs', 5);
 const seeds = arg('--seeds', 5);

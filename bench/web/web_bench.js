@@ -30,25 +30,11 @@ const {
   widgetCenter,
 } = require('../../tests/web/support/phone');
 const { serveFolder } = require('../../tests/web/support/static_server');
+const { arg, median, percentile } = require('./figures');
 
 const BUILT_PAGE = path.resolve(__dirname, '../../build/web');
 const THROTTLED = { cpu: 4, latencyMs: 100, bytesPerSecond: 10e6 / 8 };
 const FRAMES_MEASURED = 240;
-
-function arg(name, fallback) {
-  const at = process.argv.indexOf(name);
-  return at >= 0 ? Number(process.argv[at + 1]) : fallback;
-}
-
-function median(values) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.floor(sorted.length / 2)];
-}
-
-function percentile(values, share) {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * share))];
-}
 
 const ms = (value) => `${value.toFixed(0)} ms`;
 
