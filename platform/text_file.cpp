@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -14,6 +15,12 @@ namespace {
 
 constexpr std::string_view TEMPORARY_INFIX = ".tmp-";
 constexpr std::string_view TEMPORARY_PLACEHOLDER = "XXXXXX";
+
+std::atomic<AtomicWriteObserver> atomicWriteObserver{nullptr};
+
+void Reached(AtomicWriteStep step) {
+    if (const AtomicWriteObserver observer = atomicWriteObserver.load()) observer(step);
+}
 
 std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
 
@@ -86,7 +93,12 @@ bool WriteTextFileAtomically(const std::filesystem::path& file, std::string_view
     if (fd < 0) return fail(SystemError("cannot create a temporary file beside " + file.string()));
     // mkstemp creates the file private to the user; settings and maps are ordinary files.
     ::fchmod(fd, 0644);
-    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    Reached(AtomicWriteStep::TemporaryCreated);
+    // In two halves, so that a test can stop a writer with a torn temporary file.
+    const size_t half = text.size() / 2;
+    bool written = WriteAll(fd, text.substr(0, half));
+    if (written) Reached(AtomicWriteStep::HalfWritten);
+    written = written && WriteAll(fd, text.substr(half)) && ::fsync(fd) == 0;
     const std::string writeError = written ? "" : SystemError("cannot write " + temporary);
     const bool closed = ::close(fd) == 0;
     // The message is taken before unlink() can change errno.
@@ -95,11 +107,13 @@ bool WriteTextFileAtomically(const std::filesystem::path& file, std::string_view
         ::unlink(temporary.c_str());
         return fail(written ? closeError : writeError);
     }
+    Reached(AtomicWriteStep::Flushed);
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
         const std::string renameError = SystemError("cannot replace " + file.string());
         ::unlink(temporary.c_str());
         return fail(renameError);
     }
+    Reached(AtomicWriteStep::Renamed);
     // Make the rename itself durable.
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -109,6 +123,8 @@ bool WriteTextFileAtomically(const std::filesystem::path& file, std::string_view
     }
     return true;
 }
+
+void SetAtomicWriteObserver(AtomicWriteObserver observer) { atomicWriteObserver = observer; }
 
 int RemoveStaleTemporaryFiles(const std::filesystem::path& file) {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");

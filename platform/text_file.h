@@ -18,6 +18,14 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& file);
 // A process killed mid-write leaves its temporary file behind.
 bool WriteTextFileAtomically(const std::filesystem::path& file, std::string_view text, std::string* error = nullptr);
 
+// The moments of an atomic write after which a process may die: its temporary file made,
+// half of the text in it, all of it flushed to disk and closed, renamed over the target.
+enum class AtomicWriteStep { TemporaryCreated, HalfWritten, Flushed, Renamed };
+using AtomicWriteObserver = void (*)(AtomicWriteStep);
+// Calls the observer at each step of every atomic write in this process from now on (nullptr
+// for none, as the game runs): the tests of what a killed write leaves behind stop there.
+void SetAtomicWriteObserver(AtomicWriteObserver observer);
+
 // Removes the temporary files that killed writes of this file left beside it. Only call
 // it when no other process may be writing the same file. Returns how many were removed.
 int RemoveStaleTemporaryFiles(const std::filesystem::path& file);

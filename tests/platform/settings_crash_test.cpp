@@ -1,15 +1,12 @@
 // A game killed while saving (a crash, a power cut) must find either the settings it had
-// before that save or the ones it was saving, never a torn file or a mix.
+// before that save or the ones it was saving, never a torn file or a mix: a saving process
+// is killed at each step of the file's write.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
+#include <csignal>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/log.h"
@@ -25,7 +22,6 @@ using settings_test::TestFolder;
 constexpr int TEXT_COUNT = 200;
 constexpr size_t TEXT_LENGTH = 300;
 constexpr int NUMBER_COUNT = 40;
-constexpr int KILL_COUNT = 40;
 
 // One complete set of settings; A and B hold the same keys with different values, so a
 // file mixing the two is caught key by key.
@@ -73,117 +69,77 @@ ValueSet MakeSet(char name, int seed) {
     return set;
 }
 
-// Kills the child when the test ends early.
-class ChildProcess {
-public:
-    explicit ChildProcess(pid_t childId) : id(childId) {}
-    ~ChildProcess() {
-        if (id > 0) KillAndWait();
-    }
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
+// The step of an atomic write at which the saving process below dies.
+AtomicWriteStep stepToDieAt = AtomicWriteStep::TemporaryCreated;
 
-    // Returns the wait status.
-    int KillAndWait() {
-        ::kill(id, SIGKILL);
-        int status = 0;
-        ::waitpid(id, &status, 0);
-        id = -1;
-        return status;
-    }
-
-private:
-    pid_t id = -1;
-};
-
-// Starts a process that saves A, B, A, B... as fast as it can; returns once it is saving.
-pid_t StartSavingForever(SettingsStore& store, const ValueSet& a, const ValueSet& b) {
-    int ready[2] = {-1, -1};
-    if (::pipe(ready) != 0) return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        ::close(ready[0]);
-        const char signal = 1;
-        if (::write(ready[1], &signal, 1) != 1) ::_exit(2);
-        for (bool useA = false;; useA = !useA) {
-            (useA ? a : b).WriteTo(store);
-            store.Save();
-        }
-    }
-    ::close(ready[1]);
-    char signal = 0;
-    if (child > 0 && ::read(ready[0], &signal, 1) != 1) signal = 0;
-    ::close(ready[0]);
-    return child > 0 && signal == 1 ? child : -1;
+void DieAtTheChosenStep(AtomicWriteStep step) {
+    if (step == stepToDieAt) ::raise(SIGKILL);
 }
 
-bool TemporaryFileExists(const TestFolder& folder) { return !folder.EntriesStartingWith("settings.json.tmp-").empty(); }
+// Saves the set in a process of its own that is killed at `step` of the file's write, as a
+// crash or a power cut would stop the game there; answers that process's wait status.
+int SaveAndDieAt(SettingsStore& store, const ValueSet& set, AtomicWriteStep step) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        stepToDieAt = step;
+        SetAtomicWriteObserver(DieAtTheChosenStep);
+        set.WriteTo(store);
+        store.Save();
+        ::_exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+    return status;
+}
+
+struct KillCase {
+    const char* name;
+    AtomicWriteStep step;
+    bool newSetKept;
+};
+
+constexpr KillCase KILL_CASES[] = {
+    {"with its temporary file just made", AtomicWriteStep::TemporaryCreated, false},
+    {"half-way through writing it", AtomicWriteStep::HalfWritten, false},
+    {"with it flushed, before the rename", AtomicWriteStep::Flushed, false},
+    {"after the rename, before the folder is flushed", AtomicWriteStep::Renamed, true},
+};
 
 TEST(SettingsCrashTest, AKillMidSaveLeavesTheOldOrTheNewSettingsNeverAMix) {
-    TestFolder folder;
     const ValueSet a = MakeSet('A', 1);
     const ValueSet b = MakeSet('B', 2);
-    SettingsStore writer(folder.SettingsFile());
+    for (const KillCase& kill : KILL_CASES) {
+        for (const bool savingB : {true, false}) {
+            SCOPED_TRACE(std::string("killed ") + kill.name + (savingB ? ", saving B over A" : ", saving A over B"));
+            TestFolder folder;
+            SettingsStore writer(folder.SettingsFile());
+            const ValueSet& before = savingB ? a : b;
+            const ValueSet& saving = savingB ? b : a;
+            before.WriteTo(writer);
+            ASSERT_TRUE(writer.Save());
+            const size_t savedSize = ReadTextFile(folder.SettingsFile())->size();
 
-    // How long a whole save and its write to disk take here, to spread the kills over them.
-    constexpr int TIMED_SAVES = 6;
-    const auto saveStarted = std::chrono::steady_clock::now();
-    for (int i = 0; i < TIMED_SAVES; ++i) {
-        (i % 2 == 0 ? b : a).WriteTo(writer);
-        ASSERT_TRUE(writer.Save());
-    }
-    const auto saveDuration = (std::chrono::steady_clock::now() - saveStarted) / TIMED_SAVES;
-    ASSERT_EQ(writer.GetString("set"), "A");
-    const std::string savedText = *ReadTextFile(folder.SettingsFile());
-    const auto writeStarted = std::chrono::steady_clock::now();
-    for (int i = 0; i < TIMED_SAVES; ++i)
-        ASSERT_TRUE(WriteTextFileAtomically(folder.Path() / "timing.json", savedText));
-    const auto writeDuration = (std::chrono::steady_clock::now() - writeStarted) / TIMED_SAVES;
-    std::filesystem::remove(folder.Path() / "timing.json");
-
-    int killsDuringAWrite = 0;
-    int foundA = 0;
-    int foundB = 0;
-    for (int kill = 0; kill < KILL_COUNT; ++kill) {
-        SCOPED_TRACE("kill " + std::to_string(kill));
-        const pid_t childId = StartSavingForever(writer, a, b);
-        ASSERT_GT(childId, 0);
-        ChildProcess child(childId);
-        const int step = kill / 2;
-        if (kill % 2 == 0) {
-            // At any moment of a save: from its start to two saves in.
-            std::this_thread::sleep_for(saveDuration * 2 * step / (KILL_COUNT / 2));
-        } else {
-            // The serialising is most of a save; aim at the write itself, once its
-            // temporary file appears.
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-            while (!TemporaryFileExists(folder) && std::chrono::steady_clock::now() < deadline) {
+            const int status = SaveAndDieAt(writer, saving, kill.step);
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the save did not reach that step";
+            const std::vector<std::string> leftBehind = folder.EntriesStartingWith("settings.json.tmp-");
+            ASSERT_EQ(leftBehind.size(), kill.newSetKept ? 0u : 1u)
+                << "a killed save leaves only its own temporary file";
+            if (kill.step == AtomicWriteStep::HalfWritten) {
+                const size_t torn = ReadTextFile(folder.Path() / leftBehind.front())->size();
+                EXPECT_GT(torn, 0u);
+                EXPECT_LT(torn, savedSize) << "the temporary file is torn";
             }
-            std::this_thread::sleep_for(writeDuration * step / (KILL_COUNT / 2));
+
+            ScopedLogCapture log;
+            const SettingsStore reloaded(folder.SettingsFile());
+            ASSERT_TRUE(log.Lines().empty()) << log.Lines().front();
+            const ValueSet& expected = kill.newSetKept ? saving : before;
+            EXPECT_EQ(reloaded.GetString("set"), std::string(1, expected.name));
+            EXPECT_EQ(expected.Mismatches(reloaded), 0) << "a file that mixes set A and set B";
+            EXPECT_TRUE(folder.EntriesStartingWith("settings.json.tmp-").empty()) << "loading clears what a kill left";
+            EXPECT_TRUE(folder.EntriesStartingWith("settings.json.corrupt").empty());
         }
-        const int status = child.KillAndWait();
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the saving process ended by itself";
-
-        const size_t leftBehind = folder.EntriesStartingWith("settings.json.tmp-").size();
-        EXPECT_LE(leftBehind, 1u) << "one killed save leaves at most its own temporary file";
-        killsDuringAWrite += leftBehind > 0;
-
-        ScopedLogCapture log;
-        const SettingsStore reloaded(folder.SettingsFile());
-        ASSERT_TRUE(log.Lines().empty()) << log.Lines().front();
-        const std::string set = reloaded.GetString("set");
-        ASSERT_TRUE(set == "A" || set == "B") << "the file holds neither set: \"" << set << "\"";
-        const ValueSet& expected = set == "A" ? a : b;
-        ASSERT_EQ(expected.Mismatches(reloaded), 0) << "a file that mixes set A and set B";
-        (set == "A" ? foundA : foundB) += 1;
-        EXPECT_FALSE(TemporaryFileExists(folder)) << "loading clears what a kill left";
     }
-    EXPECT_TRUE(folder.EntriesStartingWith("settings.json.corrupt").empty());
-    EXPECT_GT(killsDuringAWrite, 0) << "no kill landed while a save was writing its file, so none tested that case";
-    RecordProperty("killsDuringAWrite", killsDuringAWrite);
-    RecordProperty("foundA", foundA);
-    RecordProperty("foundB", foundB);
 }
 
 }  // namespace
