@@ -16,13 +16,15 @@
 
 namespace cornered {
 
-OpenAlAudio::OpenAlAudio() {
-    ALCdevice* opened = alcOpenDevice(nullptr);
+OpenAlAudio::OpenAlAudio() : OpenAlAudio(alcOpenDevice(nullptr), nullptr) {}
+
+OpenAlAudio::OpenAlAudio(void* openedDevice, const int* contextAttributes) {
+    auto* opened = static_cast<ALCdevice*>(openedDevice);
     if (opened == nullptr) {
         Log("No audio device could be opened; the game runs without sound");
         return;
     }
-    ALCcontext* made = alcCreateContext(opened, nullptr);
+    ALCcontext* made = alcCreateContext(opened, contextAttributes);
     if (made == nullptr || alcMakeContextCurrent(made) != ALC_TRUE) {
         Log("The audio device could not be used; the game runs without sound");
         if (made != nullptr) alcDestroyContext(made);

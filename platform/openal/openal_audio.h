@@ -25,12 +25,18 @@ class Scene;
 
 class OpenAlAudio {
 public:
+    // Plays through the system's default device.
     OpenAlAudio();
+    // Plays through a device the caller opened (an ALCdevice*; nullptr is no device), its
+    // context made with `contextAttributes` (a list of ALCint pairs ended by 0, or nullptr).
+    // The audio closes the device.
+    OpenAlAudio(void* openedDevice, const int* contextAttributes);
     ~OpenAlAudio();
     OpenAlAudio(const OpenAlAudio&) = delete;
     OpenAlAudio& operator=(const OpenAlAudio&) = delete;
 
     bool HasDevice() const { return context != nullptr; }
+    void* Device() const { return device; }
     // Call after each frame with the current scene (or null) and whether the app is in the
     // background.
     void Sync(Scene* scene, bool inBackground);

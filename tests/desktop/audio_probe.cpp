@@ -1,10 +1,8 @@
-// desktop_audio_probe RESOURCES CLIP VOLUME SECONDS: plays one clip through the game's audio
-// backend for SECONDS of real time, as a scene's active audio source, then exits. The audio
-// tests run it in a process of its own, so OpenAL reads the driver settings they give it.
-#include <chrono>
+// desktop_audio_probe RESOURCES CLIP FRAMES: plays one clip through the game's audio backend
+// for FRAMES frames, as a scene's active audio source, then exits. The audio tests run it in a
+// process of its own, so OpenAL reads the driver settings they give it.
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "platform/audio_source.h"
 #include "platform/headless/headless_session.h"
@@ -12,27 +10,23 @@
 #include "platform/scene.h"
 
 int main(int argc, char** argv) {
-    if (argc != 5) return 2;
+    if (argc != 4) return 2;
     cornered::HeadlessOptions options;
     options.resourceFolder = argv[1];
     cornered::HeadlessSession session(std::move(options));
     const std::string clip = argv[2];
-    const float volume = std::strtof(argv[3], nullptr);
     session.GetEngine().RegisterScene("Probe", [&](cornered::Scene& scene) {
         auto& source = scene.CreateObject("Music").AddComponent<cornered::AudioSource>();
         source.clip = clip;
-        source.volume = volume;
         source.loop = true;
         source.playOnStart = true;
         return std::string();
     });
     session.LoadScene("Probe");
     cornered::OpenAlAudio audio;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::strtod(argv[4], nullptr));
-    while (std::chrono::steady_clock::now() < end) {
+    for (int frame = std::atoi(argv[3]); frame > 0; --frame) {
         session.RunFrames(1);
         audio.Sync(session.GetEngine().CurrentScene(), session.GetEngine().InBackground());
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     return 0;
 }

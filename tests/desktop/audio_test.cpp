@@ -1,18 +1,20 @@
 // The game's sound: the music really reaches the mix at the volume the game sets, sources
 // start and stop with their objects (and not while the app is in the background), the game's
 // playback position is honoured and kept up to date, and missing clips or devices mean
-// silence, not failure.
+// silence, not failure. The mix is heard through OpenAL's loopback device, so the sound
+// moves on with the frames the tests run and not with the clock.
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <sys/wait.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "platform/audio_source.h"
 #include "platform/headless/headless_session.h"
@@ -20,6 +22,8 @@
 #include "platform/openal/openal_audio.h"
 #include "platform/scene.h"
 #include "platform/wav_file.h"
+#include "tests/desktop/openal_loopback.h"
+#include "tests/support/temp_folder.h"
 
 namespace cornered {
 namespace {
@@ -31,16 +35,17 @@ std::filesystem::path Scratch(const std::string& name) {
     return path;
 }
 
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+
 struct ProbeRun {
     int status = -1;
     std::string output;
 };
 
 // Runs the probe with OpenAL set up by `environment` (shell assignments).
-ProbeRun RunProbe(const std::string& environment, const std::string& clip, float volume, double seconds) {
+ProbeRun RunProbe(const std::string& environment, const std::string& clip, int frames) {
     const std::string command = environment + " '" + std::string(DESKTOP_AUDIO_PROBE) + "' '" +
-                                CORNERED_BUILD_RESOURCES + "' " + clip + " " + std::to_string(volume) + " " +
-                                std::to_string(seconds) + " 2>&1";
+                                CORNERED_BUILD_RESOURCES + "' " + clip + " " + std::to_string(frames) + " 2>&1";
     ProbeRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -51,40 +56,81 @@ ProbeRun RunProbe(const std::string& environment, const std::string& clip, float
     return run;
 }
 
-// The loudness of a recording, 0 silent .. 1 full scale.
-double Loudness(const PcmSound& sound) {
+// The loudness of a mix, 0 silent .. 1 full scale.
+double Loudness(const std::vector<int16_t>& samples) {
     double sum = 0.0;
-    for (int16_t s : sound.samples) sum += static_cast<double>(s) * s;
-    return sound.samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(sound.samples.size())) / 32768.0;
+    for (int16_t s : samples) sum += static_cast<double>(s) * s;
+    return samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size())) / 32768.0;
 }
 
-// Plays a clip through OpenAL's recording driver and reads back what was mixed.
-PcmSound Record(const std::string& name, const std::string& clip, float volume) {
-    const std::filesystem::path wav = Scratch(name + ".wav");
-    const std::filesystem::path config = Scratch(name + ".conf");
-    std::filesystem::remove(wav);
-    std::ofstream(config) << "[general]\ndrivers = wave\nchannels = mono\nsample-type = int16\n[wave]\nfile = "
-                          << wav.string() << "\n";
-    const ProbeRun run = RunProbe("ALSOFT_CONF='" + config.string() + "' ALSOFT_DRIVERS=wave", clip, volume, 1.5);
-    EXPECT_EQ(run.status, 0) << run.output;
-    std::string error;
-    const std::optional<PcmSound> recorded = ReadWavFile(wav, error);
-    EXPECT_TRUE(recorded.has_value()) << wav << ": " << error << "\n" << run.output;
-    return recorded.value_or(PcmSound{});
+// A headless game whose one scene ("Sounds") the test fills, heard through the loopback
+// device a frame at a time.
+class HeardGame {
+public:
+    explicit HeardGame(const std::filesystem::path& resources, std::function<void(Scene&)> fill) {
+        HeadlessOptions options;
+        options.resourceFolder = resources;
+        session = std::make_unique<HeadlessSession>(std::move(options));
+        session->GetEngine().RegisterScene("Sounds", [fill = std::move(fill)](Scene& scene) {
+            fill(scene);
+            return std::string();
+        });
+        session->LoadScene("Sounds");
+    }
+
+    OpenAlAudio& Audio() { return loopback.Audio(); }
+    HeadlessSession& Session() { return *session; }
+
+    // One frame of the game, then its share of the mix.
+    std::vector<int16_t> Frame() {
+        session->RunFrames(1);
+        Audio().Sync(session->GetEngine().CurrentScene(), session->GetEngine().InBackground());
+        return loopback.Render(FRAME_SECONDS);
+    }
+
+    // Frames until `done` holds, at most `seconds` of them; whether it held.
+    bool FramesUntil(const std::function<bool()>& done, double seconds) {
+        for (double played = 0.0; played < seconds; played += FRAME_SECONDS) {
+            Frame();
+            if (done()) return true;
+        }
+        return false;
+    }
+
+private:
+    std::unique_ptr<HeadlessSession> session;
+    testing::OpenAlLoopback loopback;
+};
+
+// What the mix holds over `seconds` of a clip played at `volume` by a scene's audio source.
+std::vector<int16_t> Hear(const std::string& clip, float volume, double seconds) {
+    HeardGame game(CORNERED_BUILD_RESOURCES, [&](Scene& scene) {
+        auto& source = scene.CreateObject("Music").AddComponent<AudioSource>();
+        source.clip = clip;
+        source.volume = volume;
+        source.loop = true;
+        source.playOnStart = true;
+    });
+    EXPECT_TRUE(game.Audio().HasDevice());
+    std::vector<int16_t> mix;
+    for (double played = 0.0; played < seconds; played += FRAME_SECONDS) {
+        const std::vector<int16_t> frame = game.Frame();
+        mix.insert(mix.end(), frame.begin(), frame.end());
+    }
+    return mix;
 }
 
 TEST(Sound, TheMusicReachesTheMixAtTheVolumeTheGameSets) {
-    const PcmSound loud = Record("chase-music-full", "ChaseMusic", 1.0f);
-    const PcmSound quiet = Record("chase-music-quiet", "ChaseMusic", 0.25f);
-    const PcmSound silent = Record("chase-music-muted", "ChaseMusic", 0.0f);
-    ASSERT_GT(loud.Seconds(), 0.8) << "about as long as it played";
+    const std::vector<int16_t> loud = Hear("ChaseMusic", 1.0f, 1.0);
+    const std::vector<int16_t> quiet = Hear("ChaseMusic", 0.25f, 1.0);
+    const std::vector<int16_t> silent = Hear("ChaseMusic", 0.0f, 1.0);
     EXPECT_GT(Loudness(loud), 0.05);
     EXPECT_NEAR(Loudness(quiet) / Loudness(loud), 0.25, 0.08);
     EXPECT_LT(Loudness(silent), 0.001);
 }
 
 TEST(Sound, WithoutAnAudioDeviceTheGameRunsSilentlyAfterOneLogLine) {
-    const ProbeRun run = RunProbe("ALSOFT_DRIVERS=no-such-driver", "ChaseMusic", 1.0f, 0.3);
+    const ProbeRun run = RunProbe("ALSOFT_DRIVERS=no-such-driver", "ChaseMusic", 20);
     EXPECT_EQ(run.status, 0) << run.output;
     size_t lines = 0;
     for (size_t at = run.output.find("No audio device"); at != std::string::npos;
@@ -94,53 +140,34 @@ TEST(Sound, WithoutAnAudioDeviceTheGameRunsSilentlyAfterOneLogLine) {
     EXPECT_EQ(lines, 1u) << run.output;
 }
 
-// In this process OpenAL runs on its silent driver, which still plays in real time.
 class SoundInScene : public ::testing::Test {
 protected:
-    SoundInScene() {
-        setenv("ALSOFT_DRIVERS", "null", 0);
-        HeadlessOptions options;
-        options.resourceFolder = CORNERED_BUILD_RESOURCES;
-        session = std::make_unique<HeadlessSession>(std::move(options));
-        session->GetEngine().RegisterScene("Sounds", [this](Scene& scene) {
-            music = &scene.CreateObject("Music").AddComponent<AudioSource>();
-            music->clip = "ChaseMusic";
-            music->loop = true;
-            music->playOnStart = true;
-            music->Owner().SetActive(false);
-            missing = &scene.CreateObject("Missing").AddComponent<AudioSource>();
-            missing->clip = "NoSuchSound";
-            missing->playOnStart = true;
-            return std::string();
-        });
-        session->LoadScene("Sounds");
-        audio = std::make_unique<OpenAlAudio>();
-    }
+    SoundInScene()
+        : game(CORNERED_BUILD_RESOURCES, [this](Scene& scene) {
+              music = &scene.CreateObject("Music").AddComponent<AudioSource>();
+              music->clip = "ChaseMusic";
+              music->loop = true;
+              music->playOnStart = true;
+              music->Owner().SetActive(false);
+              missing = &scene.CreateObject("Missing").AddComponent<AudioSource>();
+              missing->clip = "NoSuchSound";
+              missing->playOnStart = true;
+          }) {}
 
-    void Frame() {
-        session->RunFrames(1);
-        audio->Sync(session->GetEngine().CurrentScene(), session->GetEngine().InBackground());
-    }
+    void Frame() { game.Frame(); }
 
-    // Runs frames until the music has played past `seconds`; false when it has not within 5 s.
+    // Frames until the music has played past `seconds`; false when it has not within 5 s more.
     bool FramesUntilTheMusicPasses(float seconds) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < end) {
-            Frame();
-            if (music->Time() > seconds) return true;
-            std::this_thread::yield();
-        }
-        return false;
+        return game.FramesUntil([&] { return music->Time() > seconds; }, 5.0);
     }
 
-    std::unique_ptr<HeadlessSession> session;
-    std::unique_ptr<OpenAlAudio> audio;
     AudioSource* music = nullptr;
     AudioSource* missing = nullptr;
+    HeardGame game;
 };
 
 TEST_F(SoundInScene, ASourceStartsWithItsObjectAndStopsWithIt) {
-    ASSERT_TRUE(audio->HasDevice());
+    ASSERT_TRUE(game.Audio().HasDevice());
     Frame();
     EXPECT_FALSE(music->IsPlaying());
     music->Owner().SetActive(true);
@@ -156,28 +183,25 @@ TEST_F(SoundInScene, ThePlaybackPositionMovesOnAndTheGameCanSetIt) {
     music->Owner().SetActive(true);
     Frame();
     ASSERT_TRUE(FramesUntilTheMusicPasses(0.2f));
-    EXPECT_LT(music->Time(), 2.0f) << "it moves on as it plays, not in jumps";
+    EXPECT_LT(music->Time(), 0.3f) << "it moves on as it plays, not in jumps";
     music->SetTime(10.0f);
     Frame();
-    EXPECT_NEAR(music->Time(), 10.0f, 0.2f);
+    EXPECT_NEAR(music->Time(), 10.0f, 0.05f);
     EXPECT_TRUE(FramesUntilTheMusicPasses(10.15f)) << "and on from where the game set it";
 }
 
 TEST_F(SoundInScene, NothingStartsWhileTheAppIsInTheBackgroundAndTheMusicStartsWhenItIsBack) {
-    session->GoToBackground();
+    game.Session().GoToBackground();
     music->Owner().SetActive(true);
-    Frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Frame();
+    for (int frame = 0; frame < 20; ++frame) Frame();
     EXPECT_FALSE(music->IsPlaying());
     EXPECT_EQ(music->Time(), 0.0f);
 
-    session->ComeToForeground();
+    game.Session().ComeToForeground();
     Frame();
     EXPECT_TRUE(music->IsPlaying());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    Frame();
-    EXPECT_GT(music->Time(), 0.15f);
+    for (int frame = 0; frame < 20; ++frame) Frame();
+    EXPECT_NEAR(music->Time(), 20 * FRAME_SECONDS, 2 * FRAME_SECONDS);
 }
 
 TEST_F(SoundInScene, AMissingClipIsSilentAndReportedOnce) {
@@ -192,48 +216,31 @@ TEST_F(SoundInScene, AMissingClipIsSilentAndReportedOnce) {
 // On the web the game makes its sounds as it runs: a clip a scene asked for before it was
 // made plays once it is written.
 TEST(Sound, AClipMadeAfterItWasMissedPlaysOnceWritten) {
-    setenv("ALSOFT_DRIVERS", "null", 0);
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("cornered-made-clip-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "sounds");
-    HeadlessOptions options;
-    options.resourceFolder = folder;
-    HeadlessSession session(std::move(options));
+    const testing::TempFolder folder("made-clip");
+    std::filesystem::create_directories(folder.Path() / "sounds");
     AudioSource* source = nullptr;
-    session.GetEngine().RegisterScene("Sounds", [&source](Scene& scene) {
-        source = &scene.CreateObject("Made").AddComponent<AudioSource>();
-        source->clip = "MadeLater";
-        source->loop = true;
-        source->playOnStart = true;
-        return std::string();
-    });
-    OpenAlAudio audio;
-    ASSERT_TRUE(audio.HasDevice());
-    auto frame = [&] {
-        session.RunFrames(1);
-        audio.Sync(session.GetEngine().CurrentScene(), session.GetEngine().InBackground());
-    };
-    session.LoadScene("Sounds");
+    std::optional<HeardGame> game;
     {
         ScopedLogCapture log;
-        frame();
+        game.emplace(folder.Path(), [&source](Scene& scene) {
+            source = &scene.CreateObject("Made").AddComponent<AudioSource>();
+            source->clip = "MadeLater";
+            source->loop = true;
+            source->playOnStart = true;
+        });
+        ASSERT_TRUE(game->Audio().HasDevice());
+        game->Frame();
         ASSERT_EQ(log.Lines().size(), 1u) << "reported missing";
     }
     PcmSound tone;
     tone.samples.assign(44100, 0);
     for (size_t i = 0; i < tone.samples.size(); ++i) tone.samples[i] = static_cast<int16_t>(i % 200 * 100);
-    for (int i = 0; i < 3; ++i) frame();
+    for (int i = 0; i < 3; ++i) game->Frame();
     EXPECT_EQ(source->Time(), 0.0f) << "silent while missing";
-    ASSERT_TRUE(session.GetEngine().Resources().WriteSound("MadeLater", tone));
+    ASSERT_TRUE(game->Session().GetEngine().Resources().WriteSound("MadeLater", tone));
 
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (source->Time() <= 0.05f && std::chrono::steady_clock::now() < end) {
-        frame();
-        std::this_thread::yield();
-    }
-    EXPECT_GT(source->Time(), 0.05f) << "it plays";
-    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(game->FramesUntil([&] { return source->Time() > 0.05f; }, 1.0)) << "it plays";
+    EXPECT_GT(Loudness(game->Frame()), 0.01) << "and is heard";
 }
 
 TEST(WavFile, BrokenFilesAreRefusedWithAReason) {
