@@ -110,16 +110,31 @@ TEST_F(HttpClientTest, StatusOutside2xxAndUnreachableServersAreErrors) {
     EXPECT_FALSE(Request("file:///etc/passwd", 5).value().errorText.empty()) << "only web addresses are fetched";
 }
 
-TEST_F(HttpClientTest, TheTimeOutIsEnforcedAndFramesGoOnMeanwhile) {
-    server.delayMilliseconds = 3000;
-    const auto start = Clock::now();
-    const long long framesBefore = session.GetEngine().GetClock().FrameCount();
+TEST_F(HttpClientTest, TheTimeOutIsEnforced) {
+    server.HoldAnswers(true);
     const auto result = Request(server.Url(), 1);
-    const auto took = Clock::now() - start;
-    ASSERT_TRUE(result.has_value());
+    ASSERT_TRUE(result.has_value()) << "the client gave up on its own";
     EXPECT_TRUE(result->isError);
-    EXPECT_LT(took, std::chrono::milliseconds(2500));
-    EXPECT_GT(session.GetEngine().GetClock().FrameCount() - framesBefore, 20) << "the request never blocks a frame";
+    EXPECT_EQ(result->status, 0);
+    EXPECT_EQ(server.Answered(), 0) << "the server never answered";
+}
+
+TEST_F(HttpClientTest, FramesGoOnWhileARequestWaitsForItsAnswer) {
+    server.HoldAnswers(true);
+    std::optional<HttpResult> result;
+    client->Get(server.Url(), 60, [&](const HttpResult& r) { result = r; });
+    const auto end = Clock::now() + std::chrono::seconds(10);
+    while (server.Requests().empty() && Clock::now() < end) session.RunFrames(1);
+    ASSERT_EQ(server.Requests().size(), 1u);
+    const long long framesBefore = session.GetEngine().GetClock().FrameCount();
+    session.RunFrames(30);
+    EXPECT_EQ(session.GetEngine().GetClock().FrameCount() - framesBefore, 30) << "the request never blocks a frame";
+    EXPECT_FALSE(result.has_value());
+    server.HoldAnswers(false);
+    while (!completions.WaitFor(1, std::chrono::milliseconds(5)) && Clock::now() < end) session.RunFrames(1);
+    session.RunFrames(1);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->isError);
 }
 
 TEST(AnalyticsClient, AppendsOneOrderedJsonLinePerEventAndPostsToTheCollector) {

@@ -35,7 +35,11 @@ void LocalHttpServer::Start() {
 
 void LocalHttpServer::Stop() {
     if (!running) return;
-    running = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        running = false;
+    }
+    holdChanged.notify_all();
     thread.join();
     ::close(listener);
     listener = -1;
@@ -43,6 +47,14 @@ void LocalHttpServer::Stop() {
 
 std::string LocalHttpServer::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port) + path;
+}
+
+void LocalHttpServer::HoldAnswers(bool hold) {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        holding = hold;
+    }
+    holdChanged.notify_all();
 }
 
 std::vector<std::string> LocalHttpServer::Requests() {
@@ -80,15 +92,13 @@ void LocalHttpServer::Answer(int client) {
         }
     }
     {
-        std::lock_guard<std::mutex> lock(mutex);
+        std::unique_lock<std::mutex> lock(mutex);
         requests.push_back(request);
+        holdChanged.wait(lock, [this] { return !holding || !running; });
     }
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMilliseconds.load());
-    while (running && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const std::string response =
         "HTTP/1.1 " + std::to_string(status.load()) + " Test\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
-    ::send(client, response.data(), response.size(), MSG_NOSIGNAL);
+    if (::send(client, response.data(), response.size(), MSG_NOSIGNAL) > 0) ++answered;
 }
 
 }  // namespace cornered::testing
