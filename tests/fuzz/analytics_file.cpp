@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -26,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using cornered::FileAnalyticsClient;
     static const cornered::testing::TempFolder folder("fuzz-analytics");
     const std::filesystem::path file = folder.Path() / FileAnalyticsClient::FILE_NAME;
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    folder.Write(FileAnalyticsClient::FILE_NAME, std::string(reinterpret_cast<const char*>(data), size));
     const cornered::AnalyticsParameters parameters = {{"level", "3"}, {"result", "won"}};
     {
         FileAnalyticsClient client(

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <string>
 
 #include "platform/frame_boundary_task_runner.h"
 #include "platform/resources.h"
@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const cornered::testing::TempFolder folder("fuzz-gradients");
     static const cornered::ResourceLoader resources(folder.Path(),
                                                     std::make_unique<cornered::FrameBoundaryTaskRunner>());
-    std::ofstream(folder.Path() / "gradients.json", std::ios::binary)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    folder.Write("gradients.json", std::string(reinterpret_cast<const char*>(data), size));
     for (const char* name : {"GreyGradient", "YellowGradient", ""}) resources.LoadGradientPreset(name);
     return 0;
 }
