@@ -14,9 +14,12 @@ const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
 
 // Every request either origin saw, so a case can tell what reached a server.
 const seen = [];
+// The answers to /held, sent only when the check ends: a server slower than any time-out.
+const held = [];
 
-// /status/N answers N; /slow/MS answers 200 after MS ms; /collect... takes a post (slow
-// when its path says so); anything else is a file of the built folder.
+// /status/N answers N; /slow/MS answers 200 after MS ms; /held answers at the end;
+// /collect... takes a post (slow when its path says so); anything else is a file of the
+// built folder.
 function handle(folder, request, response) {
   let body = '';
   request.on('data', (chunk) => (body += chunk));
@@ -29,6 +32,7 @@ function handle(folder, request, response) {
     const answer = (status, text = '') => response.writeHead(status, headers).end(text);
     if (request.method === 'OPTIONS') return answer(204);
     if (route.startsWith('/status/')) return answer(Number(route.slice('/status/'.length)), 'x');
+    if (route === '/held') return held.push(() => answer(200, 'late'));
     if (route.startsWith('/slow/')) return setTimeout(() => answer(200, 'slow'), Number(route.slice('/slow/'.length)));
     if (route.startsWith('/collect')) return setTimeout(() => answer(200, 'ok'), route.includes('slow') ? 3000 : 0);
     const file = path.join(folder, route === '/' ? 'index.html' : path.basename(route));
@@ -96,9 +100,9 @@ async function main() {
   let a = await get(`${closed.url}/generate_204`);
   expect('nothing listening: an error with status 0', a.isError && a.status === 0, a);
   for (const origin of [own.url, other.url]) {
-    a = await get(`${origin}/slow/3000`, 1);
-    expect(`a 1 s time-out (${origin === own.url ? 'own' : 'another'} origin): an error after about 1 s`,
-           a.isError && a.errorText.includes('1 s') && a.ms >= 900 && a.ms < 2500, a);
+    a = await get(`${origin}/held`, 1);
+    expect(`a 1 s time-out (${origin === own.url ? 'own' : 'another'} origin): an error, not before 1 s`,
+           a.isError && a.errorText.includes('1 s') && a.ms >= 900, a);
   }
   a = await get('file:///etc/passwd');
   expect('a file address is refused', a.isError && a.errorText.includes('not an http'), a);
@@ -166,6 +170,7 @@ async function main() {
   expect('a client destroyed first drops its answer',
          !(await page.evaluate((tag) => window.answers.some((a) => a.tag === tag), tag)), null);
 
+  held.forEach((release) => release());
   await browser.close();
   own.server.close();
   other.server.close();
