@@ -1,5 +1,4 @@
-// 16-bit PCM WAV files: the game's sounds are shipped (generated) in this plain form, and the
-// audio tests read the recorded mix back in it.
+// 16-bit PCM WAV files: the game's sounds are shipped (generated) in this plain form.
 #pragma once
 
 #include <cstdint>

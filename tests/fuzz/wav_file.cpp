@@ -1,6 +1,5 @@
 // A sound file as the game reads it before playing it (sounds/NAME.wav in the resource or
-// cache folder, and the audio tests' recorded mix): the bytes parsed, then the sound's length
-// worked out as the player does.
+// cache folder): the bytes parsed, then the sound's length worked out as the player does.
 #include "platform/wav_file.h"
 
 #include <cstddef>
