@@ -188,6 +188,11 @@ void WebPageGame::SetPageHidden(bool hidden) {
     SyncPersistentStorage();
 }
 
+void WebPageGame::SetSafeArea(double left, double top, double right, double bottom) {
+    presenter->Canvas().SetSafeArea(
+        {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right), static_cast<float>(bottom)});
+}
+
 void WebPageGame::KeepWhatTheGameBuilds(Engine& engine) {
     // The page ships neither maps nor sounds: what the game builds goes to the cache folder in
     // IndexedDB, so a second visit finds it.
@@ -213,13 +218,22 @@ std::string WebPageGame::WidgetCenterJson(const std::string& name) {
     SceneObject* object = scene != nullptr ? scene->Find(name) : nullptr;
     if (object == nullptr || object->GetComponent<RectTransform>() == nullptr) return "null";
     const Canvas& canvas = engine.GetCanvas();
-    const Vec2 pixel = canvas.CanvasToScreen(canvas.RectOf(*object).Center());
+    const CanvasRect drawn = canvas.RectOf(*object);
+    const CanvasRect touch = canvas.TouchRectOf(*object);
+    const Vec2 pixel = canvas.CanvasToScreen(drawn.Center());
     const WebCanvas& page = presenter->Canvas();
     const double width = engine.ScreenWidth();
     const double height = engine.ScreenHeight();
+    const double cssX = page.CssWidth() / width;
+    const double cssY = page.CssHeight() / height;
+    const double scale = canvas.Scale();
     nlohmann::json center;
-    center["x"] = pixel.x * page.CssWidth() / width;
-    center["y"] = (height - pixel.y) * page.CssHeight() / height;
+    center["x"] = pixel.x * cssX;
+    center["y"] = (height - pixel.y) * cssY;
+    center["width"] = drawn.width * scale * cssX;
+    center["height"] = drawn.height * scale * cssY;
+    center["touchWidth"] = touch.width * scale * cssX;
+    center["touchHeight"] = touch.height * scale * cssY;
     return center.dump();
 }
 
