@@ -23,6 +23,7 @@
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/rect_transform.h"
 #include "scenes/chase_scene_builder.h"
+#include "scenes/chase_scene_names.h"
 #include "scenes/menu_scenes.h"
 
 namespace cornered {
@@ -208,6 +209,9 @@ std::string WebPageGame::StateJson() {
     SceneObject* manager = scene != nullptr ? scene->Find(Constants::GAME_MANAGER) : nullptr;
     const GameManagerScript* match = manager != nullptr ? manager->GetComponent<GameManagerScript>() : nullptr;
     state["status"] = match != nullptr ? nlohmann::json(match->GameStatus()) : nlohmann::json(nullptr);
+    const SceneObject* chaser = match != nullptr ? scene->Find(ChaseSceneNames::CHASER) : nullptr;
+    state["chaser"] = chaser != nullptr ? nlohmann::json{{"x", chaser->Position().x}, {"z", chaser->Position().z}}
+                                        : nlohmann::json(nullptr);
     state["frame"] = frames;
     return state.dump();
 }

@@ -47,7 +47,8 @@ public:
     // The page's env(safe-area-inset-*) in CSS pixels: the player's game keeps its widgets
     // inside.
     void SetSafeArea(double left, double top, double right, double bottom);
-    // {"scene":NAME|null,"status":N|null,"frame":N}: the match's status where there is one.
+    // {"scene":NAME|null,"status":N|null,"chaser":{"x":..,"z":..}|null,"frame":N}: the match's
+    // status and the chaser's place where there is a match.
     std::string StateJson();
     // {"x":..,"y":..,"width":..,"height":..,"touchWidth":..,"touchHeight":..}: the widget's
     // centre, drawn size and the size of the area that answers a finger, in CSS pixels of the

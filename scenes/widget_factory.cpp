@@ -50,8 +50,9 @@ Slider& CreateSlider(Scene& scene, std::string name, SceneObject* parent, const 
 }
 
 Button& CreateBackButton(Scene& scene, std::string name, SceneObject& canvas) {
-    // 48 points on a 360-point-tall phone, a fingertip's width from the corner.
-    constexpr float SIZE = 144.0f;
+    // 53 points on a 360-point-tall phone, still 48 where a home bar takes 30 of them; a
+    // fingertip's width from the corner.
+    constexpr float SIZE = 160.0f;
     constexpr float MARGIN = 40.0f;
     constexpr float OFFSET = MARGIN + SIZE * 0.5f;
     return CreateButton(scene, std::move(name), &canvas, {{OFFSET, -OFFSET}, {SIZE, SIZE}, WidgetRect::TOP_LEFT},

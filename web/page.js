@@ -74,8 +74,6 @@
     },
     onRuntimeInitialized: () => {
       runtimeReady = true;
-      if (pageHidden || portrait.matches) setPageHidden(pageHidden);
-      reportSafeArea();
     },
   };
 
@@ -83,6 +81,9 @@
 
   window.corneredPage = {
     firstFrame() {
+      // The game hears the page from its first frame on (it starts once its storage is read).
+      if (pageHidden || portrait.matches) setPageHidden(pageHidden);
+      reportSafeArea();
       // The benchmarks read the time to the first frame from this mark.
       performance.mark('cornered-first-frame');
       loading.hidden = true;
