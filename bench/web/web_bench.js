@@ -186,16 +186,22 @@ async function levelFrames(browser, server, deviceScaleFactor) {
 }
 
 // Level 2 in play: the thumb goes down on a direction button, right and left in turn, `count`
-// times. The page notes the game's last frame when the touch arrives, and the first frame
-// whose state shows the chaser moved (the game's state is read every browser frame, and each
-// carries its frame number). Answers the frames between them, one per touch.
+// times (a match the escaper has won meanwhile is started again). The page notes the game's
+// last frame when the touch arrives, and the first frame whose state shows the chaser moved
+// (the game's state is read every browser frame, and each carries its frame number). Answers
+// the frames between them, one per touch.
 async function inputToMotion(browser, server, count) {
+  const GAME_IN_PLAY = 0;
   const context = await newPhone(browser);
-  const page = await openPage(context, `${server.url}?level=2&seed=1&connectivity-check=never`);
-  await waitForWidget(page, 'ChaseTimeObj', 60_000);
+  const address = `${server.url}?level=2&seed=1&connectivity-check=never`;
+  const page = await openPage(context, address);
   const fingers = await Fingers.on(page);
   const delays = [];
   for (let touch = 0; touch < count; ++touch) {
+    if ((await gameState(page))?.status !== GAME_IN_PLAY) {
+      await page.goto(address);
+      await waitForWidget(page, 'ChaseTimeObj', 60_000);
+    }
     const button = await waitForWidget(page, touch % 2 === 0 ? 'SplitRightButton' : 'SplitLeftButton');
     await page.evaluate(() => {
       const state = () => JSON.parse(window.Module.ccall('cornered_state_json', 'string'));
