@@ -99,6 +99,8 @@ void WidgetPainter::PaintPanel(const Panel& panel, const PixelRect& rect, float 
 }
 
 void WidgetPainter::PaintButton(const Button& button, const PixelRect& rect, float scale, UiBatch& batch) {
+    // A button with neither image nor text is a touch area drawn as nothing.
+    if (button.image.empty() && button.label.empty()) return;
     // A held button glows and sinks a little, in its full colours: only a button that cannot
     // be used is greyed.
     const bool pressed = button.IsPressed() && button.interactable;
@@ -107,7 +109,7 @@ void WidgetPainter::PaintButton(const Button& button, const PixelRect& rect, flo
     const PixelRect face = pressed ? Inset(rect, side * 0.05f) : rect;
     const Color tint = button.interactable ? Color{1.0f, 1.0f, 1.0f, 1.0f} : Color{0.55f, 0.55f, 0.58f, 0.55f};
     // A button with text and no image of its own gets a plain plate.
-    if (!button.image.empty() || !button.label.empty()) ImageOrPlate(button.image, face, tint, PLATE, scale, batch);
+    ImageOrPlate(button.image, face, tint, PLATE, scale, batch);
     if (!button.label.empty()) {
         const float size = std::min(face.height * 0.45f, 46.0f * scale);
         const Color color = button.interactable ? TEXT_COLOR : Color{0.85f, 0.85f, 0.85f, 0.6f};

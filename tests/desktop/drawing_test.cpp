@@ -167,6 +167,23 @@ TEST(Drawing, AHeldButtonGlowsInItsFullColoursAndADisabledOneFades) {
     EXPECT_GT(ShareAbove(disabled, face, 90), 0.05) << "still there, only faded";
 }
 
+// A button drawn as nothing (the level selection's touch area, the pause overlay's
+// whole-screen button) stays unseen while a finger holds it.
+TEST(Drawing, AHeldButtonDrawnAsNothingStaysUnseen) {
+    TestWindow window;
+    window.Show([](Scene& scene) {
+        BuildBoard(scene);
+        SceneObject& area = scene.CreateObject("TouchArea", scene.FindIncludingInactive("Canvas"));
+        area.AddComponent<RectTransform>().size = {800.0f, 600.0f};
+        area.AddComponent<Button>();
+    });
+    const FramePixels before = window.Capture("touch-area");
+    window.Session().CurrentScene().Find("TouchArea")->GetComponent<Button>()->Press();
+    const FramePixels held = window.Capture("touch-area-held");
+    const Region changed = Difference(before, held);
+    EXPECT_EQ(changed.width * changed.height, 0);
+}
+
 TEST(Drawing, ADialogDimsEverythingBehindIt) {
     TestWindow window;
     window.Show([](Scene& scene) {
