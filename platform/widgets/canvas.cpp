@@ -163,13 +163,16 @@ void Canvas::HandleTouches(Scene& scene, const Input& input) {
             case TouchPhase::Moved:
                 Moved(scene, finger, point);
                 break;
+            case TouchPhase::Stationary:
+                // A button under a still thumb may have become usable (the controls tutorial).
+                if (finger.onPad) FollowOnPad(scene, finger, point);
+                break;
             case TouchPhase::Ended:
             case TouchPhase::Cancelled:
                 Ended(scene, finger, point, touch.y - finger.pressPixelY, touch.phase == TouchPhase::Cancelled);
                 fingers.erase(touch.fingerId);
                 break;
             case TouchPhase::Began:
-            case TouchPhase::Stationary:
                 break;
         }
     }

@@ -57,8 +57,8 @@ private:
 // touch areas answers, each point going to the nearest button, so no gap between two buttons
 // is dead. A finger that went down on one keeps it while drifting up to half a button
 // beyond its touch area, and sliding onto another pad's button lets go of the first
-// (release, no click) and presses the second; coming back onto a button presses it again.
-// Lifting anywhere releases.
+// (release, no click) and presses the second; coming back onto a button, or resting on one
+// that becomes usable, presses it. Lifting anywhere releases.
 class ButtonPad : public ClonableComponent<ButtonPad> {};
 
 class Slider : public ClonableComponent<Slider, Selectable> {

@@ -228,13 +228,18 @@ TEST(TouchAreas, SlidingOntoAnotherPadButtonReleasesTheFirstThenPressesTheSecond
     EXPECT_EQ(events, (Events{"RLeft+", "RLeft-", "RRight+", "LDown+", "RRight-"}));
     phone.Up(phone.Beside("LDown", 0, 0), 1);
 
-    // Landing on a button it may not use yet, the thumb slides on to one it may.
+    // Landing on a button it may not use yet, the thumb slides on to one it may; resting on
+    // one that becomes usable, it presses it.
     events.clear();
     phone.Down(phone.Beside("RUp", 0, 0));
     EXPECT_TRUE(events.empty());
     phone.Move(phone.Beside("RRight", 0, 0));
     EXPECT_EQ(events, Events{"RRight+"});
-    phone.Up(phone.Beside("RRight", 0, 0));
+    phone.Move(phone.Beside("RUp", 0, 0));
+    rightUp->interactable = true;
+    phone.session.RunFrames(1);
+    EXPECT_EQ(events, (Events{"RRight+", "RRight-", "RUp+"}));
+    phone.Up(phone.Beside("RUp", 0, 0));
 }
 
 TEST(TouchAreas, OtherButtonsKeepTheClickRule) {
