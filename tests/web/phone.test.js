@@ -398,6 +398,19 @@ test('turning the phone upright mid-chase pauses the match as a hidden page does
   await context.close();
 });
 
+test('a chase opened upright waits behind the hint for the phone to be turned', async () => {
+  const portrait = devices['Pixel 7'];
+  const { context, page } = await startGame(LEVEL_2, { viewport: portrait.viewport, screen: portrait.screen });
+  await waitFor(page, 'the portrait hint', () => shown(page, '#turn-phone'));
+  // The countdown runs; play, once it would begin, pauses at once.
+  await waitForWidget(page, 'PauseOverlay', LOAD_TIMEOUT_MS);
+  assert.equal((await gameState(page)).status, GAME_PAUSED);
+  await page.setViewportSize({ width: portrait.viewport.height, height: portrait.viewport.width });
+  await waitFor(page, 'the hint to go', async () => !(await shown(page, '#turn-phone')));
+  await expectHeldUntilTapped(page);
+  await context.close();
+});
+
 test('in portrait the page asks for the phone to be turned; in landscape the game shows', async () => {
   const portrait = devices['Pixel 7'];
   const { context, page } = await startGame('', { viewport: portrait.viewport, screen: portrait.screen });
