@@ -65,8 +65,9 @@ void Canvas::SetScreenSize(int newWidth, int newHeight) {
 void Canvas::SetPixelsPerPoint(float pixels) { pixelsPerPoint = pixels > 0.0f ? pixels : 1.0f; }
 
 void Canvas::SetSafeArea(const ScreenInsets& pixels) {
-    safeArea = {std::max(pixels.left, 0.0f), std::max(pixels.top, 0.0f), std::max(pixels.right, 0.0f),
-                std::max(pixels.bottom, 0.0f)};
+    // The page measures them; what is not a length there is no inset.
+    const auto inset = [](float value) { return std::isfinite(value) && value > 0.0f ? value : 0.0f; };
+    safeArea = {inset(pixels.left), inset(pixels.top), inset(pixels.right), inset(pixels.bottom)};
     Layout();
 }
 

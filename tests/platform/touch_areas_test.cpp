@@ -4,6 +4,8 @@
 // point, so 360 points tall and one point three canvas units.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -278,9 +280,12 @@ TEST(TouchAreas, TheCanvasLiesInsideTheSafeArea) {
     phone.Tap(corner);
     EXPECT_EQ(events, (Events{"Corner+", "Corner-", "Corner!"}));
 
-    // Insets that leave no screen are no safe area.
+    // Insets that leave no screen, or are no lengths, are no safe area.
     canvas.SetSafeArea({1000.0f, 0.0f, 1000.0f, 0.0f});
     EXPECT_FLOAT_EQ(canvas.Scale(), 1.0f);
+    canvas.SetSafeArea({std::nanf(""), -20.0f, std::numeric_limits<float>::infinity(), 0.0f});
+    EXPECT_FLOAT_EQ(canvas.Scale(), 1.0f);
+    EXPECT_EQ(canvas.ScreenToCanvas(960.0f, 540.0f), (Vec2{960.0f, 540.0f}));
 }
 
 }  // namespace
