@@ -185,8 +185,8 @@ async function levelFrames(browser, server, deviceScaleFactor) {
   };
 }
 
-// Level 2 in play: the thumb goes down on a direction button, right and left in turn, `count`
-// times (a match the escaper has won meanwhile is started again). The page notes the game's
+// Level 2 in play: the thumb goes down on a direction button, right and left in turn, until
+// `count` touches were measured (a match that ends meanwhile is started again). The page notes the game's
 // last frame when the touch arrives, and the first frame whose state shows the chaser moved
 // (the game's state is read every browser frame, and each carries its frame number). Answers
 // the frames between them, one per touch.
@@ -197,15 +197,15 @@ async function inputToMotion(browser, server, count) {
   const page = await openPage(context, address);
   const fingers = await Fingers.on(page);
   const delays = [];
-  for (let touch = 0; touch < count; ++touch) {
+  for (let touch = 0; delays.length < count; ++touch) {
     if ((await gameState(page))?.status !== GAME_IN_PLAY) {
       await page.goto(address);
       await waitForWidget(page, 'ChaseTimeObj', 60_000);
     }
     const button = await waitForWidget(page, touch % 2 === 0 ? 'SplitRightButton' : 'SplitLeftButton');
-    await page.evaluate(() => {
+    await page.evaluate((inPlay) => {
       const state = () => JSON.parse(window.Module.ccall('cornered_state_json', 'string'));
-      const watch = { touchFrame: null, movedFrame: null, at: null };
+      const watch = { touchFrame: null, movedFrame: null, at: null, ended: false };
       window.motionWatch = watch;
       document.addEventListener(
         'touchstart',
@@ -218,16 +218,18 @@ async function inputToMotion(browser, server, count) {
       );
       const frame = () => {
         const now = watch.touchFrame === null ? null : state();
-        if (now && (now.chaser.x !== watch.at.x || now.chaser.z !== watch.at.z)) watch.movedFrame = now.frame;
+        if (now && now.status !== inPlay) watch.ended = true;
+        else if (now && (now.chaser.x !== watch.at.x || now.chaser.z !== watch.at.z)) watch.movedFrame = now.frame;
         else requestAnimationFrame(frame);
       };
       requestAnimationFrame(frame);
-    });
+    }, GAME_IN_PLAY);
     await fingers.press(0, button);
     const watch = await waitFor(page, 'the chaser to move', () =>
-      page.evaluate(() => (window.motionWatch.movedFrame !== null ? window.motionWatch : null)),
+      page.evaluate(() => (window.motionWatch.movedFrame !== null || window.motionWatch.ended ? window.motionWatch : null)),
     );
-    delays.push(watch.movedFrame - watch.touchFrame);
+    // A match that ended under the thumb is started again for another touch.
+    if (!watch.ended) delays.push(watch.movedFrame - watch.touchFrame);
     await fingers.lift(0);
     await framesLater(page, 10);
   }
