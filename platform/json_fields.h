@@ -46,6 +46,9 @@ public:
     bool ReadNumber(const Json& value, std::string_view key, double& out);
     // A number a 32-bit float holds.
     bool ReadFloat(const Json& value, std::string_view key, float& out);
+    // A number from `min` to `max` (`min` itself refused when `aboveMin`); else
+    // `"KEY" must be MIN to MAX (found ...)` or `must be above MIN and at most MAX`.
+    bool ReadFloatInRange(const Json& value, std::string_view key, float min, float max, bool aboveMin, float& out);
     bool ReadText(const Json& value, std::string_view key, std::string& out);
 
     // A value as a message shows it, cut short so that a huge value keeps the message readable.
