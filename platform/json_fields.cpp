@@ -216,8 +216,9 @@ DataFileText ReadDataFile(const std::filesystem::path& file, std::string_view ki
     if (std::filesystem::is_directory(file, ignored)) {
         return {std::nullopt, file.string() + ": is a folder, not a " + std::string(kind)};
     }
-    std::optional<std::string> text = ReadTextFile(file);
-    if (!text) return {std::nullopt, file.string() + ": cannot be read (missing or not readable)"};
+    std::string problem;
+    std::optional<std::string> text = ReadTextFile(file, &problem);
+    if (!text) return {std::nullopt, file.string() + ": " + problem};
     return {std::move(text), ""};
 }
 

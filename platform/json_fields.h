@@ -59,8 +59,8 @@ private:
     std::string error;
 };
 
-// The text of a data file, or nothing with the message `FILE: is a folder, not a KIND` or
-// `FILE: cannot be read (missing or not readable)`.
+// The text of a data file, or nothing with the message `FILE: is a folder, not a KIND`,
+// `FILE: cannot be read (missing or not readable)` or `FILE: is larger than 64 MiB, ...`.
 struct DataFileText {
     std::optional<std::string> text;
     std::string error;

@@ -255,9 +255,10 @@ void SettingsStore::Load() {
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
     if (status.type() == std::filesystem::file_type::not_found) return;
-    const std::optional<std::string> text = ReadTextFile(file);
+    std::string readProblem;
+    const std::optional<std::string> text = ReadTextFile(file, &readProblem);
     if (!text) {
-        SetAside(file, "cannot be read");
+        SetAside(file, readProblem);
         return;
     }
     const RepairedSettingsText repaired = RepairSettingsText(*text);

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/text_file.h"
 #include "scenes_test_support.h"
 
 namespace cornered {
@@ -94,6 +96,9 @@ TEST(LevelConfig, AFileThatCannotBeReadIsNamed) {
     const LevelConfigResult directory = LoadLevelConfig(folder.Path());
     EXPECT_FALSE(directory.level);
     EXPECT_NE(directory.error.find("is a folder"), std::string::npos);
+    const auto huge = folder.Write("level5.json", "");
+    std::filesystem::resize_file(huge, MAX_READ_FILE_BYTES + 1);
+    EXPECT_EQ(LoadLevelConfig(huge).error, huge.string() + ": " + std::string(FILE_TOO_LARGE));
     const auto file = folder.Write("levels/level2.json", R"({"chaserSpeed": 11, "escapers": 2})");
     EXPECT_EQ(LevelFilePath(folder.Path(), 2), file);
     EXPECT_TRUE(LoadLevelConfig(file).level);

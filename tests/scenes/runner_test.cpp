@@ -216,6 +216,10 @@ TEST_F(Runner, BadArgumentsAreRefused) {
         {{"--headless", "--report", "report.html"}, "--report belongs to --win-rates"},
         {{"--headless", "--data-dir", folder, "--script", "/nonexistent/script.txt"},
          "/nonexistent/script.txt: cannot be read"},
+        {{"--headless", "--data-dir", folder, "--script", "/dev/zero"},
+         "/dev/zero: is larger than 64 MiB, the most the game reads from one file"},
+        {{"--headless", "--data-dir", folder, "--seed", " -5"}, "--seed must be a whole number from 0 (got \" -5\")"},
+        {{"--headless", "--data-dir", folder, "--level", "+3"}, "--level must be a level 1 to 15 (got \"+3\")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
