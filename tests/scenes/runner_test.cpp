@@ -193,6 +193,27 @@ TEST_F(Runner, ABrokenLevelOrBoardFileStopsTheRunNamingFileAndKey) {
     }
 }
 
+TEST_F(Runner, AChaseSceneOfAnotherLayoutIsRefusedAndLeavesTheSelectedLevelsMapsAsTheyAre) {
+    const TempFolder resources("runner-resources");
+    for (const char* folder : {"layouts", "levels"}) {
+        std::filesystem::copy(scenes_test::BUILD_RESOURCES / folder, resources.Path() / folder);
+    }
+    std::vector<std::string> maps;
+    for (const char* name : {"best_move_map_level1.txt", "path_map_level1.txt"}) {
+        std::filesystem::copy(scenes_test::BUILD_RESOURCES / name, resources.Path() / name);
+        maps.push_back(*ReadTextFile(resources.Path() / name));
+    }
+    const GameRun run = RunGame({"--headless", "--data-dir", data.Path().string(), "--resources",
+                                 resources.Path().string(), "--scene", "ChaseScene_Level3", "--time-limit", "5"});
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("ChaseScene_Level3 plays layout 3, but the stored selected level 1 plays layout 1"),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(ReadTextFile(resources.Path() / "best_move_map_level1.txt") == maps[0]);
+    EXPECT_TRUE(ReadTextFile(resources.Path() / "path_map_level1.txt") == maps[1]);
+    EXPECT_FALSE(std::filesystem::exists(resources.Path() / "best_move_map_level3.txt"));
+}
+
 TEST_F(Runner, BadArgumentsAreRefused) {
     struct Case {
         std::vector<std::string> arguments;
