@@ -74,7 +74,9 @@ std::string ParseMapsOptions(int argc, const char* const* argv, MapsOptions& opt
             if (i + 1 >= argc) return std::string(option) + " needs a value";
             value = argv[++i];
         }
-        std::optional<std::string>& into = option == "--layout" ? layoutText : option == "--out" ? outText : pictureText;
+        std::optional<std::string>& into = option == "--layout" ? layoutText
+                                           : option == "--out"  ? outText
+                                                                : pictureText;
         // A second value must not quietly replace the first: one run builds one layout into one place.
         if (into) {
             return std::string(option) + " is given twice (got \"" + ShortForMessage(*into) + "\" and \"" +

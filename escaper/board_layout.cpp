@@ -82,8 +82,7 @@ public:
                            BoardLayout::MAX_CLOSENESS_DISTANCE, false, layout.closenessDistance) &&
                ReadInRange(root, "chaserSafeDistance", 0.0f, BoardLayout::MAX_CHASER_SAFE_DISTANCE, true,
                            layout.chaserSafeDistance) &&
-               ReadScale(root, layout) &&
-               ReadObstacles(root, layout) && ReadDestinations(root, layout) &&
+               ReadScale(root, layout) && ReadObstacles(root, layout) && ReadDestinations(root, layout) &&
                ReadRequiredPosition(root, "escaperStart", layout.escaperStart) &&
                ReadRequiredPosition(root, "secondEscaperStart", layout.secondEscaperStart) &&
                ReadRequiredPosition(root, "chaserStart", layout.chaserStart) && CheckBoard(layout);
@@ -138,8 +137,7 @@ private:
         const std::array<float*, 3> axes = {&s.x, &s.y, &s.z};
         for (size_t axis = 0; axis < axes.size(); ++axis) {
             if (!ReadFloatInRange(value[axis], "escaperScale[" + std::to_string(axis) + "]",
-                                  BoardLayout::MIN_ESCAPER_SCALE, BoardLayout::MAX_ESCAPER_SCALE, false,
-                                  *axes[axis])) {
+                                  BoardLayout::MIN_ESCAPER_SCALE, BoardLayout::MAX_ESCAPER_SCALE, false, *axes[axis])) {
                 return false;
             }
         }

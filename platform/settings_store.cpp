@@ -23,10 +23,10 @@
 // - A missing file is an empty store, silently.
 // - One unreadable value costs only that value (settings_text_repair.h): bytes that are
 //   not UTF-8 and lone surrogates in a text become U+FFFD, a number beyond the float range,
-//   a bare word or words with blanks between them ("1 5") become null and are skipped below. The file as it was is then copied to
-//   "<file>.corrupt-<UTC time>" (with "-2", "-3"... when that name is taken, so an earlier
-//   one is never overwritten) and rewritten with the values that were read; one log line
-//   names both paths.
+//   a bare word or words with blanks between them ("1 5") become null and are skipped
+//   below. The file as it was is then copied to "<file>.corrupt-<UTC time>" (with "-2",
+//   "-3"... when that name is taken, so an earlier one is never overwritten) and rewritten
+//   with the values that were read; one log line names both paths.
 // - A file that cannot be read or parsed even so (its structure is damaged: cut short, a
 //   missing brace), is larger than the 64 MiB any file read may hold, or is no settings
 //   file (not an object, no version, a version number other than 1), is renamed to

@@ -26,7 +26,7 @@ private:
     bool ReadChaserSpeed(const Json& root, LevelConfig& level) {
         return Require(root, "chaserSpeed", "chaserSpeed") &&
                ReadFloatInRange(root["chaserSpeed"], "chaserSpeed", LevelConfig::MIN_CHASER_SPEED,
-                           LevelConfig::MAX_CHASER_SPEED, false, level.chaserSpeed);
+                                LevelConfig::MAX_CHASER_SPEED, false, level.chaserSpeed);
     }
 
     bool ReadEscapers(const Json& root, LevelConfig& level) {
@@ -53,13 +53,13 @@ private:
         if (!CheckKeys(block, SECOND_ESCAPER_KEYS, "secondEscaper.", "is not a second-escaper key")) return false;
         if (block.contains("closenessDistance") &&
             !ReadFloatInRange(block["closenessDistance"], "secondEscaper.closenessDistance",
-                         LevelConfig::MIN_CLOSENESS_DISTANCE, LevelConfig::MAX_CLOSENESS_DISTANCE, false,
-                         second.closenessDistance)) {
+                              LevelConfig::MIN_CLOSENESS_DISTANCE, LevelConfig::MAX_CLOSENESS_DISTANCE, false,
+                              second.closenessDistance)) {
             return false;
         }
         if (block.contains("chaserSafeDistance") &&
             !ReadFloatInRange(block["chaserSafeDistance"], "secondEscaper.chaserSafeDistance", 0.0f,
-                         LevelConfig::MAX_CHASER_SAFE_DISTANCE, true, second.chaserSafeDistance)) {
+                              LevelConfig::MAX_CHASER_SAFE_DISTANCE, true, second.chaserSafeDistance)) {
             return false;
         }
         level.secondEscaper = second;

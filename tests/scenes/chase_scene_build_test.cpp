@@ -351,9 +351,13 @@ TEST(ChaseSceneFiles, AChaseSceneOfAnotherLayoutThanTheSelectedLevelsIsRefused) 
         bool loads;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, 1, true}, {std::nullopt, 3, false}, {1, 3, false}, {3, 3, true},
+        {std::nullopt, 1, true},
+        {std::nullopt, 3, false},
+        {1, 3, false},
+        {3, 3, true},
         {8, 3, true},  // another level of the same layout: the same map files
-        {15, 14, false}, {99, 1, true},  // a stored level that is no level reads as level 1
+        {15, 14, false},
+        {99, 1, true},  // a stored level that is no level reads as level 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.selected.value_or(0)) + " -> " + std::to_string(c.scene));

@@ -73,12 +73,9 @@ TEST(RunnerOptions, TheWinRateTablesNumbersArePlainDecimalToo) {
         bool accepted;
     };
     const std::vector<Case> cases = {
-        {{"--win-rates", "--seeds", "20"}, true},
-        {{"--win-rates", "--seeds", "+20"}, false},
-        {{"--win-rates", "--seeds", " 20"}, false},
-        {{"--win-rates", "--levels", "2-4"}, true},
-        {{"--win-rates", "--levels", "2- 4"}, false},
-        {{"--win-rates", "--levels", "+2-4"}, false},
+        {{"--win-rates", "--seeds", "20"}, true},     {{"--win-rates", "--seeds", "+20"}, false},
+        {{"--win-rates", "--seeds", " 20"}, false},   {{"--win-rates", "--levels", "2-4"}, true},
+        {{"--win-rates", "--levels", "2- 4"}, false}, {{"--win-rates", "--levels", "+2-4"}, false},
         {{"--win-rates", "--levels", "0x2"}, false},
     };
     for (const Case& c : cases) {
