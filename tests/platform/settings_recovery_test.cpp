@@ -14,6 +14,7 @@
 
 #include "platform/log.h"
 #include "platform/settings_store.h"
+#include "platform/text_file.h"
 #include "tests/platform/settings_test_folder.h"
 
 namespace cornered {
@@ -240,11 +241,19 @@ TEST(SettingsRecoveryTest, AFileThatCannotBeReadIsSetAside) {
     struct Case {
         std::string name;
         std::function<void(const std::filesystem::path&)> make;
+        std::string problem = "cannot be read";
     };
-    std::vector<Case> cases = {{"a folder where the file should be", [](const std::filesystem::path& file) {
+    std::vector<Case> cases = {{"a folder where the file should be",
+                                [](const std::filesystem::path& file) {
                                     std::filesystem::create_directories(file);
                                     WriteBytes(file / "settings.json", R"({"version": 1, "ints": {"a": 1}})");
-                                }}};
+                                }},
+                               {"a file over the size cap",
+                                [](const std::filesystem::path& file) {
+                                    WriteBytes(file, R"({"version": 1, "ints": {"a": 1}})");
+                                    std::filesystem::resize_file(file, MAX_READ_FILE_BYTES + 1);
+                                },
+                                std::string(FILE_TOO_LARGE)}};
     // Root reads files without read permission.
     if (::geteuid() != 0) {
         cases.push_back({"a file without read permission", [](const std::filesystem::path& file) {
@@ -260,7 +269,7 @@ TEST(SettingsRecoveryTest, AFileThatCannotBeReadIsSetAside) {
         SettingsStore store(folder.SettingsFile());
         EXPECT_FALSE(store.HasKey("a"));
         ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_TRUE(log.Contains("cannot be read")) << log.Lines().front();
+        EXPECT_TRUE(log.Contains(c.problem)) << log.Lines().front();
         EXPECT_EQ(folder.EntriesStartingWith(SET_ASIDE_PREFIX).size(), 1u);
         store.SetInt("a", 2);
         EXPECT_TRUE(store.Save()) << "the place of the file is free again";
