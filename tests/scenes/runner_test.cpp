@@ -173,6 +173,11 @@ TEST_F(Runner, ABrokenLevelOrBoardFileStopsTheRunNamingFileAndKey) {
          R"({"chaserStart": )" + std::string(70'000, '[') + std::string(70'000, ']') + "}",
          {"--level", "7"},
          "layout2.json: \"chaserStart[0][0]"},
+        {"layouts/layout2.json",
+         R"({"closenessDistance": 1e38, "escaperStart": [0, -2.5, 50], "secondEscaperStart": [20, -2.5, 50],)"
+         R"( "chaserStart": [0, -2.5, 20]})",
+         {"--level", "2"},
+         "layout2.json: \"closenessDistance\" must be 1 to 5 (found 1e+38)"},
         {"layouts/menu_board.json",
          R"({"chaserSafeDistance": -1e999})",
          {},
