@@ -1,7 +1,8 @@
-// Numbers typed by a person: command-line options, the page's address options, script
-// lines. They are plain decimal: an optional '-', digits and, for a decimal number, a '.'
-// with more digits. Blanks, '+', hexadecimal, exponents and words such as "inf" are
-// refused, so a mistyped value is reported instead of running as another number.
+// Numbers in texts people type or edit: command-line options, the page's address options,
+// script lines, and the whole numbers of stored texts (a timestamp, a report's counts). They
+// are plain decimal: an optional '-', digits and, for a decimal number, a '.' with more
+// digits. Blanks, '+', hexadecimal, exponents and words such as "inf" are refused, so a
+// mistyped value is reported instead of running as another number.
 #pragma once
 
 #include <charconv>
