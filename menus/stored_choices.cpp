@@ -1,8 +1,8 @@
 #include "menus/stored_choices.h"
 
 #include <algorithm>
-#include <optional>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "board/constants.h"
