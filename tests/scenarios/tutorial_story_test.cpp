@@ -9,9 +9,9 @@
 #include "board/analytics_constants.h"
 #include "board/constants.h"
 #include "board/utils.h"
-#include "platform/input.h"
 #include "escaper/escaper_script.h"
 #include "match/game_manager_script.h"
+#include "platform/input.h"
 #include "scenes/chase_scene_names.h"
 #include "tests/scenarios/chase_story.h"
 
