@@ -45,27 +45,21 @@ private:
     std::vector<int32_t> second;
 };
 
-// The entry that closes a file of `entries` entries, each followed by a blank.
-std::string EndEntry(size_t entries) { return std::string(END_ENTRY_KEY) + VALUE_SEPARATOR + std::to_string(entries); }
-
-// A text of a known size written through a cursor, with room for the fixed-size copies; the
-// end entry closes it.
+// A text of entries, each written with a blank after it, of a known size, through a cursor,
+// with room for the fixed-size copies; the last entry's blank is dropped.
 class TextWriter {
 public:
-    TextWriter(size_t entriesSize, size_t entries)
-        : endEntry(EndEntry(entries)), finalSize(entriesSize + endEntry.size()) {
-        text.resize(finalSize + TextCells::CELL);
+    explicit TextWriter(size_t entriesSize) : finalSize(entriesSize > 0 ? entriesSize - 1 : 0) {
+        text.resize(entriesSize + TextCells::CELL);
     }
 
     char* Cursor() { return text.data(); }
     std::string Finish() {
-        std::memcpy(text.data() + finalSize - endEntry.size(), endEntry.data(), endEntry.size());
         text.resize(finalSize);
         return std::move(text);
     }
 
 private:
-    std::string endEntry;
     size_t finalSize = 0;
     std::string text;
 };
@@ -80,7 +74,6 @@ std::string FormatBestMoveMapText(const BestMoveMap& map, std::string_view resou
     constexpr int8_t NO_ENTRY = -1;
     std::vector<int8_t> moveOfPair(count * count, NO_ENTRY);
     size_t leftOut = 0;
-    size_t written = 0;
     size_t textSize = 0;
     // Entries of one chaser position mostly follow one another: its text is read once.
     std::string_view lastChaserText;
@@ -105,14 +98,12 @@ std::string FormatBestMoveMapText(const BestMoveMap& map, std::string_view resou
             continue;
         }
         int8_t& cell = moveOfPair[static_cast<size_t>(*chaser) * count + static_cast<size_t>(*escaper)];
-        if (cell == NO_ENTRY) {
-            ++written;
-            // ":", "=", the move and " " besides the indices
+        // ":", "=", the move and " " besides the indices
+        if (cell == NO_ENTRY)
             textSize += digits.Size(static_cast<size_t>(*chaser)) + digits.Size(static_cast<size_t>(*escaper)) + 4;
-        }
         cell = static_cast<int8_t>(*moveIndex);
     }
-    TextWriter text(textSize, written);
+    TextWriter text(textSize);
     char* out = text.Cursor();
     const KeyOrder order(board.PositionTexts());
     for (const int32_t chaser : order.First()) {
@@ -147,7 +138,6 @@ struct PathSpan {
 struct PathTexts {
     std::unique_ptr<char[]> text;
     std::vector<PathSpan> ofPair;  // by first index * board count + second index
-    size_t written = 0;
     size_t leftOut = 0;
     size_t fileSize = 0;  // the written entries' bytes, keys and separators included
 };
@@ -190,7 +180,6 @@ char* FormatPath(const PathMap::value_type& entry, const std::vector<int32_t>& i
     }
     --end;  // the last ","
     const auto length = static_cast<size_t>(end - out);
-    ++texts.written;
     texts.fileSize += key.size() + 1 + length + 1;  // "=" and " "
     texts.ofPair[static_cast<size_t>(indices->first) * count + static_cast<size_t>(indices->second)] = {
         static_cast<uint32_t>(out - texts.text.get()), static_cast<uint32_t>(length)};
@@ -285,7 +274,7 @@ void PathMapTextWriter::WritePiece() {
         return;
     }
     if (!s.text) {
-        s.text.emplace(s.texts.fileSize, s.texts.written);
+        s.text.emplace(s.texts.fileSize);
         s.entriesOut = s.text->Cursor();
     }
     const std::vector<int32_t>& firsts = s.order.First();

@@ -31,7 +31,7 @@ void EscaperScript::LoadMoveMap() {
         return;
     }
     if (resourceRequest->IsDone()) {
-        LoadBestMoveMapFromLocalFile(*resourceRequest->Text());
+        LoadBestMoveMapFromLocalFile(*resourceRequest->Text(), resourceRequest->Check());
         // A damaged map is computed from the next step on, as a missing one is.
         bestMoveMapLoaded = !bestMoveResourceDamaged;
     } else {
@@ -93,15 +93,14 @@ void EscaperScript::ComputeBestMovesStep(const std::chrono::steady_clock::time_p
         pathMapFileDue = !SavePathMapToLocalFileForAFrame(start);
         return;
     }
-    const int32_t first = curChaserPositionIndex;
+    // One line per chaser position, however many a frame takes.
     do {
+        const auto positionStart = std::chrono::steady_clock::now();
         UpdateBestMoveMapForChaserPosition(validPositions[static_cast<size_t>(curChaserPositionIndex)]);
+        Log("Updated best move map for chaser position index " + std::to_string(curChaserPositionIndex) + " in " +
+            ElapsedText(positionStart));
         ++curChaserPositionIndex;
     } while (curChaserPositionIndex < count && std::chrono::steady_clock::now() - start < mapBuildFrameBudget);
-    Log("Updated best move map for chaser positions " +
-        PieceRange(static_cast<size_t>(first), static_cast<size_t>(curChaserPositionIndex - 1),
-                   static_cast<size_t>(count)) +
-        " in " + ElapsedText(start));
     SetLoadingProgress(static_cast<float>(curChaserPositionIndex + 1) / static_cast<float>(count));
 }
 
@@ -132,7 +131,7 @@ bool EscaperScript::SavePathMapToLocalFileForAFrame(const std::chrono::steady_cl
     // Writing a file of megabytes is a long step of its own.
     if (pathMapText->IsComplete()) {
         // A failed write is logged by the loader; the match starts all the same.
-        GetEngine().Resources().WriteTextResource(name, pathMapText->Finish());
+        WritePathMapResource(pathMapText->Finish());
         pathMapText.reset();
         Log("Wrote the path map file in " + ElapsedText(start));
         return true;
