@@ -40,6 +40,7 @@ class FastMaps;
 class MatchController;
 class SceneObject;
 struct MapBoard;
+struct MapFileCheck;
 
 class EscaperScript : public Behaviour {
 public:
@@ -248,7 +249,7 @@ private:
     bool FillDistanceAndPathMapsForAFrame(std::chrono::steady_clock::time_point start);
     bool SavePathMapToLocalFileForAFrame(std::chrono::steady_clock::time_point start);
     // Writes the path map file of this text with its check file.
-    bool WritePathMapResource(const std::string& text);
+    bool WritePathMapResource(const std::string& text, const MapFileCheck& check);
     // The fast engine when it gives the maps of the per-pair searches, else null.
     FastMaps* FastDistanceBoard();
     // No best-move resource to read: none shipped, or a damaged one.

@@ -82,6 +82,9 @@ public:
     size_t Pieces() const;
     // The text, with the pieces still to write; the writer is spent.
     std::string Finish();
+    // Once finished: the text's entries and its CRC-32, taken piece by piece as it was written.
+    size_t Entries() const;
+    uint32_t TextCrc32() const;
 
 private:
     struct State;

@@ -8,6 +8,7 @@
 
 #include "escaper/map_file_board.h"
 #include "escaper/map_file_format.h"
+#include "platform/crc32.h"
 #include "platform/log.h"
 
 namespace cornered {
@@ -138,6 +139,7 @@ struct PathSpan {
 struct PathTexts {
     std::unique_ptr<char[]> text;
     std::vector<PathSpan> ofPair;  // by first index * board count + second index
+    size_t written = 0;
     size_t leftOut = 0;
     size_t fileSize = 0;  // the written entries' bytes, keys and separators included
 };
@@ -180,6 +182,7 @@ char* FormatPath(const PathMap::value_type& entry, const std::vector<int32_t>& i
     }
     --end;  // the last ","
     const auto length = static_cast<size_t>(end - out);
+    ++texts.written;
     texts.fileSize += key.size() + 1 + length + 1;  // "=" and " "
     texts.ofPair[static_cast<size_t>(indices->first) * count + static_cast<size_t>(indices->second)] = {
         static_cast<uint32_t>(out - texts.text.get()), static_cast<uint32_t>(length)};
@@ -243,6 +246,10 @@ struct PathMapTextWriter::State {
     std::optional<TextWriter> text;  // made once every path is text and the file's size known
     char* entriesOut = nullptr;
     size_t rowsDone = 0;
+    // The CRC-32 of the text up to `checkedTo`: all written but the last blank, which the
+    // finished text may drop.
+    uint32_t crc = 0;
+    const char* checkedTo = nullptr;
 };
 
 PathMapTextWriter::PathMapTextWriter(const PathMap& map, std::string_view resourceName, int32_t resolutionFactor)
@@ -276,6 +283,7 @@ void PathMapTextWriter::WritePiece() {
     if (!s.text) {
         s.text.emplace(s.texts.fileSize);
         s.entriesOut = s.text->Cursor();
+        s.checkedTo = s.entriesOut;
     }
     const std::vector<int32_t>& firsts = s.order.First();
     const size_t end = std::min(firsts.size(), s.rowsDone + ROWS_A_PIECE);
@@ -283,7 +291,16 @@ void PathMapTextWriter::WritePiece() {
         s.entriesOut = WriteSortedRow(s.texts, s.board, s.digits, s.order, firsts[row], s.entriesOut);
     }
     s.rowsDone = end;
+    if (s.entriesOut - s.checkedTo > 1) {
+        const char* const upTo = s.entriesOut - 1;
+        s.crc = Crc32(std::string_view(s.checkedTo, static_cast<size_t>(upTo - s.checkedTo)), s.crc);
+        s.checkedTo = upTo;
+    }
 }
+
+size_t PathMapTextWriter::Entries() const { return state->texts.written; }
+
+uint32_t PathMapTextWriter::TextCrc32() const { return state->crc; }
 
 std::string PathMapTextWriter::Finish() {
     while (!IsComplete()) WritePiece();

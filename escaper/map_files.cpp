@@ -89,9 +89,8 @@ void EscaperScript::LoadBestMoveMapFromLocalFile(const std::string& bestMoveMapA
 
 namespace {
 
-// Writes a map text with the check file of the board.
-bool WriteMapResource(Engine& engine, const std::string& name, const std::string& text, uint32_t boardStamp) {
-    return engine.Resources().WriteTextResource(name, text, FormatMapFileCheck(CheckOfMapText(text, boardStamp)));
+bool WriteMapResource(Engine& engine, const std::string& name, const std::string& text, const MapFileCheck& check) {
+    return engine.Resources().WriteTextResource(name, text, FormatMapFileCheck(check));
 }
 
 }  // namespace
@@ -102,7 +101,7 @@ bool EscaperScript::SaveBestMoveMapToLocalFile() {
     const std::string text = FormatBestMoveMapText(bestMoveMap ? *bestMoveMap : empty, name, GridStep());
     // A failed write is logged by the loader and leaves any earlier file as it was; the
     // match starts all the same, with the map in memory.
-    return WriteMapResource(GetEngine(), name, text, MapBoardStamp());
+    return WriteMapResource(GetEngine(), name, text, CheckOfMapText(text, MapBoardStamp()));
 }
 
 void EscaperScript::LoadPathMapFromLocalFile() {
@@ -129,11 +128,12 @@ std::string EscaperScript::PathMapResourceName() { return LayoutResourceName(PAT
 bool EscaperScript::SavePathMapToLocalFile() {
     const std::string name = PathMapResourceName();
     const PathMap empty;
-    return WritePathMapResource(FormatPathMapText(pathMap ? *pathMap : empty, name, GridStep()));
+    const std::string text = FormatPathMapText(pathMap ? *pathMap : empty, name, GridStep());
+    return WritePathMapResource(text, CheckOfMapText(text, MapBoardStamp()));
 }
 
-bool EscaperScript::WritePathMapResource(const std::string& text) {
-    return WriteMapResource(GetEngine(), PathMapResourceName(), text, MapBoardStamp());
+bool EscaperScript::WritePathMapResource(const std::string& text, const MapFileCheck& check) {
+    return WriteMapResource(GetEngine(), PathMapResourceName(), text, check);
 }
 
 }  // namespace cornered

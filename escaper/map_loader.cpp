@@ -11,6 +11,7 @@
 #include "escaper/escaper_script.h"
 #include "escaper/fast_maps.h"
 #include "escaper/map_build_budget.h"
+#include "escaper/map_check_file.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
@@ -131,7 +132,9 @@ bool EscaperScript::SavePathMapToLocalFileForAFrame(const std::chrono::steady_cl
     // Writing a file of megabytes is a long step of its own.
     if (pathMapText->IsComplete()) {
         // A failed write is logged by the loader; the match starts all the same.
-        WritePathMapResource(pathMapText->Finish());
+        const std::string text = pathMapText->Finish();
+        // The check was taken with the pieces: a text of megabytes is not read again here.
+        WritePathMapResource(text, {pathMapText->Entries(), pathMapText->TextCrc32(), MapBoardStamp()});
         pathMapText.reset();
         Log("Wrote the path map file in " + ElapsedText(start));
         return true;

@@ -34,8 +34,8 @@ uint32_t Byte(uint32_t value, int which) { return (value >> (8 * which)) & 0xFFu
 
 }  // namespace
 
-uint32_t Crc32(std::string_view bytes) {
-    uint32_t crc = 0xFFFFFFFFu;
+uint32_t Crc32(std::string_view bytes, uint32_t before) {
+    uint32_t crc = ~before;
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     size_t left = bytes.size();
     while (left >= SLICES) {

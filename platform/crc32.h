@@ -8,6 +8,8 @@
 
 namespace cornered {
 
-uint32_t Crc32(std::string_view bytes);
+// The CRC-32 of `bytes` following those whose CRC-32 is `before` (0 for none), so that a
+// text written in pieces is checked piece by piece: Crc32(b, Crc32(a)) == Crc32(a + b).
+uint32_t Crc32(std::string_view bytes, uint32_t before = 0);
 
 }  // namespace cornered

@@ -13,6 +13,7 @@
 
 #include "board/constants.h"
 #include "board/utils.h"
+#include "platform/crc32.h"
 #include "platform/log.h"
 
 namespace cornered {
@@ -221,8 +222,9 @@ TEST(PathMapText, WriteThenReadGivesTheSamePathsInByteOrder) {
     EXPECT_EQ(AsTexts(read), AsTexts(written));
 }
 
-// A loader spreads the text over frames: piece by piece it is the same text, and a map of a
-// few thousand paths takes several pieces for its paths as well as for its sorted rows.
+// A loader spreads the text over frames: piece by piece it is the same text, with the entries
+// and the CRC-32 of its check file, and a map of a few thousand paths takes several pieces for
+// its paths as well as for its sorted rows.
 TEST(PathMapText, WrittenPieceByPieceTheTextIsTheSame) {
     const PathMap written = WidePathMap();
     ASSERT_GT(written.size(), 4096u);
@@ -235,7 +237,15 @@ TEST(PathMapText, WrittenPieceByPieceTheTextIsTheSame) {
     }
     EXPECT_EQ(pieces, writer.Pieces());
     EXPECT_GT(pieces, 2u);
-    EXPECT_EQ(writer.Finish(), ReferencePathText(written));
+    const std::string text = writer.Finish();
+    EXPECT_EQ(text, ReferencePathText(written));
+    EXPECT_EQ(writer.Entries(), written.size());
+    EXPECT_EQ(writer.TextCrc32(), Crc32(text));
+
+    PathMapTextWriter empty(PathMap(), "path_map_level1", STEP);
+    EXPECT_EQ(empty.Finish(), "");
+    EXPECT_EQ(empty.Entries(), 0u);
+    EXPECT_EQ(empty.TextCrc32(), Crc32(""));
 }
 
 TEST(MapText, EmptyMapsWriteEmptyTextsWhichReadAsEmptyMaps) {
