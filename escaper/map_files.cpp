@@ -87,21 +87,14 @@ void EscaperScript::LoadBestMoveMapFromLocalFile(const std::string& bestMoveMapA
     bestMoveResourceDamaged = true;
 }
 
-namespace {
-
-bool WriteMapResource(Engine& engine, const std::string& name, const std::string& text, const MapFileCheck& check) {
-    return engine.Resources().WriteTextResource(name, text, FormatMapFileCheck(check));
-}
-
-}  // namespace
-
 bool EscaperScript::SaveBestMoveMapToLocalFile() {
     const std::string name = LayoutResourceName(BEST_MOVE_MAP_FILE_NAME, GetEngine());
     const BestMoveMap empty;
     const std::string text = FormatBestMoveMapText(bestMoveMap ? *bestMoveMap : empty, name, GridStep());
     // A failed write is logged by the loader and leaves any earlier file as it was; the
     // match starts all the same, with the map in memory.
-    return WriteMapResource(GetEngine(), name, text, CheckOfMapText(text, MapBoardStamp()));
+    return GetEngine().Resources().WriteTextResource(name, text,
+                                                     FormatMapFileCheck(CheckOfMapText(text, MapBoardStamp())));
 }
 
 void EscaperScript::LoadPathMapFromLocalFile() {
@@ -133,7 +126,7 @@ bool EscaperScript::SavePathMapToLocalFile() {
 }
 
 bool EscaperScript::WritePathMapResource(const std::string& text, const MapFileCheck& check) {
-    return WriteMapResource(GetEngine(), PathMapResourceName(), text, check);
+    return GetEngine().Resources().WriteTextResource(PathMapResourceName(), text, FormatMapFileCheck(check));
 }
 
 }  // namespace cornered
