@@ -6,17 +6,10 @@
 
 #include <string>
 
+#include "tests/support/plain_map_files.h"
+
 namespace cornered {
 namespace {
-
-uint32_t BitByBit(const std::string& bytes) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= static_cast<unsigned char>(byte);
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ ((crc & 1u) != 0 ? 0xEDB88320u : 0u);
-    }
-    return ~crc;
-}
 
 TEST(Crc32, GivesTheCommonChecksumWholeAndInPieces) {
     EXPECT_EQ(Crc32(""), 0u);
@@ -25,7 +18,7 @@ TEST(Crc32, GivesTheCommonChecksumWholeAndInPieces) {
     for (int i = 0; i < 40; ++i) bytes.push_back(static_cast<char>(i * 37 + 200));
     for (size_t length = 0; length <= bytes.size(); ++length) {
         const std::string part = bytes.substr(0, length);
-        ASSERT_EQ(Crc32(part), BitByBit(part)) << length;
+        ASSERT_EQ(Crc32(part), plain_map_files::BitwiseCrc32(part)) << length;
         for (size_t split = 0; split <= length; ++split) {
             ASSERT_EQ(Crc32(part.substr(split), Crc32(part.substr(0, split))), Crc32(part)) << length << " " << split;
         }
