@@ -307,7 +307,9 @@ test('the maps and sounds the phone builds are kept: the next visit builds nothi
   assert.ok(page.consoleLines.some((line) => line.startsWith('Computed the distance and path maps')));
   const kept = [
     '/idb/cache/best_move_map_level2.txt',
+    '/idb/cache/best_move_map_level2.check',
     '/idb/cache/path_map_level2.txt',
+    '/idb/cache/path_map_level2.check',
     '/idb/cache/sounds/MenuMusic.wav',
     '/idb/cache/sounds/ChaseMusic.wav',
     '/idb/cache/sounds/Applause.wav',
