@@ -13,10 +13,9 @@ const ARTEFACTS = path.resolve(__dirname, '../../../build/web-test-artefacts');
 const LOAD_TIMEOUT_MS = 60_000;
 const MATCH_TIMEOUT_MS = 300_000;
 
-// With a startup window, as a browser a player opens has: without one (Playwright's default)
-// Chromium holds the work it leaves until after start-up, the first service worker update
-// check among it, for about a minute, and a navigation waiting on that update runs past its
-// bound.
+// With a startup window, as a browser a player opens has. Without one (Playwright's default)
+// this Chromium holds the first service worker update check of its run for about a minute,
+// and a navigation that waits on that update runs past its bound.
 function launchBrowser() {
   return chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
