@@ -68,10 +68,12 @@ std::string FormatBestMoveMapText(const BestMoveMap& map, std::string_view resou
 std::string FormatPathMapText(const PathMap& map, std::string_view resourceName, int32_t resolutionFactor);
 
 // FormatPathMapText in pieces, for a caller that spreads the work over frames: the same text
-// however it is split. The map must not change while the writer is alive.
+// however it is split. The writer reads the map as it goes: the map must outlive it and not
+// change meanwhile (a temporary map would be gone before the first piece).
 class PathMapTextWriter {
 public:
     PathMapTextWriter(const PathMap& map, std::string_view resourceName, int32_t resolutionFactor);
+    PathMapTextWriter(PathMap&& map, std::string_view resourceName, int32_t resolutionFactor) = delete;
     PathMapTextWriter(const PathMapTextWriter&) = delete;
     PathMapTextWriter& operator=(const PathMapTextWriter&) = delete;
     ~PathMapTextWriter();

@@ -242,7 +242,8 @@ TEST(PathMapText, WrittenPieceByPieceTheTextIsTheSame) {
     EXPECT_EQ(writer.Entries(), written.size());
     EXPECT_EQ(writer.TextCrc32(), Crc32(text));
 
-    PathMapTextWriter empty(PathMap(), "path_map_level1", STEP);
+    const PathMap none;
+    PathMapTextWriter empty(none, "path_map_level1", STEP);
     EXPECT_EQ(empty.Finish(), "");
     EXPECT_EQ(empty.Entries(), 0u);
     EXPECT_EQ(empty.TextCrc32(), Crc32(""));
