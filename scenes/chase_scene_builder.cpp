@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/widgets/widgets.h"
+#include "scenes/chase_view_fit.h"
 #include "scenes/chase_widgets.h"
 #include "scenes/chase_world.h"
 #include "scenes/level_config.h"
@@ -139,6 +140,7 @@ std::string BuildChaseScene(Scene& scene, const std::filesystem::path& resourceF
     options.escaperCount = levelFile.level->escapers;
     options.withHints = level <= LAST_LEVEL_WITH_HINTS;
     const ChaseWidgets widgets = BuildChaseWidgets(scene, options);
+    world.viewFit->inset = widgets.firstPersonInset;
     WireGameManager(*world.gameManager, world, widgets);
     WireCharacters(world, widgets);
     return "";
