@@ -320,6 +320,13 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshInstance>& instances, GpuMe
     ++stats.drawCalls;
 }
 
+void SceneRenderer::DrawViewDecals(DrawStats& stats) {
+    if (viewDecals.empty()) return;
+    decalBuffer.Upload(viewDecals.data(), viewDecals.size() * sizeof(DecalInstance));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(viewDecals.size()));
+    ++stats.drawCalls;
+}
+
 void SceneRenderer::DrawView(const Camera& camera, int viewportWidth, int viewportHeight, UiPainter& labelPainter,
                              const TextLayouter& text, ImageAtlas& images, DrawStats& stats) {
     const SceneObject& eye = camera.Owner();
@@ -384,6 +391,20 @@ void SceneRenderer::DrawView(const Camera& camera, int viewportWidth, int viewpo
     for (int kind = 0; kind < MESH_KIND_COUNT; ++kind) DrawMeshes(glowing[kind], *meshes[kind], stats);
 
     glDisable(GL_CULL_FACE);
+    decalProgram.Use();
+    glUniformMatrix4fv(decalProgram.Uniform("u_viewProjection"), 1, GL_FALSE, viewProjection.m.data());
+    glUniform1f(decalProgram.Uniform("u_time"), frameTime);
+    glBindVertexArray(decalArray);
+    // A ring (an exit's mark) that a wall hides shows through it, fainter, as figures do.
+    viewDecals.clear();
+    for (DecalInstance ring : decals) {
+        if (ring.kind != DECAL_RING) continue;
+        ring.color[3] *= SEE_THROUGH_OPACITY;
+        viewDecals.push_back(ring);
+    }
+    glDepthFunc(GL_GREATER);
+    DrawViewDecals(stats);
+    glDepthFunc(GL_LESS);
     // Shadows lie under every other flat thing.
     viewDecals = shadows;
     viewDecals.insert(viewDecals.end(), decals.begin(), decals.end());
@@ -393,15 +414,7 @@ void SceneRenderer::DrawView(const Camera& camera, int viewportWidth, int viewpo
     for (const Spark& spark : sparks) {
         viewDecals.push_back(DecalOf(spark.position, right * spark.size, up * spark.size, spark.color, DECAL_SPARK));
     }
-    if (!viewDecals.empty()) {
-        decalProgram.Use();
-        glUniformMatrix4fv(decalProgram.Uniform("u_viewProjection"), 1, GL_FALSE, viewProjection.m.data());
-        glUniform1f(decalProgram.Uniform("u_time"), frameTime);
-        decalBuffer.Upload(viewDecals.data(), viewDecals.size() * sizeof(DecalInstance));
-        glBindVertexArray(decalArray);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(viewDecals.size()));
-        ++stats.drawCalls;
-    }
+    DrawViewDecals(stats);
 
     // Labels blend over what is drawn before them: the farthest first, so a nearer label
     // covers the one behind it.

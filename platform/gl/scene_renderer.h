@@ -1,9 +1,9 @@
 // Draws the world of a scene through its cameras: tiled planes, solid shaded boxes, spheres
-// and capsules (alone or as the parts of models, which show see-through where something
-// hides them), glowing discs, rings and soft shadows, particle bursts and 3D text labels
-// (the farthest first, each with its image before the text). Each kind of thing is one
-// instanced draw per camera (figures two), so a frame costs a handful of draw calls however
-// many objects the scene holds.
+// and capsules (alone or as the parts of models), glowing discs, rings and soft shadows,
+// particle bursts and 3D text labels (the farthest first, each with its image before the
+// text). The figures of models and the rings (the exits) show see-through where something
+// hides them. Each kind of thing is one instanced draw per camera (those two, two), so a
+// frame costs a handful of draw calls however many objects the scene holds.
 #pragma once
 
 #include <array>
@@ -63,6 +63,8 @@ private:
     void AddParticles(const ParticleEffect& effect, float time);
     void AddLabel(const TextLabel3D& label, const TextLayouter& text, ImageAtlas& images);
     void DrawMeshes(const std::vector<MeshInstance>& instances, GpuMesh& mesh, DrawStats& stats);
+    // Draws `viewDecals` with the decal program and its vertex array bound.
+    void DrawViewDecals(DrawStats& stats);
 
     std::unique_ptr<GpuMesh> meshes[MESH_KIND_COUNT];
     std::unique_ptr<GpuMesh> planeMesh;
