@@ -24,7 +24,7 @@ const {
   waitForWidget,
   widgetCenter,
 } = require('./support/phone');
-const {exitSpots, readScreen, saturation} = require('./support/screen');
+const { readScreen, saturation } = require('./support/screen');
 const { serveFolder } = require('./support/static_server');
 
 const BUILT_PAGE = path.resolve(__dirname, '../../build/web');
@@ -177,25 +177,26 @@ test('two thumbs: one holds right while the other taps speed-up, and both take e
   await context.close();
 });
 
-// Phones held sideways, from the widest-spread shape to the narrowest, in CSS pixels.
+// Phones held sideways, in CSS pixels: the shortest and narrowest shape, a notched one and
+// the widest.
 const PHONE_SHAPES = [
-    {name: '16x9', viewport: {width: 640, height: 360}},
-    {name: '19.5x9', viewport: {width: 844, height: 390}},
-    {name: '21x9', viewport: {width: 840, height: 360}},
+  { name: '16x9', viewport: { width: 640, height: 360 } },
+  { name: '19.5x9', viewport: { width: 844, height: 390 } },
+  { name: '21x9', viewport: { width: 840, height: 360 } },
 ];
 
 test('on every phone shape the whole board is in view: each exit shows, clear of the controls', async () => {
-    const {context, page} = await startGame(LEVEL_5, {viewport: PHONE_SHAPES[0].viewport});
-    await waitForPlay(page);
-    for (const shape of PHONE_SHAPES) {
-        await page.setViewportSize(shape.viewport);
-        const {frame} = await gameState(page);
-        await waitFor(page, 'the game to draw the new shape', async () => (await gameState(page)).frame >= frame + 3);
-        const spots = (await exitSpots(page)).filter((spot) => spot.pixels >= 4);
-        await saveShot(page, `whole-board-${shape.name}`);
-        assert.equal(spots.length, LEVEL_5_EXITS, `${shape.name}: the exits' green shows at ${JSON.stringify(spots)}`);
-    }
-    await context.close();
+  const { context, page } = await startGame(LEVEL_5, { viewport: PHONE_SHAPES[0].viewport });
+  await waitForPlay(page);
+  for (const shape of PHONE_SHAPES) {
+    await page.setViewportSize(shape.viewport);
+    const { frame } = await gameState(page);
+    await waitFor(page, 'the game to draw the new shape', async () => (await gameState(page)).frame >= frame + 3);
+    const spots = (await readScreen(page)).exits.filter((spot) => spot.pixels >= 4);
+    await saveShot(page, `whole-board-${shape.name}`);
+    assert.equal(spots.length, LEVEL_5_EXITS, `${shape.name}: the exits' green shows at ${JSON.stringify(spots)}`);
+  }
+  await context.close();
 });
 
 // The paths the page has stored in IndexedDB (the data and cache folders).

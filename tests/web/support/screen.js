@@ -4,11 +4,15 @@
 // widget centres are.
 'use strict';
 
-// Answers { colours: [{ r, g, b }] at `points`, red: { x, y, pixels } or null }.
+const EXIT_JOIN = 12;
+
+// Answers { colours: [{ r, g, b }] at `points`, red: { x, y, pixels } or null, exits: [{ x, y,
+// pixels }] }: an exit is a spot of bright green, the pixels of it within EXIT_JOIN CSS
+// pixels of each other.
 async function readScreen(page, points = []) {
   const png = (await page.screenshot()).toString('base64');
   return page.evaluate(
-    async ([base64, at]) => {
+    async ([base64, at, join]) => {
       const image = new Image();
       image.src = `data:image/png;base64,${base64}`;
       await image.decode();
@@ -25,72 +29,42 @@ async function readScreen(page, points = []) {
       };
       // The chaser's outfit and glow are the only strong red: escapers are blue, the board
       // green and grey.
+      // The exits' rings are the only bright green: the floor is dull, the path marks cyan.
       let count = 0;
       let sumX = 0;
       let sumY = 0;
+      const green = [];
       for (let y = 0; y < height; ++y) {
         for (let x = 0; x < width; ++x) {
           const i = (y * width + x) * 4;
-          if (data[i] > 140 && data[i] > 2.2 * data[i + 1] && data[i] > 2.2 * data[i + 2]) {
+          const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
+          if (r > 140 && r > 2.2 * g && r > 2.2 * b) {
             ++count;
             sumX += x;
             sumY += y;
           }
+          if (g > 170 && g > 1.6 * r && g > 1.4 * b) green.push({ x: x / scale, y: y / scale });
         }
       }
+      const spots = [];
+      for (const point of green) {
+        const near = spots.filter((spot) => spot.some((p) => Math.hypot(p.x - point.x, p.y - point.y) <= join));
+        const joined = [point];
+        for (const spot of near) {
+          joined.push(...spot);
+          spots.splice(spots.indexOf(spot), 1);
+        }
+        spots.push(joined);
+      }
+      const middle = (spot, axis) => spot.reduce((sum, p) => sum + p[axis], 0) / spot.length;
       return {
         colours: at.map(colourAt),
         red: count === 0 ? null : { x: sumX / count / scale, y: sumY / count / scale, pixels: count },
+        exits: spots.map((spot) => ({ x: middle(spot, 'x'), y: middle(spot, 'y'), pixels: spot.length })),
       };
     },
-    [png, points],
+    [png, points, EXIT_JOIN],
   );
-}
-
-// Answers the spots of the exits' bright green that show, [{ x, y, pixels }]: CSS pixels
-// holding it, joined into one spot when they lie within `join` CSS pixels of each other.
-async function exitSpots(page, join = 12) {
-    const png = (await page.screenshot()).toString('base64');
-    return page.evaluate(
-        async ([base64, reach]) => {
-            const image = new Image();
-            image.src = `data:image/png;base64,${base64}`;
-            await image.decode();
-            const canvas = document.createElement('canvas');
-            canvas.width = image.width;
-            canvas.height = image.height;
-            const context = canvas.getContext('2d');
-            context.drawImage(image, 0, 0);
-            const {data, width, height} = context.getImageData(0, 0, image.width, image.height);
-            const scale = width / window.innerWidth;
-            // The board's floor is a dull green, the path marks cyan, the aids orange and blue.
-            const green = [];
-            for (let y = 0; y < height; ++y) {
-                for (let x = 0; x < width; ++x) {
-                    const i = (y * width + x) * 4;
-                    const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
-                    if (g > 170 && g > 1.6 * r && g > 1.4 * b) green.push({x: x / scale, y: y / scale});
-                }
-            }
-            const spots = [];
-            for (const point of green) {
-                const near =
-                    spots.filter((spot) => spot.points.some((p) => Math.hypot(p.x - point.x, p.y - point.y) <= reach));
-                const joined = {points: [point]};
-                for (const spot of near) {
-                    joined.points.push(...spot.points);
-                    spots.splice(spots.indexOf(spot), 1);
-                }
-                spots.push(joined);
-            }
-            return spots.map(({points}) => ({
-                                 x: points.reduce((sum, p) => sum + p.x, 0) / points.length,
-                                 y: points.reduce((sum, p) => sum + p.y, 0) / points.length,
-                                 pixels: points.length,
-                             }));
-        },
-        [png, join],
-    );
 }
 
 // How far a colour is from grey: 0 for greys, up to 255 for pure colours.
@@ -98,8 +72,4 @@ function saturation({ r, g, b }) {
   return Math.max(r, g, b) - Math.min(r, g, b);
 }
 
-module.exports = {
-    exitSpots,
-    readScreen,
-    saturation
-};
+module.exports = { readScreen, saturation };
