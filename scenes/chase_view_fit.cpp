@@ -26,7 +26,14 @@ void ChaseViewFit::Update() {
     const auto screenWidth = static_cast<float>(engine.ScreenWidth());
     const auto screenHeight = static_cast<float>(engine.ScreenHeight());
     if (screenWidth <= 0.0f || screenHeight <= 0.0f) return;
-    if (mainCamera != nullptr) mainCamera->fieldOfView = FieldOfViewFor(screenHeight / canvas.Scale());
+    if (mainCamera != nullptr) {
+        mainCamera->fieldOfView = FieldOfViewFor(screenHeight / canvas.Scale());
+        // Centred on the canvas, which a notch or a home bar may push off the screen's centre.
+        const CanvasRect bounds = canvas.Bounds();
+        const Vec2 middle = canvas.CanvasToScreen(bounds.Center());
+        mainCamera->centerShiftX = 2.0f * middle.x / screenWidth - 1.0f;
+        mainCamera->centerShiftY = 2.0f * middle.y / screenHeight - 1.0f;
+    }
     if (insetCamera != nullptr && inset != nullptr) {
         const CanvasRect rect = canvas.RectOf(*inset);
         const Vec2 corner = canvas.CanvasToScreen({rect.x, rect.y});

@@ -2,10 +2,11 @@
 // shape at any time). The main camera keeps its pose and view angle; only its vertical field
 // of view follows the screen's shape, as the canvas does: on a screen wider than the canvas's
 // reference shape the canvas keeps the reference height and the view the reference field; on
-// a narrower one both grow taller, the view keeping the reference field across. So the board
-// covers the same canvas units, round the screen's centre, on every screen, and the widgets
-// laid out round it stay clear of it. The first-person camera draws into the rectangle of the
-// inset widget.
+// a narrower one both grow taller, the view keeping the reference field across; and the view
+// is centred on the canvas (off the screen's centre where a notch or a home bar narrows the
+// canvas on one side). So the board covers the same canvas units round the canvas's centre on
+// every screen, and the widgets laid out round it stay clear of it. The first-person camera
+// draws into the rectangle of the inset widget.
 #pragma once
 
 #include "platform/component.h"

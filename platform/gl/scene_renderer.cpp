@@ -335,7 +335,7 @@ void SceneRenderer::DrawView(const Camera& camera, int viewportWidth, int viewpo
     const Mat4 view = Mat4::FromRotation(turn.Inverse()) * Mat4::Translation(-position);
     const float aspect =
         viewportHeight > 0 ? static_cast<float>(viewportWidth) / static_cast<float>(viewportHeight) : 1.0f;
-    const Mat4 viewProjection = Mat4::Perspective(camera.fieldOfView, aspect, camera.nearPlane, camera.farPlane) * view;
+    const Mat4 viewProjection = camera.Projection(aspect) * view;
     viewFrustum = FrustumPlanes(viewProjection);
     const Vec3 light = Normalized({-0.45f, 1.0f, -0.35f});
 
