@@ -46,6 +46,8 @@ constexpr WidgetRect AID_STATUS{{RIGHT_COLUMN_X, -120.0f}, {RIGHT_COLUMN_WIDTH, 
 constexpr WidgetRect HINT{{RIGHT_COLUMN_X, -200.0f}, {RIGHT_COLUMN_WIDTH, 90.0f}, WidgetRect::TOP_RIGHT};
 // The tutorial's steps take the aid status's place: its match has no speed aids.
 constexpr WidgetRect TUTORIAL_STEP{{RIGHT_COLUMN_X, -155.0f}, {RIGHT_COLUMN_WIDTH, 150.0f}, WidgetRect::TOP_RIGHT};
+// Below them, clear of an up button on the right.
+constexpr WidgetRect SKIP_TUTORIAL{{-500.0f, -285.0f}, {340.0f, 90.0f}, WidgetRect::TOP_RIGHT};
 
 constexpr WidgetRect VIEW_ANGLE_SLIDER{{0.0f, 57.0f}, {560.0f, 64.0f}, WidgetRect::BOTTOM};
 constexpr WidgetRect VIEW_ANGLE_LABEL{{0.0f, 122.0f}, {400.0f, 44.0f}, WidgetRect::BOTTOM};
@@ -75,10 +77,9 @@ void BuildTutorialTexts(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets
         CreateLabel(scene, Names::NAV_CONTROLS_EDUCATION_TEXT, &canvas, TUTORIAL_STEP,
                     "Let's learn the controls: follow the steps to catch the escaper.", {LabelStyle::NORMAL, HINT_TEXT})
             .Owner());
-    widgets.skipNavControlsEducationButton =
-        Hidden(CreateButton(scene, Names::SKIP_NAV_CONTROLS_EDUCATION_BUTTON, &canvas,
-                            {{0.0f, 220.0f}, {360.0f, 90.0f}}, "Button", "Skip tutorial")
-                   .Owner());
+    widgets.skipNavControlsEducationButton = Hidden(CreateButton(scene, Names::SKIP_NAV_CONTROLS_EDUCATION_BUTTON,
+                                                                 &canvas, SKIP_TUTORIAL, "Button", "Skip tutorial")
+                                                        .Owner());
 }
 
 void BuildLoadingBar(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {

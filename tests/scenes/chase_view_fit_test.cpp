@@ -47,7 +47,8 @@ const std::vector<const char*> PLAY_WIDGETS = {
     Names::VIEW_ANGLE_SLIDER, Names::VIEW_ANGLE_LABEL, Names::FPS_CAMERA_BUTTON,
     Names::FPS_CAMERA_TEXT,   Names::CHASE_TIME_TEXT,  Names::SPEED_CONTROLS_STATUS,
 };
-// Shown for a while in the first levels: the hints, and the tutorial's steps on level 1.
+// Shown for a while in the first levels: the hints, and on level 1 the tutorial's steps and
+// its skip button.
 const std::vector<const char*> FIRST_LEVELS_WIDGETS = {Names::SPEED_UP_EDUCATION, Names::SLOW_DOWN_EDUCATION,
                                                        Names::VIEW_ANGLE_EDUCATION};
 const std::vector<const char*> DIRECTION_BUTTONS = {
@@ -92,7 +93,10 @@ protected:
         const Canvas& canvas = session.GetEngine().GetCanvas();
         std::vector<const char*> names = PLAY_WIDGETS;
         if (level <= 3) names.insert(names.end(), FIRST_LEVELS_WIDGETS.begin(), FIRST_LEVELS_WIDGETS.end());
-        if (level == 1) names.push_back(Names::NAV_CONTROLS_EDUCATION_TEXT);
+        if (level == 1) {
+            names.push_back(Names::NAV_CONTROLS_EDUCATION_TEXT);
+            names.push_back(Names::SKIP_NAV_CONTROLS_EDUCATION_BUTTON);
+        }
         for (const char* button : DIRECTION_BUTTONS) {
             if (scene.FindIncludingInactive(button)->ActiveInHierarchy()) names.push_back(button);
         }
