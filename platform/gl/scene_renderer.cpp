@@ -104,7 +104,7 @@ constexpr float DECAL_SPARK = 2.0f;
 constexpr float DECAL_SHADOW = 3.0f;
 
 // How opaque a character shows where the world hides it.
-constexpr float SEE_THROUGH_OPACITY = 0.55f;
+constexpr float SEE_THROUGH_OPACITY = 0.65f;
 
 // The six planes of a view's frustum, (a, b, c, d) with a·x + b·y + c·z + d ≥ 0 inside and
 // (a, b, c) of unit length, taken from its view-projection matrix.

@@ -30,7 +30,7 @@ void main() {
     v_grid = world.xz / u_tileSize + 0.5;
     // A hidden thing seen through what hides it: its colour, lightened, at this opacity.
     if (u_seeThrough > 0.0) {
-        v_color = vec4(mix(a_color.rgb, vec3(1.0), 0.45) * u_seeThrough, u_seeThrough);
+        v_color = vec4(mix(a_color.rgb, vec3(1.0), 0.3) * u_seeThrough, u_seeThrough);
         return;
     }
     if (u_unlit > 0.5) {
