@@ -67,6 +67,7 @@ void WireGameManager(GameManagerScript& manager, const ChaseWorld& world, const 
     manager.playAgainButton = &widgets.playAgainButton->Owner();
     manager.mainMenuButton = &widgets.mainMenuButton->Owner();
     manager.backButtonDialog = widgets.backButtonDialog;
+    manager.pauseOverlay = widgets.pauseOverlay;
     manager.goalText = widgets.goalText;
     manager.oneText = widgets.oneText;
     manager.twoText = widgets.twoText;
@@ -103,6 +104,7 @@ void WireGameManager(GameManagerScript& manager, const ChaseWorld& world, const 
     OnClick(widgets.mainMenuButton, manager, &GameManagerScript::OnMainMenuButtonClick);
     OnClick(widgets.yesButton, manager, &GameManagerScript::OnYesButtonClick);
     OnClick(widgets.noButton, manager, &GameManagerScript::OnNoButtonClick);
+    OnClick(widgets.resumeButton, manager, &GameManagerScript::OnResumeButtonClick);
     OnClick(widgets.speedUpButton, manager, &GameManagerScript::OnSpeedUpButtonClick);
     OnClick(widgets.slowDownButton, manager, &GameManagerScript::OnSlowDownButtonClick);
     OnClick(widgets.fpsCameraButton, manager, &GameManagerScript::OnFPSCameraButtonClick);

@@ -27,13 +27,21 @@ struct ScreenShape {
     const char* what;
     int width;
     int height;
+    ScreenInsets safeArea{};  // what a notch, rounded corners or a home bar take
 };
 
-// In CSS pixels for the phones; only the shape matters.
+// In CSS pixels for the phones.
 const std::vector<ScreenShape> SCREENS = {
-    {"16:9 phone", 640, 360},      {"16:9 phone", 667, 375},    {"19.5:9 phone", 844, 390},
-    {"19.5:9 phone", 932, 430},    {"20:9 phone", 915, 412},    {"21:9 phone", 840, 360},
-    {"desktop window", 1280, 720}, {"16:10 window", 1440, 900}, {"4:3 window", 1024, 768},
+    {"16:9 phone", 640, 360},
+    {"16:9 phone", 667, 375},
+    {"19.5:9 phone", 844, 390},
+    {"19.5:9 phone with a notch and a home bar", 844, 390, {47.0f, 0.0f, 47.0f, 21.0f}},
+    {"19.5:9 phone with a notch on one side", 932, 430, {59.0f, 0.0f, 0.0f, 21.0f}},
+    {"20:9 phone", 915, 412},
+    {"21:9 phone", 840, 360},
+    {"desktop window", 1280, 720},
+    {"16:10 window", 1440, 900},
+    {"4:3 window", 1024, 768},
 };
 
 // Feet on the floor, head about a figure's height above it.
@@ -123,6 +131,7 @@ protected:
     static std::vector<std::string> Problems(HeadlessSession& session, int level, const ScreenShape& screen) {
         Engine& engine = session.GetEngine();
         engine.SetScreenSize(screen.width, screen.height);
+        engine.GetCanvas().SetSafeArea(screen.safeArea);
         session.RunFrames(1);
         const Canvas& canvas = engine.GetCanvas();
         const CanvasRect bounds = canvas.Bounds();
