@@ -69,16 +69,33 @@ TEST(Transform, ColliderBoxesAreExactAndTouchingCounts) {
     EXPECT_NEAR(turned.max.z - turned.min.z, 14.0f, 1e-5f);
 }
 
+// A 1280 x 720 screen with a scene loaded, and a camera at the chase camera's place turned
+// by `euler` degrees.
+class CameraOnScreen {
+public:
+    explicit CameraOnScreen(const Vec3& euler) : session(Options()) {
+        LoadBuiltScene(session, "Chase");
+        SceneObject& object = session.CurrentScene().CreateObject("Main Camera");
+        camera = &object.AddComponent<Camera>();
+        object.SetPosition({0, 50, -30});
+        object.SetLocalEulerAngles(euler);
+    }
+    Camera& Get() { return *camera; }
+
+private:
+    static HeadlessOptions Options() {
+        HeadlessOptions options;
+        options.screenWidth = 1280;
+        options.screenHeight = 720;
+        return options;
+    }
+    HeadlessSession session;
+    Camera* camera = nullptr;
+};
+
 TEST(Transform, CameraProjectsWorldPointsToPixels) {
-    HeadlessOptions options;
-    options.screenWidth = 1280;
-    options.screenHeight = 720;
-    HeadlessSession session(std::move(options));
-    LoadBuiltScene(session, "Chase");
-    SceneObject& object = session.CurrentScene().CreateObject("Main Camera");
-    auto& camera = object.AddComponent<Camera>();
-    object.SetPosition({0, 50, -30});
-    object.SetLocalEulerAngles({90, 0, 0});  // looking straight down, screen up = world +z
+    CameraOnScreen screen({90, 0, 0});  // looking straight down, screen up = world +z
+    Camera& camera = screen.Get();
 
     ExpectNear(camera.WorldToScreenPoint({0, 0, -30}), {640, 360, 50});
     const Vec3 ahead = camera.WorldToScreenPoint({0, 0, -20});
@@ -93,15 +110,8 @@ TEST(Transform, CameraProjectsWorldPointsToPixels) {
 }
 
 TEST(Transform, AnOffCentreCameraShiftsItsPictureAndDrawsWhereItProjects) {
-    HeadlessOptions options;
-    options.screenWidth = 1280;
-    options.screenHeight = 720;
-    HeadlessSession session(std::move(options));
-    LoadBuiltScene(session, "Chase");
-    SceneObject& object = session.CurrentScene().CreateObject("Main Camera");
-    auto& camera = object.AddComponent<Camera>();
-    object.SetPosition({0, 50, -30});
-    object.SetLocalEulerAngles({35, 0, 0});
+    CameraOnScreen screen({35, 0, 0});
+    Camera& camera = screen.Get();
     const Vec3 point{-40.0f, -5.0f, -10.0f};
     const Vec3 centred = camera.WorldToScreenPoint(point);
 
