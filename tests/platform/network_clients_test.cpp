@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/text_file.h"
 #include "test_scene.h"
+#include "tests/support/event_ids.h"
 #include "tests/support/local_http_server.h"
 
 namespace cornered {
@@ -174,8 +175,11 @@ TEST(AnalyticsClient, AnEventAfterATornLastLineStartsALineOfItsOwn) {
     }
     const auto text = ReadTextFile(folder / FileAnalyticsClient::FILE_NAME);
     ASSERT_TRUE(text.has_value());
-    EXPECT_EQ(*text, torn + "\n" + FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"SelectedLevel", "4"}}, 2) +
-                         "\n" + FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"SelectedLevel", "5"}}, 2) + "\n");
+    const auto line = [](const char* level) {
+        return FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"SelectedLevel", level}}, 2,
+                                              testing::PLACEHOLDER_EVENT_ID);
+    };
+    EXPECT_EQ(testing::WithPlaceholderEventIds(*text), torn + "\n" + line("4") + "\n" + line("5") + "\n");
     std::filesystem::remove_all(folder);
 }
 
@@ -204,13 +208,15 @@ TEST(AnalyticsClient, AHeldLogKeepsItsNewestWholeLinesWithinTheLimit) {
     ASSERT_LT(lines.size(), static_cast<size_t>(EVENTS));
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string index = std::to_string(EVENTS - static_cast<int>(lines.size()) + static_cast<int>(i));
-        EXPECT_EQ(lines[i], FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"Index", index}}, 3));
+        EXPECT_EQ(testing::WithPlaceholderEventIds(lines[i]),
+                  FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"Index", index}}, 3, testing::PLACEHOLDER_EVENT_ID));
     }
     std::filesystem::remove_all(folder);
 }
 
 TEST(AnalyticsClient, ACollectorThatIsDownIsLoggedOnce) {
     const auto folder = std::filesystem::temp_directory_path() / "cornered-analytics-down";
+    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     testing::LocalHttpServer collector;
     collector.Start();
@@ -220,10 +226,11 @@ TEST(AnalyticsClient, ACollectorThatIsDownIsLoggedOnce) {
     CountedCompletions completions;
     {
         FileAnalyticsClient client(
-            folder, [] { return int64_t{0}; }, CollectorAt(url, completions));
+            folder, [] { return int64_t{0}; }, CollectorAt(url, completions), std::nullopt, Random(1),
+            RetryPauses{std::chrono::milliseconds(1), std::chrono::milliseconds(1)});
         for (int i = 0; i < 3; ++i) client.LogEvent("ChaseLevelEvent", {});
         client.Flush();
-        ASSERT_TRUE(completions.WaitFor(3, std::chrono::seconds(5))) << "all three posts fail";
+        ASSERT_TRUE(completions.WaitFor(3, std::chrono::seconds(5))) << "the oldest fails, and fails again";
     }
     EXPECT_EQ(log.Lines().size(), 1u);
     std::filesystem::remove_all(folder);
