@@ -91,7 +91,9 @@ void BackgroundWorker::Run() {
         if (delayed.empty()) {
             wake.wait(lock, ready);
         } else {
-            wake.wait_until(lock, delayed.begin()->first, ready);
+            // A copy: the map's entry goes when the worker is destroyed during the wait.
+            const Due firstDue = delayed.begin()->first;
+            wake.wait_until(lock, firstDue, ready);
         }
         if (stopping) break;
         QueueDueJobs();

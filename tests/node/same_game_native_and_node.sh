@@ -35,7 +35,7 @@ run() {
 }
 
 # The wall clock is the one thing a seed does not fix.
-without_wall_clock() { sed -E 's/"time":[0-9]+/"time":_/; s/"utc":"[^"]*"/"utc":_/' "$1"; }
+X
 
 scripts="$source_dir/tests/scripts"
 run whole_game --seed 5 --connectivity-check never --script "$scripts/whole_game.txt"

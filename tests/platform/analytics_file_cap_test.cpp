@@ -18,7 +18,7 @@ const std::string TORN = R"({"event":"ChaseLevelEvent","time":1,"param)";
 // One event line of the capped client's clock, numbered by its one parameter.
 std::string EventLine(int number) {
     return FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"Number", std::to_string(number)}}, 7,
-                                          testing::PLACEHOLDER_EVENT_ID) +
+                                          std::string(testing::PLACEHOLDER_EVENT_ID)) +
            "\n";
 }
 

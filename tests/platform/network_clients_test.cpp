@@ -177,7 +177,7 @@ TEST(AnalyticsClient, AnEventAfterATornLastLineStartsALineOfItsOwn) {
     ASSERT_TRUE(text.has_value());
     const auto line = [](const char* level) {
         return FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"SelectedLevel", level}}, 2,
-                                              testing::PLACEHOLDER_EVENT_ID);
+                                              std::string(testing::PLACEHOLDER_EVENT_ID));
     };
     EXPECT_EQ(testing::WithPlaceholderEventIds(*text), torn + "\n" + line("4") + "\n" + line("5") + "\n");
     std::filesystem::remove_all(folder);
@@ -209,7 +209,7 @@ TEST(AnalyticsClient, AHeldLogKeepsItsNewestWholeLinesWithinTheLimit) {
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string index = std::to_string(EVENTS - static_cast<int>(lines.size()) + static_cast<int>(i));
         EXPECT_EQ(testing::WithPlaceholderEventIds(lines[i]),
-                  FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"Index", index}}, 3, testing::PLACEHOLDER_EVENT_ID));
+                  FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"Index", index}}, 3, std::string(testing::PLACEHOLDER_EVENT_ID)));
     }
     std::filesystem::remove_all(folder);
 }

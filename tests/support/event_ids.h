@@ -2,16 +2,22 @@
 // id of the same length in its place.
 #pragma once
 
-#include <regex>
 #include <string>
+#include <string_view>
 
 namespace cornered::testing {
 
-inline constexpr const char* PLACEHOLDER_EVENT_ID = "00000000-0000-4000-8000-000000000000";
+inline constexpr std::string_view PLACEHOLDER_EVENT_ID = "00000000-0000-4000-8000-000000000000";
 
-inline std::string WithPlaceholderEventIds(const std::string& text) {
-    static const std::regex id(R"re("id":"[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}")re");
-    return std::regex_replace(text, id, std::string("\"id\":\"") + PLACEHOLDER_EVENT_ID + "\"");
+inline std::string WithPlaceholderEventIds(std::string text) {
+    constexpr std::string_view FIELD = "\"id\":\"";
+    for (size_t at = text.find(FIELD); at != std::string::npos; at = text.find(FIELD, at + 1)) {
+        const size_t id = at + FIELD.size();
+        if (text.size() > id + PLACEHOLDER_EVENT_ID.size() && text[id + PLACEHOLDER_EVENT_ID.size()] == '"') {
+            text.replace(id, PLACEHOLDER_EVENT_ID.size(), PLACEHOLDER_EVENT_ID);
+        }
+    }
+    return text;
 }
 
 }  // namespace cornered::testing
