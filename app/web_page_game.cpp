@@ -238,13 +238,17 @@ std::string WebPageGame::WidgetCenterJson(const std::string& name) {
     SceneObject* object = scene != nullptr ? scene->Find(name) : nullptr;
     if (object == nullptr || object->GetComponent<RectTransform>() == nullptr) return "null";
     const Canvas& canvas = engine.GetCanvas();
-    const Vec2 pixel = canvas.CanvasToScreen(canvas.RectOf(*object).Center());
+    const CanvasRect rect = canvas.RectOf(*object);
+    const Vec2 pixel = canvas.CanvasToScreen(rect.Center());
+    const Vec2 size = canvas.CanvasToScreen({rect.width, rect.height});
     const WebCanvas& page = presenter->Canvas();
-    const double width = engine.ScreenWidth();
-    const double height = engine.ScreenHeight();
+    const double cssPerPixelX = page.CssWidth() / static_cast<double>(engine.ScreenWidth());
+    const double cssPerPixelY = page.CssHeight() / static_cast<double>(engine.ScreenHeight());
     nlohmann::json center;
-    center["x"] = pixel.x * page.CssWidth() / width;
-    center["y"] = (height - pixel.y) * page.CssHeight() / height;
+    center["x"] = pixel.x * cssPerPixelX;
+    center["y"] = (engine.ScreenHeight() - pixel.y) * cssPerPixelY;
+    center["width"] = size.x * cssPerPixelX;
+    center["height"] = size.y * cssPerPixelY;
     return center.dump();
 }
 

@@ -46,7 +46,8 @@ public:
     void SetPageHidden(bool hidden);
     // {"scene":NAME|null,"status":N|null,"frame":N}: the match's status where there is one.
     std::string StateJson();
-    // {"x":..,"y":..} in CSS pixels of the canvas, or null when no such widget is shown.
+    // {"x":..,"y":..,"width":..,"height":..}: the widget's centre and size in CSS pixels of
+    // the canvas, or null when no such widget is shown.
     std::string WidgetCenterJson(const std::string& name);
     void SetAutopilot(bool on);
     // Starts the script on a session from the scene shown now, on the headless runner's

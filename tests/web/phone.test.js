@@ -18,6 +18,7 @@ const {
   newPhone,
   openPage,
   saveShot,
+  storedFiles,
   tapWidget,
   waitFor,
   waitForScene,
@@ -52,6 +53,13 @@ async function startGame(query = '', contextOptions = {}) {
   const page = await openPage(context, `${server.url}${query}`);
   await waitFor(page, 'the first frame', () => page.locator('#loading').isHidden());
   return { context, page };
+}
+
+// A fresh phone whose player has agreed to the consent dialog the page shows first.
+async function startAgreedGame(query = '', contextOptions = {}) {
+  const game = await startGame(query, contextOptions);
+  await tapWidget(game.page, 'UserConsentOkButton');
+  return game;
 }
 
 // The chase has passed its countdown and the clock runs.
@@ -143,7 +151,7 @@ test('a new player agrees, finishes the tutorial by touch, wins level 1 with the
 });
 
 test('two thumbs: one holds right while the other taps speed-up, and both take effect', async () => {
-  const { context, page } = await startGame(LEVEL_2);
+  const { context, page } = await startAgreedGame(LEVEL_2);
   await waitForPlay(page);
   const fingers = await Fingers.on(page);
   const speedUp = await waitForWidget(page, 'SpeedUpButton');
@@ -174,26 +182,8 @@ test('two thumbs: one holds right while the other taps speed-up, and both take e
   await context.close();
 });
 
-// The paths the page has stored in IndexedDB (the data and cache folders).
-function storedFiles(page) {
-  return page.evaluate(
-    () =>
-      new Promise((resolve) => {
-        const opened = indexedDB.open('/idb');
-        opened.onerror = () => resolve([]);
-        opened.onsuccess = () => {
-          const database = opened.result;
-          if (!database.objectStoreNames.contains('FILE_DATA')) return resolve([]);
-          const keys = database.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-          keys.onsuccess = () => resolve(keys.result.map(String));
-          keys.onerror = () => resolve([]);
-        };
-      }),
-  );
-}
-
 test('the maps and sounds the phone builds are kept: the next visit builds nothing', async () => {
-  const { context, page } = await startGame(LEVEL_2);
+  const { context, page } = await startAgreedGame(LEVEL_2);
   await waitForPlay(page);
   assert.ok(page.consoleLines.some((line) => line.startsWith('Computed the distance and path maps')));
   const kept = [
@@ -215,7 +205,7 @@ test('the maps and sounds the phone builds are kept: the next visit builds nothi
 });
 
 test('the back gesture is the back key and never leaves the page', async () => {
-  const { context, page } = await startGame(LEVEL_2);
+  const { context, page } = await startAgreedGame(LEVEL_2);
   await waitForPlay(page);
   const address = page.url();
   for (let time = 0; time < 2; ++time) {
@@ -230,7 +220,7 @@ test('the back gesture is the back key and never leaves the page', async () => {
 });
 
 test('a hidden page pauses the match, and it stays paused until the player answers', async () => {
-  const { context, page } = await startGame(LEVEL_2);
+  const { context, page } = await startAgreedGame(LEVEL_2);
   await waitForPlay(page);
   const setHidden = (hidden) =>
     page.evaluate((h) => {
@@ -312,7 +302,7 @@ test('addresses the game opens: web pages in a new tab, the store only on Androi
 });
 
 test('once visited, the game plays offline, and the gate holds a level until the network returns', async () => {
-  const { context, page } = await startGame();
+  const { context, page } = await startAgreedGame();
   // Installed means this version's files are all in its cache.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await waitFor(page, 'the service worker to take the page', () =>

@@ -130,6 +130,24 @@ async function tapWidget(page, name) {
   await page.touchscreen.tap(at.x, at.y);
 }
 
+// The paths the page has stored in IndexedDB (the data and cache folders).
+function storedFiles(page) {
+  return page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const opened = indexedDB.open('/idb');
+        opened.onerror = () => resolve([]);
+        opened.onsuccess = () => {
+          const database = opened.result;
+          if (!database.objectStoreNames.contains('FILE_DATA')) return resolve([]);
+          const keys = database.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
+          keys.onsuccess = () => resolve(keys.result.map(String));
+          keys.onerror = () => resolve([]);
+        };
+      }),
+  );
+}
+
 async function saveShot(page, name) {
   fs.mkdirSync(ARTEFACTS, { recursive: true });
   await page.screenshot({ path: path.join(ARTEFACTS, `${name}.png`) });
@@ -152,4 +170,5 @@ module.exports = {
   Fingers,
   tapWidget,
   saveShot,
+  storedFiles,
 };
