@@ -74,7 +74,8 @@ int RunHeadless(const RunnerOptions& options, const RunnerWindow* window) {
     SettingsStore& settings = session.GetEngine().Settings();
 
     if (options.connectivityCheck) {
-        settings.SetStringForThisRun(MatchConfig::CONNECTIVITY_CHECK_KEY, ConnectivityCheckText(*options.connectivityCheck));
+        settings.SetStringForThisRun(MatchConfig::CONNECTIVITY_CHECK_KEY,
+                                     ConnectivityCheckText(*options.connectivityCheck));
     }
     GameDriver driver(session, options.seed);
     if (window != nullptr) driver.SetShotTaker(window->takeShot);

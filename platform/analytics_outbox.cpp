@@ -136,11 +136,11 @@ void AnalyticsOutbox::PostOldest() {
     // A copy: the answer may come at once, inside PostJson (a browser that is offline), and
     // take the entry off.
     const Entry oldest = entries.front();
-    collector.http->PostJson(
-        collector.url, oldest.json, POST_TIMEOUT_SECONDS, [this, id = oldest.id](const HttpResult& result) {
-            std::lock_guard<std::mutex> lock(answersMutex);
-            if (!closing) worker.Enqueue([this, id, result] { Answered(id, result); });
-        });
+    collector.http->PostJson(collector.url, oldest.json, POST_TIMEOUT_SECONDS,
+                             [this, id = oldest.id](const HttpResult& result) {
+                                 std::lock_guard<std::mutex> lock(answersMutex);
+                                 if (!closing) worker.Enqueue([this, id, result] { Answered(id, result); });
+                             });
 }
 
 void AnalyticsOutbox::Answered(const std::string& id, const HttpResult& result) {

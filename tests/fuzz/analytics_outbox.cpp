@@ -2,6 +2,8 @@
 // folder of this process's own, emptied after every run. A small cap makes the cut of an
 // oversized file run too; the collector takes two events, then is offline, and one more
 // event is added, as a game that starts, plays a match and goes offline would.
+#include "platform/analytics_outbox.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/analytics_outbox.h"
 #include "platform/file_analytics_client.h"
 #include "platform/headless/headless_services.h"
 #include "tests/support/temp_folder.h"

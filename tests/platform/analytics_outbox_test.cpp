@@ -1,5 +1,7 @@
 // The analytics outbox against a real collector on 127.0.0.1, posted to with the real HTTP
 // client: down, then up, across a restart of the game.
+#include "platform/analytics_outbox.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/analytics_outbox.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/file_analytics_client.h"
 #include "platform/log.h"

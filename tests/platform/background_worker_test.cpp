@@ -1,5 +1,7 @@
 // The worker's delayed jobs: they run after their pause, behind what was queued by then, and
 // a worker destroyed while one still waits drops it.
+#include "platform/background_worker.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,8 +10,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "platform/background_worker.h"
 
 namespace cornered {
 namespace {

@@ -209,7 +209,8 @@ TEST(AnalyticsClient, AHeldLogKeepsItsNewestWholeLinesWithinTheLimit) {
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string index = std::to_string(EVENTS - static_cast<int>(lines.size()) + static_cast<int>(i));
         EXPECT_EQ(testing::WithPlaceholderEventIds(lines[i]),
-                  FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"Index", index}}, 3, std::string(testing::PLACEHOLDER_EVENT_ID)));
+                  FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"Index", index}}, 3,
+                                                 std::string(testing::PLACEHOLDER_EVENT_ID)));
     }
     std::filesystem::remove_all(folder);
 }
