@@ -161,6 +161,8 @@ async function levelFrames(browser, server, deviceScaleFactor) {
       });
   }, FRAMES_MEASURED);
   const page = await openPage(context, `${server.url}?level=15&seed=1&autopilot=1&connectivity-check=never`);
+  // A new player agrees first; the level and the autopilot follow.
+  await tapWidget(page, 'UserConsentOkButton');
   await waitForWidget(page, 'ChaseTimeObj', 60_000);
   await page.evaluate(() => (window.frameWork.measuring = true));
   const result = await waitFor(
