@@ -31,6 +31,14 @@ AnalyticsCollector CollectorAt(const std::string& url) {
     return {url, std::make_unique<CurlHttpClient>([](const std::function<void()>& task) { task(); })};
 }
 
+// The collector's address while it is down: started once for a port of its own, then stopped.
+std::string AddressWhileDown(testing::LocalHttpServer& collector) {
+    collector.Start();
+    const std::string url = collector.Url("/events");
+    collector.Stop();
+    return url;
+}
+
 bool WaitUntil(const std::function<bool()>& done) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!done()) {
@@ -74,9 +82,7 @@ std::string OutboxText(const testing::TempFolder& data) {
 TEST(AnalyticsOutbox, EveryEventReachesACollectorThatWasDownOnceByIdAndInOrderAcrossARestart) {
     testing::TempFolder data("outbox");
     testing::LocalHttpServer collector;
-    collector.Start();
-    const std::string url = collector.Url("/events");
-    collector.Stop();
+    const std::string url = AddressWhileDown(collector);
     const ScopedLogCapture quiet;
     const auto clock = [] { return int64_t{1767225600}; };
     {
@@ -127,9 +133,7 @@ TEST(AnalyticsOutbox, AnEventTheCollectorRefusesIsSentAgainUntilItIsTaken) {
 TEST(AnalyticsOutbox, AnOutboxOverItsCapKeepsItsNewestEvents) {
     testing::TempFolder data("outbox-cap");
     testing::LocalHttpServer collector;
-    collector.Start();
-    const std::string url = collector.Url("/events");
-    collector.Stop();
+    const std::string url = AddressWhileDown(collector);
     const ScopedLogCapture quiet;
     const auto line = [](int number) {
         return FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"Number", std::to_string(number)}}, 1,

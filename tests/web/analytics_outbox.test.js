@@ -5,12 +5,11 @@
 
 const assert = require('node:assert/strict');
 const http = require('node:http');
-const path = require('node:path');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 
 const {
   LOAD_TIMEOUT_MS,
-  launchBrowser,
+  builtPageInBrowser,
   newPhone,
   openPage,
   tapWidget,
@@ -18,23 +17,10 @@ const {
   waitForScene,
   waitForWidget,
 } = require('./support/phone');
-const { serveFolder } = require('./support/static_server');
 
-const BUILT_PAGE = path.resolve(__dirname, '../../build/web');
 const LEVEL_2 = '?level=2&connectivity-check=never';
 
-let browser;
-let server;
-
-before(async () => {
-  server = await serveFolder(BUILT_PAGE);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = builtPageInBrowser();
 
 // A collector on another origin, as a real one is: it answers CORS and keeps every event
 // posted to it, repeats included.
@@ -119,7 +105,7 @@ async function abandonLevel2(page) {
 
 test('reports made while the collector is down reach it once it is up, after the page is opened again', async () => {
   const collector = await Collector.onFreePort();
-  const context = await newPhone(browser);
+  const context = await newPhone(shared.browser);
   // A player who agreed on an earlier visit, on a build whose collector is set.
   await context.addInitScript((url) => {
     const key = 'cornered-file:/idb/data/settings.json';
@@ -132,7 +118,7 @@ test('reports made while the collector is down reach it once it is up, after the
     localStorage.setItem(key, JSON.stringify(settings));
   }, collector.url);
   try {
-    const page = await openPage(context, `${server.url}${LEVEL_2}`);
+    const page = await openPage(context, `${shared.server.url}${LEVEL_2}`);
     await abandonLevel2(page);
     await tapWidget(page, 'PlayButton');
     await abandonLevel2(page);
@@ -143,7 +129,7 @@ test('reports made while the collector is down reach it once it is up, after the
     assert.equal(made.length, 2);
 
     // The game starts again, on the menu this time.
-    await page.goto(server.url);
+    await page.goto(shared.server.url);
     await waitForScene(page, 'MainMenuScene');
     await collector.start();
     await waitFor(page, 'the collector to take both', async () => collector.idsTaken().length >= 2, LOAD_TIMEOUT_MS);

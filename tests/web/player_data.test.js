@@ -4,13 +4,12 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const path = require('node:path');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 
 const {
   LOAD_TIMEOUT_MS,
   gameState,
-  launchBrowser,
+  builtPageInBrowser,
   newPhone,
   openPage,
   storedFiles,
@@ -20,22 +19,9 @@ const {
   waitForWidget,
   widgetCenter,
 } = require('./support/phone');
-const { serveFolder } = require('./support/static_server');
 
-const BUILT_PAGE = path.resolve(__dirname, '../../build/web');
 
-let browser;
-let server;
-
-before(async () => {
-  server = await serveFolder(BUILT_PAGE);
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = builtPageInBrowser();
 
 async function framesLater(page, count) {
   const { frame } = await gameState(page);
@@ -71,8 +57,8 @@ async function tapThenReloadAtOnce(page, tap) {
 }
 
 test('an address cannot pass the consent dialog, and what it sets for the visit is not kept', async () => {
-  const context = await newPhone(browser);
-  const page = await openPage(context, `${server.url}?level=3&connectivity-check=never`);
+  const context = await newPhone(shared.browser);
+  const page = await openPage(context, `${shared.server.url}?level=3&connectivity-check=never`);
   await waitForScene(page, 'MainMenuScene');
   await waitForWidget(page, 'UserConsentOkButton');
   await framesLater(page, 30);
@@ -84,7 +70,7 @@ test('an address cannot pass the consent dialog, and what it sets for the visit 
   await waitForScene(page, 'ChaseScene_Level3', LOAD_TIMEOUT_MS);
   await waitForWidget(page, 'ChaseTimeObj', LOAD_TIMEOUT_MS);
 
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await waitForScene(page, 'MainMenuScene');
   await framesLater(page, 2);
   assert.equal(await widgetCenter(page, 'UserConsentOkButton'), null, 'consent is kept');
@@ -97,8 +83,8 @@ test('an address cannot pass the consent dialog, and what it sets for the visit 
 });
 
 test('consent and a control layout survive a reload started as soon as the screen shows them', async () => {
-  const context = await newPhone(browser);
-  const page = await openPage(context, `${server.url}?connectivity-check=never`);
+  const context = await newPhone(shared.browser);
+  const page = await openPage(context, `${shared.server.url}?connectivity-check=never`);
   await waitForScene(page, 'MainMenuScene');
   const ok = await waitForWidget(page, 'UserConsentOkButton');
   await tapThenReloadAtOnce(page, () => page.touchscreen.tap(ok.x, ok.y));
@@ -114,7 +100,7 @@ test('consent and a control layout survive a reload started as soon as the scree
   // The open list hangs below the box, one box high per option: "Right side" is the second.
   await tapThenReloadAtOnce(page, () => page.touchscreen.tap(controls.x, controls.y + 2 * controls.height));
 
-  await page.goto(`${server.url}?level=2&connectivity-check=never`);
+  await page.goto(`${shared.server.url}?level=2&connectivity-check=never`);
   await waitForWidget(page, 'ChaseTimeObj', LOAD_TIMEOUT_MS);
   assert.ok(await widgetCenter(page, 'Controls'), 'the one-sided block of the right-side layout');
   assert.equal(await widgetCenter(page, 'SplitControlsLeft'), null);

@@ -148,6 +148,23 @@ function storedFiles(page) {
   );
 }
 
+// For the tests of one file: build/web served on 127.0.0.1 and a browser, both started
+// before the first test and closed after the last; their fields are set once started.
+function builtPageInBrowser() {
+  const { after, before } = require('node:test');
+  const { serveFolder } = require('./static_server');
+  const shared = { server: null, browser: null };
+  before(async () => {
+    shared.server = await serveFolder(path.resolve(__dirname, '../../../build/web'));
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+  });
+  return shared;
+}
+
 async function saveShot(page, name) {
   fs.mkdirSync(ARTEFACTS, { recursive: true });
   await page.screenshot({ path: path.join(ARTEFACTS, `${name}.png`) });
@@ -158,6 +175,7 @@ module.exports = {
   LOAD_TIMEOUT_MS,
   MATCH_TIMEOUT_MS,
   launchBrowser,
+  builtPageInBrowser,
   newPhone,
   openPage,
   callGame,
