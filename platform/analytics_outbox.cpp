@@ -145,8 +145,12 @@ void AnalyticsOutbox::PostOldest() {
 
 void AnalyticsOutbox::Answered(const std::string& id, const HttpResult& result) {
     posting = false;
-    if (result.isError) {
-        if (!collectorFailureLogged) {
+    // A success without a status is a post the browser took over as the page was hidden (a
+    // beacon): it may never arrive, so it stays, and a copy that did arrive is dropped by
+    // its id.
+    const bool taken = !result.isError && result.status != 0;
+    if (!taken) {
+        if (result.isError && !collectorFailureLogged) {
             collectorFailureLogged = true;
             Log("Analytics collector " + collector.url + " did not take an event (" + result.errorText +
                 "); it is kept and sent again later, and later failures are not logged");

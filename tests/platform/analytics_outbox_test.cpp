@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,7 @@
 
 #include "platform/curl/curl_http_client.h"
 #include "platform/file_analytics_client.h"
+#include "platform/headless/headless_services.h"
 #include "platform/log.h"
 #include "platform/text_file.h"
 #include "tests/support/local_http_server.h"
@@ -27,8 +29,12 @@ namespace {
 // Short pauses: a test waits for what the collector saw, not for the pauses.
 constexpr RetryPauses QUICK_RETRIES{std::chrono::milliseconds(5), std::chrono::milliseconds(40)};
 
-AnalyticsCollector CollectorAt(const std::string& url) {
-    return {url, std::make_unique<CurlHttpClient>([](const std::function<void()>& task) { task(); })};
+// Posted to with the real client; `answered` counts the answers it had.
+AnalyticsCollector CollectorAt(const std::string& url, std::atomic<int>* answered = nullptr) {
+    return {url, std::make_unique<CurlHttpClient>([answered](const std::function<void()>& task) {
+                task();
+                if (answered != nullptr) ++*answered;
+            })};
 }
 
 // The collector's address while it is down: started once for a port of its own, then stopped.
@@ -99,9 +105,12 @@ TEST(AnalyticsOutbox, EveryEventReachesACollectorThatWasDownOnceByIdAndInOrderAc
     }
     {
         // The next run starts with the collector still down, then it comes up.
-        FileAnalyticsClient client(data.Path(), clock, CollectorAt(url), std::nullopt, Random(2), QUICK_RETRIES);
+        std::atomic<int> answered{0};
+        FileAnalyticsClient client(data.Path(), clock, CollectorAt(url, &answered), std::nullopt, Random(2),
+                                   QUICK_RETRIES);
         for (int level = 4; level <= 5; ++level) client.LogEvent("ChaseLevelEvent", {{"Level", std::to_string(level)}});
         client.Flush();
+        ASSERT_TRUE(WaitUntil([&] { return answered >= 2; })) << "a post failed, and failed again";
         collector.Start();
         const std::vector<std::string> logged = IdsIn(data.Path() / FileAnalyticsClient::FILE_NAME);
         ASSERT_EQ(logged.size(), 5u);
@@ -128,6 +137,21 @@ TEST(AnalyticsOutbox, AnEventTheCollectorRefusesIsSentAgainUntilItIsTaken) {
     ASSERT_TRUE(WaitUntil([&] { return OutboxText(data).empty(); }));
     EXPECT_EQ(IdsTaken(collector), IdsIn(data.Path() / FileAnalyticsClient::FILE_NAME));
     EXPECT_EQ(log.Lines().size(), 1u) << "the first failure only";
+}
+
+TEST(AnalyticsOutbox, APostHandedToTheBrowsersBeaconQueueIsSentAgainLater) {
+    testing::TempFolder data("outbox-beacon");
+    std::atomic<int> answers{0};
+    auto http = std::make_unique<ScriptedHttpClient>([&answers](const std::function<void()>& task) {
+        task();
+        ++answers;
+    });
+    // Beaconed as the page was hidden (a success with no status), then taken.
+    http->results = {HttpResult{false, 0, ""}, HttpResult{false, 200, ""}};
+    AnalyticsOutbox outbox(data.Path(), {"http://127.0.0.1/events", std::move(http)}, AnalyticsOutbox::CAP_BYTES,
+                           QUICK_RETRIES);
+    outbox.Add("beaconed", FileAnalyticsClient::EventJson("ChaseLevelEvent", {}, 1, "beaconed"));
+    ASSERT_TRUE(WaitUntil([&] { return answers >= 2 && OutboxText(data).empty(); })) << OutboxText(data);
 }
 
 TEST(AnalyticsOutbox, AnOutboxOverItsCapKeepsItsNewestEvents) {
