@@ -17,6 +17,7 @@
 #include "test_scene.h"
 #include "tests/support/event_ids.h"
 #include "tests/support/local_http_server.h"
+#include "tests/support/temp_folder.h"
 
 namespace cornered {
 namespace {
@@ -124,9 +125,8 @@ TEST_F(HttpClientTest, TheTimeOutIsEnforcedAndFramesGoOnMeanwhile) {
 }
 
 TEST(AnalyticsClient, AppendsOneOrderedJsonLinePerEventAndPostsToTheCollector) {
-    const auto folder = std::filesystem::temp_directory_path() / "cornered-analytics-test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const testing::TempFolder data("analytics-test");
+    const std::filesystem::path& folder = data.Path();
     testing::LocalHttpServer collector;
     collector.Start();
     CountedCompletions completions;
@@ -158,13 +158,11 @@ TEST(AnalyticsClient, AppendsOneOrderedJsonLinePerEventAndPostsToTheCollector) {
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_NE(posted[0].find("POST /events"), std::string::npos);
     EXPECT_NE(posted[0].find("\"SelectedLevel\""), std::string::npos);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(AnalyticsClient, AnEventAfterATornLastLineStartsALineOfItsOwn) {
-    const auto folder = std::filesystem::temp_directory_path() / "cornered-analytics-torn";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const testing::TempFolder data("analytics-torn");
+    const std::filesystem::path& folder = data.Path();
     const std::string torn = R"({"event":"ChaseLevelEvent","time":1,"param)";
     ASSERT_TRUE(WriteTextFileAtomically(folder / FileAnalyticsClient::FILE_NAME, torn));
     {
@@ -180,13 +178,11 @@ TEST(AnalyticsClient, AnEventAfterATornLastLineStartsALineOfItsOwn) {
                                               std::string(testing::PLACEHOLDER_EVENT_ID));
     };
     EXPECT_EQ(testing::WithPlaceholderEventIds(*text), torn + "\n" + line("4") + "\n" + line("5") + "\n");
-    std::filesystem::remove_all(folder);
 }
 
 TEST(AnalyticsClient, AHeldLogKeepsItsNewestWholeLinesWithinTheLimit) {
-    const auto folder = std::filesystem::temp_directory_path() / "cornered-analytics-held";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const testing::TempFolder data("analytics-held");
+    const std::filesystem::path& folder = data.Path();
     constexpr uintmax_t LIMIT = 1000;
     constexpr int EVENTS = 40;
     {
@@ -212,13 +208,11 @@ TEST(AnalyticsClient, AHeldLogKeepsItsNewestWholeLinesWithinTheLimit) {
                   FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"Index", index}}, 3,
                                                  std::string(testing::PLACEHOLDER_EVENT_ID)));
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST(AnalyticsClient, ACollectorThatIsDownIsLoggedOnce) {
-    const auto folder = std::filesystem::temp_directory_path() / "cornered-analytics-down";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const testing::TempFolder data("analytics-down");
+    const std::filesystem::path& folder = data.Path();
     testing::LocalHttpServer collector;
     collector.Start();
     const std::string url = collector.Url("/events");
@@ -234,7 +228,6 @@ TEST(AnalyticsClient, ACollectorThatIsDownIsLoggedOnce) {
         ASSERT_TRUE(completions.WaitFor(3, std::chrono::seconds(5))) << "the oldest fails, and fails again";
     }
     EXPECT_EQ(log.Lines().size(), 1u);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
