@@ -48,6 +48,7 @@ Button* DirectionButton(Scene& scene, const char* name, SceneObject& group, cons
 
 void BuildDirectionControls(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
     SceneObject& block = CreateWidgetGroup(scene, Names::CONTROLS, &canvas, {BLOCK_POSITION, GROUP_SIZE});
+    block.AddComponent<ButtonPad>();
     widgets.controls = &block;
     widgets.blockButtons = {
         DirectionButton(scene, Names::LEFT_BUTTON, block, BLOCK_LEFT, LEFT_IMAGE),
@@ -60,6 +61,8 @@ void BuildDirectionControls(Scene& scene, SceneObject& canvas, ChaseWidgets& wid
         CreateWidgetGroup(scene, Names::SPLIT_CONTROLS_LEFT, &canvas, {SPLIT_LEFT_POSITION, GROUP_SIZE});
     SceneObject& right =
         CreateWidgetGroup(scene, Names::SPLIT_CONTROLS_RIGHT, &canvas, {SPLIT_RIGHT_POSITION, GROUP_SIZE});
+    left.AddComponent<ButtonPad>();
+    right.AddComponent<ButtonPad>();
     widgets.splitControlsLeft = &left;
     widgets.splitControlsRight = &right;
     widgets.splitButtons = {

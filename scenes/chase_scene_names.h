@@ -89,6 +89,9 @@ public:
     static constexpr const char* BACK_BUTTON_DIALOG = "BackButtonDialog";
     static constexpr const char* YES_BUTTON = "YesButton";
     static constexpr const char* NO_BUTTON = "NoButton";
+    // Shown when the page or the app left a match in play: one tap anywhere plays on.
+    static constexpr const char* PAUSE_OVERLAY = "PauseOverlay";
+    static constexpr const char* RESUME_BUTTON = "ResumeButton";
 };
 
 }  // namespace cornered

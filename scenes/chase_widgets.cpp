@@ -179,6 +179,17 @@ void BuildBackDialog(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
     widgets.backButtonDialog = Hidden(dialog);
 }
 
+// Over everything, the whole screen one button: coming back to the game, the first tap plays on.
+void BuildPauseOverlay(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
+    Panel& dim = CreatePanel(scene, Names::PAUSE_OVERLAY, &canvas, {{0.0f, 0.0f}, FULL_SCREEN}, DIM);
+    SceneObject& overlay = dim.Owner();
+    CreateLabel(scene, "PauseTitle", &overlay, {{0.0f, 60.0f}, {1200.0f, 200.0f}}, "Paused", {LabelStyle::TITLE});
+    CreateLabel(scene, "PauseBody", &overlay, {{0.0f, -90.0f}, {1200.0f, 70.0f}}, "Tap anywhere to play on",
+                {LabelStyle::NORMAL, HINT_TEXT});
+    widgets.resumeButton = &CreateButton(scene, Names::RESUME_BUTTON, &overlay, {{0.0f, 0.0f}, FULL_SCREEN}, "");
+    widgets.pauseOverlay = Hidden(overlay);
+}
+
 }  // namespace
 
 ViewportRect ChaseWidgetLayout::FirstPersonViewport() {
@@ -203,6 +214,7 @@ ChaseWidgets BuildChaseWidgets(Scene& scene, const ChaseWidgetOptions& options) 
     BuildOptionsPanel(scene, canvas, widgets);
     BuildNoInternetDialog(scene, canvas, widgets);
     BuildBackDialog(scene, canvas, widgets);
+    BuildPauseOverlay(scene, canvas, widgets);
 
     widgets.uiObjectsToDisable = {widgets.controls,
                                   widgets.splitControlsLeft,

@@ -2,8 +2,8 @@
 // three control layouts, the tutorial's label, highlight and skip button, the loading bar,
 // the countdown, the chase time, the aids (speed buttons, view-angle slider, first-person
 // button, options panel), the hints of the first levels, the end-of-match texts and
-// buttons, and the two dialogs. Most widgets are anchored at the canvas centre; the ones
-// along the top and bottom edges are anchored there.
+// buttons, the two dialogs and the pause overlay. Most widgets are anchored at the canvas
+// centre; the ones along the top and bottom edges are anchored there.
 //
 // The control blocks sit where the match controller and the tutorial expect them: the
 // one-sided block at (+-750, 150), the split halves at (-750, 150) and (750, 150), each
@@ -84,6 +84,8 @@ struct ChaseWidgets {
     SceneObject* backButtonDialog = nullptr;
     Button* yesButton = nullptr;
     Button* noButton = nullptr;
+    SceneObject* pauseOverlay = nullptr;
+    Button* resumeButton = nullptr;
 
     // What the won sequence hides while the camera circles the board.
     std::vector<SceneObject*> uiObjectsToDisable;

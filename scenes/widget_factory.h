@@ -53,6 +53,10 @@ Panel& CreatePanel(Scene& scene, std::string name, SceneObject* parent, const Wi
 Slider& CreateSlider(Scene& scene, std::string name, SceneObject* parent, const WidgetRect& rect, float minValue,
                      float maxValue, float value);
 
+// The on-screen back key of a screen, top left: where there is no back gesture (an app
+// installed to an iPhone's home screen) it is the way back.
+Button& CreateBackButton(Scene& scene, std::string name, SceneObject& canvas);
+
 Toggle& CreateToggle(Scene& scene, std::string name, SceneObject* parent, const WidgetRect& rect, std::string label,
                      bool isOn);
 

@@ -143,10 +143,15 @@ TEST(Drawing, AWidgetIsDrawnInsideItsRectangle) {
     ExpectWithin(Difference(with, without), window.PixelRectOf("ArrowButton"), 2);
 }
 
-TEST(Drawing, APressedButtonLooksDarkerAndADisabledOneFaded) {
+TEST(Drawing, AHeldButtonGlowsInItsFullColoursAndADisabledOneFades) {
     TestWindow window;
     window.Show(BuildBoard);
-    const Region face = Inside(window.PixelRectOf("ArrowButton"), 12);
+    const CanvasRect rect = window.PixelRectOf("ArrowButton");
+    const Region face = Inside(rect, 12);
+    // A strip just left of the button, halfway up.
+    const int rimWidth = static_cast<int>(rect.width * 0.05f);
+    const Region rim{static_cast<int>(rect.x) - rimWidth - 1, static_cast<int>(rect.y + rect.height * 0.4f), rimWidth,
+                     static_cast<int>(rect.height * 0.2f)};
     const FramePixels normal = window.Capture("button-normal");
     Button& button = *window.Session().CurrentScene().Find("ArrowButton")->GetComponent<Button>();
     button.Press();
@@ -154,11 +159,29 @@ TEST(Drawing, APressedButtonLooksDarkerAndADisabledOneFaded) {
     button.Release(false);
     button.interactable = false;
     const FramePixels disabled = window.Capture("button-disabled");
-    EXPECT_LT(MeanLuminance(pressed, face), MeanLuminance(normal, face) * 0.9);
-    // The white arrow: bright on the normal button, greyed out on the disabled one.
+    EXPECT_GT(MeanLuminance(pressed, rim), MeanLuminance(normal, rim) + 40) << "a held button glows round its edge";
+    // The white arrow: bright on the normal and the held button, greyed out on the disabled one.
     EXPECT_GT(ShareAbove(normal, face, 200), 0.05);
+    EXPECT_GT(ShareAbove(pressed, face, 200), 0.04) << "held is not greyed";
     EXPECT_EQ(ShareAbove(disabled, face, 200), 0.0);
     EXPECT_GT(ShareAbove(disabled, face, 90), 0.05) << "still there, only faded";
+}
+
+// A button drawn as nothing (the level selection's touch area, the pause overlay's
+// whole-screen button) stays unseen while a finger holds it.
+TEST(Drawing, AHeldButtonDrawnAsNothingStaysUnseen) {
+    TestWindow window;
+    window.Show([](Scene& scene) {
+        BuildBoard(scene);
+        SceneObject& area = scene.CreateObject("TouchArea", scene.FindIncludingInactive("Canvas"));
+        area.AddComponent<RectTransform>().size = {800.0f, 600.0f};
+        area.AddComponent<Button>();
+    });
+    const FramePixels before = window.Capture("touch-area");
+    window.Session().CurrentScene().Find("TouchArea")->GetComponent<Button>()->Press();
+    const FramePixels held = window.Capture("touch-area-held");
+    const Region changed = Difference(before, held);
+    EXPECT_EQ(changed.width * changed.height, 0);
 }
 
 TEST(Drawing, ADialogDimsEverythingBehindIt) {

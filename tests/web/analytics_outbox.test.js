@@ -11,6 +11,7 @@ const {
   LOAD_TIMEOUT_MS,
   builtPageInBrowser,
   newPhone,
+  agreedEarlier,
   openPage,
   tapWidget,
   waitFor,
@@ -107,16 +108,7 @@ test('reports made while the collector is down reach it once it is up, after the
   const collector = await Collector.onFreePort();
   const context = await newPhone(shared.browser);
   // A player who agreed on an earlier visit, on a build whose collector is set.
-  await context.addInitScript((url) => {
-    const key = 'cornered-file:/idb/data/settings.json';
-    if (localStorage.getItem(key) !== null) return;
-    const settings = {
-      ints: { maxUnlockedLevel: 2, selectedLevel: 2 },
-      strings: { UserConsent: 'Yes', AppUuid: '3f2b8c1e-9a4d-4e7b-8c21-5d6e7f809a1b', analyticsCollectorUrl: url },
-      version: 1,
-    };
-    localStorage.setItem(key, JSON.stringify(settings));
-  }, collector.url);
+  await agreedEarlier(context, { analyticsCollectorUrl: collector.url });
   try {
     const page = await openPage(context, `${shared.server.url}${LEVEL_2}`);
     await abandonLevel2(page);

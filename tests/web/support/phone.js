@@ -67,6 +67,12 @@ async function waitFor(page, what, check, timeoutMs = LOAD_TIMEOUT_MS) {
   }
 }
 
+// Waits for the game to run `count` more frames.
+async function framesLater(page, count) {
+  const { frame } = await gameState(page);
+  await waitFor(page, `${count} frames`, async () => (await gameState(page)).frame >= frame + count);
+}
+
 function waitForScene(page, scene, timeoutMs) {
   return waitFor(page, `scene ${scene}`, async () => (await gameState(page))?.scene === scene, timeoutMs);
 }
@@ -165,6 +171,22 @@ function builtPageInBrowser() {
   return shared;
 }
 
+// A player who accepted the consent dialog on an earlier visit: the settings file the page
+// kept then (in local storage, where it writes the file through), with `strings` besides.
+// A page of the context that saves the settings replaces it.
+function agreedEarlier(context, strings = {}) {
+  return context.addInitScript((extra) => {
+    const key = 'cornered-file:/idb/data/settings.json';
+    if (localStorage.getItem(key) !== null) return;
+    const settings = {
+      ints: { maxUnlockedLevel: 1, selectedLevel: 1 },
+      strings: { UserConsent: 'Yes', AppUuid: '3f2b8c1e-9a4d-4e7b-8c21-5d6e7f809a1b', ...extra },
+      version: 1,
+    };
+    localStorage.setItem(key, JSON.stringify(settings));
+  }, strings);
+}
+
 async function saveShot(page, name) {
   fs.mkdirSync(ARTEFACTS, { recursive: true });
   await page.screenshot({ path: path.join(ARTEFACTS, `${name}.png`) });
@@ -177,11 +199,13 @@ module.exports = {
   launchBrowser,
   builtPageInBrowser,
   newPhone,
+  agreedEarlier,
   openPage,
   callGame,
   gameState,
   widgetCenter,
   waitFor,
+  framesLater,
   waitForScene,
   waitForWidget,
   runScript,
