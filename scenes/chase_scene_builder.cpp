@@ -13,6 +13,7 @@
 #include "platform/scene.h"
 #include "platform/settings_store.h"
 #include "platform/widgets/widgets.h"
+#include "scenes/chase_view_fit.h"
 #include "scenes/chase_widgets.h"
 #include "scenes/chase_world.h"
 #include "scenes/level_config.h"
@@ -154,6 +155,7 @@ std::string BuildChaseScene(Scene& scene, const std::filesystem::path& resourceF
     options.escaperCount = levelFile.level->escapers;
     options.withHints = level <= LAST_LEVEL_WITH_HINTS;
     const ChaseWidgets widgets = BuildChaseWidgets(scene, options);
+    world.viewFit->inset = widgets.firstPersonInset;
     WireGameManager(*world.gameManager, world, widgets);
     WireCharacters(world, widgets);
     return "";

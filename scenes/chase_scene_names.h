@@ -68,6 +68,7 @@ public:
     static constexpr const char* VIEW_ANGLE_LABEL = "ViewAngleLabel";
     static constexpr const char* FPS_CAMERA_BUTTON = "FpsCameraButton";
     static constexpr const char* FPS_CAMERA_TEXT = "FpsCameraText";
+    static constexpr const char* FIRST_PERSON_INSET = "FirstPersonInset";
     static constexpr const char* COLLAPSED_BUTTON = "CollapsedButton";
     // "Collapsable" kept on purpose, as designed.
     static constexpr const char* COLLAPSABLE_PANEL = "CollapsablePanel";

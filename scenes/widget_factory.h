@@ -19,6 +19,7 @@ struct WidgetRect {
     static constexpr Vec2 CENTER{0.5f, 0.5f};
     static constexpr Vec2 TOP_LEFT{0.0f, 1.0f};
     static constexpr Vec2 TOP{0.5f, 1.0f};
+    static constexpr Vec2 TOP_RIGHT{1.0f, 1.0f};
     static constexpr Vec2 BOTTOM{0.5f, 0.0f};
 
     Vec2 position;

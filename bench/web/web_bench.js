@@ -160,6 +160,8 @@ async function levelFrames(browser, server, deviceScaleFactor) {
       });
   }, FRAMES_MEASURED);
   const page = await openPage(context, `${server.url}?level=15&seed=1&autopilot=1&connectivity-check=never`);
+  // A new player agrees first; the level and the autopilot follow.
+  await tapWidget(page, 'UserConsentOkButton');
   await waitForWidget(page, 'ChaseTimeObj', 60_000);
   await page.evaluate(() => (window.frameWork.measuring = true));
   const result = await waitFor(
@@ -195,6 +197,8 @@ async function inputToMotion(browser, server, count) {
   const context = await newPhone(browser);
   const address = `${server.url}?level=2&seed=1&connectivity-check=never`;
   const page = await openPage(context, address);
+  // A new player agrees first; the level follows.
+  await tapWidget(page, 'UserConsentOkButton');
   const fingers = await Fingers.on(page);
   const delays = [];
   for (let touch = 0; delays.length < count; ++touch) {

@@ -1,12 +1,13 @@
 // The renderer draws what a scene holds where the scene says: the board and its obstacles
 // through the camera's projection, widgets inside their rectangles, dialogs over a dimmed
-// screen, the inset camera in its corner, characters in their poses, bursts of sparks — in a
-// handful of draw calls.
+// screen, the inset camera in its corner, characters in their poses and through the walls that
+// hide them, bursts of sparks — in a handful of draw calls.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "art/character_figure.h"
 #include "desktop_test_window.h"
@@ -239,6 +240,39 @@ Region Silhouette(TestWindow& window, const std::string& name) {
     const FramePixels without = window.Capture(name + "-hidden");
     SetActive(window, "Figure", true);
     return Difference(with, without);
+}
+
+// Walls between the chase camera and the board's figure and exit ring, each hiding it whole.
+void BuildBoardWithHiddenThings(Scene& scene) {
+    BuildBoard(scene);
+    scene.Find("Exit")->SetPosition({20.0f, -4.99f, 20.0f});
+    const struct {
+        const char* name;
+        Vec3 center;
+        Vec3 size;
+    } walls[] = {{"FigureWall", {-12.0f, 2.5f, 24.0f}, {16.0f, 15.0f, 2.0f}},
+                 {"ExitWall", {20.0f, 2.0f, 14.0f}, {14.0f, 20.0f, 2.0f}}};
+    for (const auto& wall : walls) {
+        SceneObject& box = scene.CreateObject(wall.name);
+        box.SetPosition(wall.center);
+        box.SetLocalScale(wall.size);
+        box.AddComponent<Shape>().color = {0.55f, 0.57f, 0.62f, 1.0f};
+    }
+}
+
+TEST(Drawing, AFigureOrAnExitAWallHidesShowsThroughIt) {
+    TestWindow window;
+    window.Show(BuildBoardWithHiddenThings);
+    for (const char* hidden : {"Figure", "Exit"}) {
+        SCOPED_TRACE(hidden);
+        const FramePixels with = window.Capture(std::string("behind-wall-") + hidden);
+        SetActive(window, hidden, false);
+        const FramePixels without = window.Capture(std::string("behind-wall-without-") + hidden);
+        SetActive(window, hidden, true);
+        const Region shows = Difference(with, without);
+        EXPECT_GT(shows.width, 4);
+        EXPECT_GT(shows.height, 4);
+    }
 }
 
 TEST(Drawing, FiguresTakeThePoseTheirFlagsAskFor) {

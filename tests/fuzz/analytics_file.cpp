@@ -11,6 +11,8 @@
 #include <string>
 
 #include "platform/file_analytics_client.h"
+#include "platform/guid.h"
+#include "platform/random.h"
 #include "platform/text_file.h"
 #include "tests/support/temp_folder.h"
 
@@ -18,6 +20,7 @@ namespace {
 
 constexpr uintmax_t CAP_BYTES = 1024;
 constexpr int64_t EVENT_TIME = 1767225600;
+constexpr uint64_t ID_SEED = 1;
 
 }  // namespace
 
@@ -29,11 +32,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const cornered::AnalyticsParameters parameters = {{"level", "3"}, {"result", "won"}};
     {
         FileAnalyticsClient client(
-            folder.Path(), [] { return EVENT_TIME; }, {}, CAP_BYTES);
+            folder.Path(), [] { return EVENT_TIME; }, {}, CAP_BYTES, cornered::Random(ID_SEED));
         client.LogEvent("ChaseLevelEvent", parameters);
         client.Flush();
     }
-    const std::string line = FileAnalyticsClient::EventJson("ChaseLevelEvent", parameters, EVENT_TIME) + "\n";
+    cornered::Random ids(ID_SEED);
+    const std::string id = cornered::Guid::New(ids).ToString();
+    const std::string line = FileAnalyticsClient::EventJson("ChaseLevelEvent", parameters, EVENT_TIME, id) + "\n";
     const std::optional<std::string> text = cornered::ReadTextFile(file);
     if (!text || text->size() > CAP_BYTES || !text->ends_with(line)) std::abort();
     folder.Empty();

@@ -17,8 +17,10 @@ const {
   gameState,
   launchBrowser,
   newPhone,
+  agreedEarlier,
   openPage,
   saveShot,
+  storedFiles,
   tapWidget,
   waitFor,
   waitForScene,
@@ -31,6 +33,9 @@ const { serveFolder } = require('./support/static_server');
 const BUILT_PAGE = path.resolve(__dirname, '../../build/web');
 // Level 2's chase with the connectivity gate open, as most visits draw it.
 const LEVEL_2 = '?level=2&connectivity-check=never';
+// The maze: one exit at the board's left edge and one in its near wall.
+const LEVEL_5 = '?level=5&connectivity-check=never';
+const LEVEL_5_EXITS = 2;
 // The match controller's statuses (board/game_status.h).
 const GAME_IN_PLAY = 0;
 const GAME_PAUSED = 2;
@@ -55,6 +60,13 @@ async function startGame(query = '', contextOptions = {}) {
   const page = await openPage(context, `${server.url}${query}`);
   await waitFor(page, 'the first frame', () => page.locator('#loading').isHidden());
   return { context, page };
+}
+
+// A fresh phone whose player has agreed to the consent dialog the page shows first.
+async function startAgreedGame(query = '', contextOptions = {}) {
+  const game = await startGame(query, contextOptions);
+  await tapWidget(game.page, 'UserConsentOkButton');
+  return game;
 }
 
 // The chase has passed its countdown and the clock runs.
@@ -146,7 +158,7 @@ test('a new player agrees, finishes the tutorial by touch, wins level 1 with the
 });
 
 test('two thumbs: one holds right while the other taps speed-up, and both take effect', async () => {
-  const { context, page } = await startGame(LEVEL_2);
+  const { context, page } = await startAgreedGame(LEVEL_2);
   await waitForPlay(page);
   const fingers = await Fingers.on(page);
   const speedUp = await waitForWidget(page, 'SpeedUpButton');
@@ -173,6 +185,28 @@ test('two thumbs: one holds right while the other taps speed-up, and both take e
   await context.close();
 });
 
+// Phones held sideways, in CSS pixels: the shortest and narrowest shape, a notched one and
+// the widest.
+const PHONE_SHAPES = [
+  { name: '16x9', viewport: { width: 640, height: 360 } },
+  { name: '19.5x9', viewport: { width: 844, height: 390 } },
+  { name: '21x9', viewport: { width: 840, height: 360 } },
+];
+
+test('on every phone shape the whole board is in view: each exit shows, clear of the controls', async () => {
+  const { context, page } = await startGame(LEVEL_5, { viewport: PHONE_SHAPES[0].viewport });
+  await waitForPlay(page);
+  for (const shape of PHONE_SHAPES) {
+    await page.setViewportSize(shape.viewport);
+    const { frame } = await gameState(page);
+    await waitFor(page, 'the game to draw the new shape', async () => (await gameState(page)).frame >= frame + 3);
+    const spots = (await readScreen(page)).exits.filter((spot) => spot.pixels >= 4);
+    await saveShot(page, `whole-board-${shape.name}`);
+    assert.equal(spots.length, LEVEL_5_EXITS, `${shape.name}: the exits' green shows at ${JSON.stringify(spots)}`);
+  }
+  await context.close();
+});
+
 // What a finger uses in a chase on this 360 px tall screen.
 const CHASE_CONTROLS = [
   'SplitLeftButton',
@@ -195,7 +229,7 @@ async function chaserMove(page, frames) {
 }
 
 test('every control a thumb uses answers in 48 x 48 CSS px: a tap 22 px off a button\'s centre counts', async (t) => {
-  const { context, page } = await startGame(LEVEL_2);
+  const { context, page } = await startAgreedGame(LEVEL_2);
   await waitForPlay(page);
   for (const name of CHASE_CONTROLS) {
     const widget = await waitForWidget(page, name);
@@ -220,7 +254,7 @@ test('every control a thumb uses answers in 48 x 48 CSS px: a tap 22 px off a bu
 });
 
 test('a thumb drifting 30 px off a held direction keeps it, and sliding onto the next direction switches', async () => {
-  const { context, page } = await startGame(LEVEL_2);
+  const { context, page } = await startAgreedGame(LEVEL_2);
   await waitForPlay(page);
   const fingers = await Fingers.on(page);
   const right = await waitForWidget(page, 'SplitRightButton');
@@ -283,26 +317,8 @@ test('levels and options have a back button, 48 px at the top left inside the sa
   await context.close();
 });
 
-// The paths the page has stored in IndexedDB (the data and cache folders).
-function storedFiles(page) {
-  return page.evaluate(
-    () =>
-      new Promise((resolve) => {
-        const opened = indexedDB.open('/idb');
-        opened.onerror = () => resolve([]);
-        opened.onsuccess = () => {
-          const database = opened.result;
-          if (!database.objectStoreNames.contains('FILE_DATA')) return resolve([]);
-          const keys = database.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-          keys.onsuccess = () => resolve(keys.result.map(String));
-          keys.onerror = () => resolve([]);
-        };
-      }),
-  );
-}
-
 test('the maps and sounds the phone builds are kept: the next visit builds nothing', async () => {
-  const { context, page } = await startGame(LEVEL_2);
+  const { context, page } = await startAgreedGame(LEVEL_2);
   await waitForPlay(page);
   assert.ok(page.consoleLines.some((line) => line.startsWith('Computed the distance and path maps')));
   const kept = [
@@ -326,7 +342,7 @@ test('the maps and sounds the phone builds are kept: the next visit builds nothi
 });
 
 test('the back gesture is the back key and never leaves the page', async () => {
-  const { context, page } = await startGame(LEVEL_2);
+  const { context, page } = await startAgreedGame(LEVEL_2);
   await waitForPlay(page);
   const address = page.url();
   for (let time = 0; time < 2; ++time) {
@@ -365,7 +381,7 @@ async function expectHeldUntilTapped(page) {
 }
 
 test('a hidden page pauses the match, and it stays paused until one tap plays on', async () => {
-  const { context, page } = await startGame(LEVEL_2);
+  const { context, page } = await startAgreedGame(LEVEL_2);
   await waitForPlay(page);
   await waitFor(page, 'the chase music', () => soundPlaying(page));
   const setHidden = (hidden) =>
@@ -383,7 +399,7 @@ test('a hidden page pauses the match, and it stays paused until one tap plays on
 });
 
 test('turning the phone upright mid-chase pauses the match as a hidden page does', async () => {
-  const { context, page } = await startGame(LEVEL_2);
+  const { context, page } = await startAgreedGame(LEVEL_2);
   await waitForPlay(page);
   await waitFor(page, 'the chase music', () => soundPlaying(page));
   const landscape = page.viewportSize();
@@ -402,7 +418,9 @@ test('turning the phone upright mid-chase pauses the match as a hidden page does
 
 test('a chase opened upright waits behind the hint for the phone to be turned', async () => {
   const portrait = devices['Pixel 7'];
-  const { context, page } = await startGame(LEVEL_2, { viewport: portrait.viewport, screen: portrait.screen });
+  const context = await newPhone(browser, { viewport: portrait.viewport, screen: portrait.screen });
+  await agreedEarlier(context);
+  const page = await openPage(context, `${server.url}${LEVEL_2}`);
   await waitFor(page, 'the portrait hint', () => shown(page, '#turn-phone'));
   // The countdown runs; play, once it would begin, pauses at once.
   await waitForWidget(page, 'PauseOverlay', LOAD_TIMEOUT_MS);
@@ -476,7 +494,7 @@ test('addresses the game opens: web pages in a new tab, the store only on Androi
 });
 
 test('once visited, the game plays offline, and the gate holds a level until the network returns', async () => {
-  const { context, page } = await startGame();
+  const { context, page } = await startAgreedGame();
   // Installed means this version's files are all in its cache.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await waitFor(page, 'the service worker to take the page', () =>
