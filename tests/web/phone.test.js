@@ -13,11 +13,13 @@ const {
   MATCH_TIMEOUT_MS,
   Fingers,
   callGame,
+  finishTutorialByTouch,
   gameState,
   launchBrowser,
   newPhone,
   openPage,
   saveShot,
+  storedFiles,
   tapWidget,
   waitFor,
   waitForScene,
@@ -63,43 +65,6 @@ function shown(page, selector) {
   return page.locator(selector).isVisible();
 }
 
-// What the finger holds in the controls tutorial: the direction button its blinking arrow
-// points at, the nearest one to the arrow.
-async function buttonTheTutorialPointsAt(page) {
-  const arrow = await widgetCenter(page, 'NavButtonHighlight');
-  if (!arrow) return null;
-  let nearest = null;
-  for (const name of ['SplitLeftButton', 'SplitUpButton', 'SplitRightButton', 'SplitDownButton']) {
-    const at = await widgetCenter(page, name);
-    const distance = at && Math.hypot(at.x - arrow.x, at.y - arrow.y);
-    if (at && (!nearest || distance < nearest.distance)) nearest = { name, at, distance };
-  }
-  return nearest;
-}
-
-// Plays the controls tutorial as a player would: holds the button the arrow points at, and
-// moves the thumb when the arrow moves, until the tutorial is won.
-async function finishTutorialByTouch(page) {
-  const fingers = await Fingers.on(page);
-  let held = null;
-  await waitFor(
-    page,
-    'the tutorial to be won',
-    async () => {
-      if (await widgetCenter(page, 'YouWonText')) return true;
-      const wanted = await buttonTheTutorialPointsAt(page);
-      if (wanted && wanted.name !== held) {
-        if (held) await fingers.lift(0);
-        await fingers.press(0, wanted.at);
-        held = wanted.name;
-      }
-      return false;
-    },
-    MATCH_TIMEOUT_MS,
-  );
-  if (held) await fingers.lift(0);
-}
-
 test('a new player agrees, finishes the tutorial by touch, wins level 1 with the autopilot; a reload keeps level 2', async () => {
   // The gate open: the offline test holds it.
   const { context, page } = await startGame('?connectivity-check=never');
@@ -112,7 +77,7 @@ test('a new player agrees, finishes the tutorial by touch, wins level 1 with the
   await waitForScene(page, 'ChaseScene_Level1');
   await waitForWidget(page, 'NavControlsEducationText');
   await saveShot(page, 'tutorial');
-  await finishTutorialByTouch(page);
+  await finishTutorialByTouch(page, await Fingers.on(page));
   await saveShot(page, 'tutorial-won');
 
   // Level 1 proper follows in the same scene, with its countdown. The bot wins it nineteen
@@ -174,24 +139,6 @@ test('two thumbs: one holds right while the other taps speed-up, and both take e
   await context.close();
 });
 
-// The paths the page has stored in IndexedDB (the data and cache folders).
-function storedFiles(page) {
-  return page.evaluate(
-    () =>
-      new Promise((resolve) => {
-        const opened = indexedDB.open('/idb');
-        opened.onerror = () => resolve([]);
-        opened.onsuccess = () => {
-          const database = opened.result;
-          if (!database.objectStoreNames.contains('FILE_DATA')) return resolve([]);
-          const keys = database.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-          keys.onsuccess = () => resolve(keys.result.map(String));
-          keys.onerror = () => resolve([]);
-        };
-      }),
-  );
-}
-
 test('the maps and sounds the phone builds are kept: the next visit builds nothing', async () => {
   const { context, page } = await startGame(LEVEL_2);
   await waitForPlay(page);
@@ -216,8 +163,10 @@ test('the maps and sounds the phone builds are kept: the next visit builds nothi
 
 test('the back gesture is the back key and never leaves the page', async () => {
   const { context, page } = await startGame(LEVEL_2);
-  await waitForPlay(page);
+  const clock = await waitForPlay(page);
   const address = page.url();
+  // The guard entry waits for the player's first touch: browsers skip entries pushed before.
+  await page.touchscreen.tap(clock.x, clock.y);
   for (let time = 0; time < 2; ++time) {
     await page.goBack();
     await waitForWidget(page, 'BackButtonDialog');
