@@ -6,12 +6,15 @@
 //   - a chase scene whose maps are not yet cached, from the tap on its level to its
 //     countdown, with the longest frame in between; also throttled;
 //   - what a first visit downloads, gzipped as a web host sends it;
-//   - level 15's frame at the phone's pixel ratio against ratio 1.
+//   - level 15's frame at the phone's pixel ratio against ratio 1;
+//   - navigation to the first frame, cold cache, in each engine of tests/web/engines.test.js
+//     (Chromium, WebKitGTK, Firefox ESR; a fresh browser each run, on the X display).
 //
-//   scripts/build-web && (cd tests/web && npm ci) && node bench/web/web_bench.js [--runs N] [--chase-only] [--ratio R]
+//   scripts/build-web && (cd tests/web && npm ci) && xvfb-run -a node bench/web/web_bench.js [--runs N] [--chase-only] [--ratio R] [--engines]
 //
 // --chase-only measures the chase scene alone, unthrottled and throttled; --ratio R loads it at
-// pixel ratio R instead of the phone's (ratio 1 shows what the software rasteriser adds).
+// pixel ratio R instead of the phone's (ratio 1 shows what the software rasteriser adds);
+// --engines measures the engines' first frames alone.
 'use strict';
 
 const path = require('node:path');
@@ -29,6 +32,7 @@ const {
   waitForWidget,
   widgetCenter,
 } = require('../../tests/web/support/phone');
+const { VIEWPORT, enginesToRun, openTab } = require('../../tests/web/support/engines');
 const { serveFolder } = require('../../tests/web/support/static_server');
 const { arg, median, percentile } = require('./figures');
 
@@ -186,6 +190,31 @@ async function levelFrames(browser, server, deviceScaleFactor) {
   };
 }
 
+// Each engine's time from navigation to the first frame, each run in a fresh browser.
+async function firstFrameByEngine(server, runs) {
+  console.log(`first frame in each engine, ${VIEWPORT.width}x${VIEWPORT.height} CSS px at ratio 1, cold cache: median (worst)`);
+  for (const engine of enginesToRun()) {
+    const times = [];
+    for (let run = 0; run < runs; ++run) {
+      const tab = await openTab(engine);
+      try {
+        await tab.goto(server.url);
+        times.push(
+          await waitFor(
+            tab,
+            'the first frame',
+            () => tab.evaluate(() => performance.getEntriesByName('cornered-first-frame')[0]?.startTime ?? null),
+            120_000,
+          ),
+        );
+      } finally {
+        await tab.close();
+      }
+    }
+    console.log(`  ${engine.padEnd(9)} ${ms(median(times))} (${ms(Math.max(...times))})`);
+  }
+}
+
 function printDownload(server, fetched) {
   let raw = 0;
   let gzip = 0;
@@ -205,6 +234,10 @@ async function main() {
   const chaseOnly = process.argv.includes('--chase-only');
   const chaseRatio = arg('--ratio', PHONE.deviceScaleFactor);
   const server = await serveFolder(BUILT_PAGE);
+  if (process.argv.includes('--engines')) {
+    await firstFrameByEngine(server, runs).finally(() => server.close());
+    return;
+  }
   const browser = await launchBrowser();
   try {
     console.log(`phone: ${PHONE.viewport.width}x${PHONE.viewport.height} CSS px at ratio ${PHONE.deviceScaleFactor}; ${runs} runs each, median (worst)`);
@@ -235,6 +268,7 @@ async function main() {
           `95th ${frames.workP95.toFixed(2)} ms; between frames median ${frames.intervalMedian.toFixed(1)} ms, 95th ${frames.intervalP95.toFixed(1)} ms`,
       );
     }
+    if (!chaseOnly) await firstFrameByEngine(server, runs);
   } finally {
     await browser.close();
     await server.close();

@@ -32,10 +32,14 @@ const LOG_KEY = 'cornered-test-log';
 // much further.
 const GRID = { columns: 16, rows: 8 };
 const FRAME_DIFFERENCE_LIMIT = 12;
+// Whether the engine's sound starts on this machine: Firefox finds no audio device under Xvfb
+// here, and its resume() never settles; there only the page's request to start it is checked.
+// (Headless Chromium lets sound start without a gesture.)
+const PLAYS_SOUND = { chromium: true, webkit: true, gecko: false };
 
 // Run first in the page, before page.js: keeps uncaught errors and console errors in the
-// tab's session storage (it outlives reloads and visits), and sends the connectivity probe to
-// the test's server.
+// tab's session storage (it outlives reloads and visits), counts the requests to start the
+// sound, and sends the connectivity probe to the test's server.
 function pageLog(key) {
   const keep = (line) => {
     const lines = JSON.parse(sessionStorage.getItem(key) || '[]');
@@ -48,6 +52,12 @@ function pageLog(key) {
   console.error = (...parts) => {
     keep(`console.error: ${parts.join(' ')}`);
     consoleError.apply(console, parts);
+  };
+  window.audioResumes = 0;
+  const resume = AudioContext.prototype.resume;
+  AudioContext.prototype.resume = function (...parts) {
+    window.audioResumes += 1;
+    return resume.apply(this, parts);
   };
   const fetchFromNetwork = window.fetch;
   window.fetch = (input, ...rest) =>
@@ -184,8 +194,15 @@ for (const engine of enginesToRun()) {
       const clock = await waitForWidget(tab, 'ChaseTimeObj');
       await framesLater(tab, 30);
       const address = await tab.url();
-      // The player's first touch lets the page guard the back button.
+      // The player's first touch lets the page guard the back button, and starts the sound.
       await tab.click(clock.x, clock.y);
+      await waitFor(tab, 'the sound to start', () =>
+        tab.evaluate((mustRun) => {
+          const contexts = Object.values((window.AL && window.AL.contexts) || {});
+          const running = contexts.every((context) => context.audioCtx.state === 'running');
+          return contexts.length > 0 && (running || (!mustRun && window.audioResumes > 0));
+        }, PLAYS_SOUND[engine]),
+      );
       for (const fullscreen of [false, true]) {
         if (fullscreen) await tab.fullscreen();
         await tab.back();

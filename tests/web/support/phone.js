@@ -60,7 +60,7 @@ async function waitFor(page, what, check, timeoutMs = LOAD_TIMEOUT_MS) {
     const answer = await check();
     if (answer) return answer;
     if (Date.now() > deadline) {
-      const lines = page.consoleLines ?? (await page.recentLog());
+      const lines = page.consoleLines ?? (page.recentLog ? await page.recentLog() : []);
       const log = lines.slice(-15).join('\n  ');
       throw new Error(`timed out waiting for ${what}; state ${JSON.stringify(await gameState(page))}\n  ${log}`);
     }
