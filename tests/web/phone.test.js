@@ -20,6 +20,7 @@ const {
   openPage,
   saveShot,
   storedFiles,
+  storedText,
   tapWidget,
   waitFor,
   waitForScene,
@@ -59,6 +60,11 @@ async function startGame(query = '', contextOptions = {}) {
 // The chase has passed its countdown and the clock runs.
 function waitForPlay(page) {
   return waitForWidget(page, 'ChaseTimeObj', LOAD_TIMEOUT_MS);
+}
+
+async function framesLater(page, count) {
+  const { frame } = await gameState(page);
+  await waitFor(page, `${count} frames`, async () => (await gameState(page)).frame >= frame + count);
 }
 
 function shown(page, selector) {
@@ -114,19 +120,15 @@ test('two thumbs: one holds right while the other taps speed-up, and both take e
   const speedUp = await waitForWidget(page, 'SpeedUpButton');
   // A point of the button's orange plate, beside its bolt.
   const plate = { x: speedUp.x - 8, y: speedUp.y + 8 };
-  const framesLater = async (count) => {
-    const { frame } = await gameState(page);
-    await waitFor(page, `${count} frames`, async () => (await gameState(page)).frame >= frame + count);
-  };
   const atStart = await readScreen(page, [plate]);
 
   await fingers.press(0, await waitForWidget(page, 'SplitRightButton'));
-  await framesLater(20);
+  await framesLater(page, 20);
   const holding = await readScreen(page);
   assert.ok(holding.red.x > atStart.red.x + 5, `the chaser runs right: ${atStart.red.x} then ${holding.red.x}`);
 
   await fingers.tap(1, speedUp);
-  await framesLater(10);
+  await framesLater(page, 10);
   const boosted = await readScreen(page, [plate]);
   await saveShot(page, 'two-thumbs');
   assert.ok(boosted.red.x > holding.red.x + 5, `still running right: ${holding.red.x} then ${boosted.red.x}`);
@@ -136,6 +138,54 @@ test('two thumbs: one holds right while the other taps speed-up, and both take e
     `speed-up taken: ${JSON.stringify(atStart.colours[0])} then ${JSON.stringify(boosted.colours[0])}`,
   );
   await fingers.lift(0);
+  await context.close();
+});
+
+// Holds the data folder's store with a write transaction that never ends (a request chained
+// to the last), as a frozen page's would; answers a function that lets it end and waits for
+// the end.
+async function holdStoredFolder(page) {
+  await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const opened = indexedDB.open('/idb');
+        opened.onsuccess = () => {
+          const transaction = opened.result.transaction('FILE_DATA', 'readwrite');
+          const store = transaction.objectStore('FILE_DATA');
+          window.folderHold = { holding: true, ended: new Promise((end) => (transaction.oncomplete = end)) };
+          const next = () => {
+            if (window.folderHold.holding) store.get('/idb').onsuccess = next;
+          };
+          next();
+          resolve();
+        };
+      }),
+  );
+  return () =>
+    page.evaluate(() => {
+      window.folderHold.holding = false;
+      return window.folderHold.ended.then(() => true);
+    });
+}
+
+test('a read of the saved progress held up past its time-out: the game plays without it and keeps what was saved', async () => {
+  const { context, page } = await startGame();
+  await tapWidget(page, 'UserConsentOkButton');
+  const settings = async (from) => JSON.parse((await storedText(from, '/idb/data/settings.json')) ?? '{}');
+  await waitFor(page, 'the consent in IndexedDB', async () => (await settings(page)).strings?.UserConsent === 'Yes');
+  const saved = await settings(page);
+  const release = await holdStoredFolder(page);
+
+  const held = await openPage(context, server.url);
+  await waitFor(held, 'the first frame', () => held.locator('#loading').isHidden());
+  assert.ok(
+    held.consoleLines.some((line) => /Saved progress could not be read from IndexedDB in \d+ s/.test(line)),
+    held.consoleLines.join('\n'),
+  );
+  await waitForWidget(held, 'UserConsentOkButton');
+  await release();
+  await framesLater(held, 60);
+  assert.deepEqual(await settings(held), saved, 'the visit that read nothing wrote nothing');
   await context.close();
 });
 
