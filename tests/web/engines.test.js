@@ -105,6 +105,14 @@ async function clickWidget(tab, name) {
   await tab.click(at.x, at.y);
 }
 
+// The page's first tap asks for fullscreen. A tap made by a script carries the script's user
+// activation in Gecko, so there the layout would move under the finger between its press and
+// the game's next frame: the page is made fullscreen before its first tap, as that tap would.
+// The other engines refuse both.
+function fullscreenAsTheFirstTapWould(tab) {
+  return tab.evaluate(() => document.documentElement.requestFullscreen().catch(() => {}));
+}
+
 // A widget's centre once it has stayed put for some frames (a resize moves it).
 async function waitForSteadyWidget(tab, name) {
   let last = null;
@@ -155,7 +163,8 @@ for (const engine of enginesToRun()) {
     });
 
     test('the consent is kept across a reload', async () => {
-      await new PageFingers(tab).tap(0, await waitForWidget(tab, 'UserConsentOkButton'));
+      await fullscreenAsTheFirstTapWould(tab);
+      await new PageFingers(tab).tap(0, await waitForSteadyWidget(tab, 'UserConsentOkButton'));
       await waitFor(tab, 'the consent to close', async () => !(await widgetCenter(tab, 'UserConsentOkButton')));
       await waitFor(tab, 'the consent in IndexedDB', async () =>
         /"UserConsent": "Yes"/.test((await storedText(tab, '/idb/data/settings.json')) ?? ''),
@@ -169,10 +178,7 @@ for (const engine of enginesToRun()) {
     });
 
     test("level 1's tutorial is won by touch", async () => {
-      // The page's first tap asks for fullscreen, and the layout would move under the finger
-      // where a tap made by a script carries the script's user activation (Gecko): there the
-      // page is made fullscreen first, as the tap would. Elsewhere the browser refuses both.
-      await tab.evaluate(() => document.documentElement.requestFullscreen().catch(() => {}));
+      await fullscreenAsTheFirstTapWould(tab);
       const fingers = new PageFingers(tab);
       await fingers.tap(0, await waitForSteadyWidget(tab, 'PlayButton'));
       await waitForScene(tab, 'ChaseScene_Level1');

@@ -46,22 +46,27 @@ async function fitWindow(evaluate, setWindowSize) {
   }
 }
 
-async function openChromium() {
-  const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium' });
-  const context = await browser.newContext({ viewport: VIEWPORT });
-  const page = await context.newPage();
+// A tab of a driver whose pages speak alike (Playwright's and puppeteer's). Their scripts run
+// with the user's activation, so fullscreen can be asked for.
+function pageTab(page, close) {
   return {
     goto: (url) => page.goto(url),
     reload: () => page.reload(),
     back: () => page.goBack(),
     url: async () => page.url(),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
-    screenshot: () => page.screenshot(),
+    screenshot: async () => Buffer.from(await page.screenshot()),
     click: (x, y) => page.mouse.click(x, y),
     fullscreen: () => page.evaluate(() => document.documentElement.requestFullscreen()),
     waitForTimeout: pause,
-    close: () => browser.close(),
+    close,
   };
+}
+
+async function openChromium() {
+  const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium' });
+  const context = await browser.newContext({ viewport: VIEWPORT });
+  return pageTab(await context.newPage(), () => browser.close());
 }
 
 async function openWebKit() {
@@ -99,11 +104,8 @@ async function openGecko() {
     // Headless Firefox has no WebGL here; the window goes to the X display (Xvfb in CI).
     headless: false,
     protocol: 'webDriverBiDi',
-    // Emulating a viewport did not hold in Firefox (it fell back to the window's size while a
-    // page played); the window itself is sized instead.
+    // The window is sized to the viewport, as WebKit's is: fullscreen then fills the window.
     defaultViewport: null,
-    // The page asks to keep its storage; the question's bar would shrink the viewport.
-    extraPrefsFirefox: { 'dom.storageManager.prompt.testing': true, 'dom.storageManager.prompt.testing.allow': true },
   });
   const page = await browser.newPage();
   const windowId = await page.windowId();
@@ -111,19 +113,7 @@ async function openGecko() {
     (fn) => page.evaluate(fn),
     (size) => browser.setWindowBounds(windowId, { ...size, windowState: 'normal' }),
   );
-  return {
-    goto: (url) => page.goto(url),
-    reload: () => page.reload(),
-    back: () => page.goBack(),
-    url: async () => page.url(),
-    evaluate: (fn, arg) => page.evaluate(fn, arg),
-    screenshot: () => page.screenshot(),
-    click: (x, y) => page.mouse.click(x, y),
-    // BiDi runs scripts with the user's activation.
-    fullscreen: () => page.evaluate(() => document.documentElement.requestFullscreen()),
-    waitForTimeout: pause,
-    close: () => browser.close(),
-  };
+  return pageTab(page, () => browser.close());
 }
 
 const OPENERS = { chromium: openChromium, webkit: openWebKit, gecko: openGecko };
