@@ -27,7 +27,7 @@ struct WebPageOptions {
     std::optional<uint64_t> seed;
     std::optional<int32_t> level;
     bool autopilot = false;
-    // Set in the settings for this visit (stored should the game save them).
+    // Read by the game for this visit, never stored.
     std::optional<ConnectivityCheck> connectivityCheck;
 };
 
@@ -44,9 +44,15 @@ public:
     // The page's calls (app/web_page_hooks.cpp).
     void Back();
     void SetPageHidden(bool hidden);
-    // {"scene":NAME|null,"status":N|null,"frame":N}: the match's status where there is one.
+    // The page's env(safe-area-inset-*) in CSS pixels: the player's game keeps its widgets
+    // inside.
+    void SetSafeArea(double left, double top, double right, double bottom);
+    // {"scene":NAME|null,"status":N|null,"chaser":{"x":..,"z":..}|null,"frame":N}: the match's
+    // status and the chaser's place where there is a match.
     std::string StateJson();
-    // {"x":..,"y":..} in CSS pixels of the canvas, or null when no such widget is shown.
+    // {"x":..,"y":..,"width":..,"height":..,"touchWidth":..,"touchHeight":..}: the widget's
+    // centre, drawn size and the size of the area that answers a finger, in CSS pixels of the
+    // canvas, or null when no such widget is shown.
     std::string WidgetCenterJson(const std::string& name);
     void SetAutopilot(bool on);
     // Starts the script on a session from the scene shown now, on the headless runner's
@@ -62,6 +68,8 @@ private:
     // Replaces the player's game by a session starting at `scene` (the session stays).
     void StartSession(const std::string& scene);
     void ApplyConnectivityCheck(SettingsStore& settings) const;
+    // Opens what the address asks for (?level, ?autopilot); only once the player has consented.
+    void FollowAddress();
     // One frame of the session: the script's, else the driver's (the autopilot's).
     void StepSession();
     // The back gesture as Escape held for one frame of the session.
@@ -74,6 +82,8 @@ private:
     std::unique_ptr<WebPresenter> presenter;
     std::unique_ptr<WebGame> play;
     bool noPlayableScene = false;
+    // The main menu asks for consent before the address is followed.
+    bool awaitingConsent = false;
     std::unique_ptr<HeadlessSession> session;
     std::unique_ptr<GameDriver> driver;
     std::unique_ptr<ScriptPlayer> script;

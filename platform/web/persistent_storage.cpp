@@ -7,6 +7,9 @@
 namespace cornered {
 namespace {
 
+// Local storage keys of the files written through: this, then the file's path.
+constexpr const char* WRITTEN_THROUGH_PREFIX = "cornered-file:";
+
 std::function<void()>& ReadyCallback() {
     static std::function<void()> ready;
     return ready;
@@ -16,8 +19,9 @@ std::function<void()>& ReadyCallback() {
 // queue, the hold while the page sits in the back-forward cache, and the open transactions
 // of the folder's database.
 // clang-format off
-EM_JS(void, MountAndLoad, (const char* root, double timeoutMs), {
+EM_JS(void, MountAndLoad, (const char* root, const char* prefix, double timeoutMs), {
     const folder = UTF8ToString(root);
+    const keyPrefix = UTF8ToString(prefix);
     const storage = Module.corneredStorage = {
         writable: false, running: false, again: false, held: false, open: new Set(),
         write: function() {
@@ -35,6 +39,21 @@ EM_JS(void, MountAndLoad, (const char* root, double timeoutMs), {
             });
         }
     };
+    // The copies written through are never older than IndexedDB's: they replace them.
+    function restoreWrittenThrough() {
+        try {
+            for (let i = 0; i < localStorage.length; ++i) {
+                const key = localStorage.key(i);
+                if (!key.startsWith(keyPrefix)) continue;
+                const path = key.slice(keyPrefix.length);
+                if (!path.startsWith(folder + '/') || path.split('/').includes('..')) continue;
+                FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+                FS.writeFile(path, localStorage.getItem(key));
+            }
+        } catch (error) {
+            console.warn('Saved progress could not be read from local storage:', error);
+        }
+    }
     try {
         FS.mkdir(folder);
         FS.mount(IDBFS, {}, folder);
@@ -48,17 +67,22 @@ EM_JS(void, MountAndLoad, (const char* root, double timeoutMs), {
     const timer = setTimeout(function() {
         answered = true;
         console.warn('Saved progress could not be read from IndexedDB in ' + timeoutMs / 1000 +
-                     ' s; the game plays without it and keeps nothing this visit');
+                     ' s; the game plays with the copies kept in local storage and keeps nothing in IndexedDB this visit');
+        restoreWrittenThrough();
         _cornered_persistent_storage_loaded();
     }, timeoutMs);
     FS.syncfs(true, function(error) {
         // A read that ends after the time-out fills the folder late, under a game that
-        // started without it; it still writes nothing back.
-        if (answered) return;
+        // started without it; the copies written through are put back over it, and it still
+        // writes nothing back.
+        if (answered) {
+            restoreWrittenThrough();
+            return;
+        }
         answered = true;
         clearTimeout(timer);
         if (error) {
-            console.warn('Saved progress could not be read from IndexedDB; the game keeps nothing this visit:', error);
+            console.warn('Saved progress could not be read from IndexedDB; the game keeps nothing there this visit:', error);
         } else {
             storage.writable = true;
             const database = IDBFS.dbs[folder];
@@ -72,8 +96,22 @@ EM_JS(void, MountAndLoad, (const char* root, double timeoutMs), {
                 return opened;
             };
         }
+        restoreWrittenThrough();
         _cornered_persistent_storage_loaded();
     });
+});
+
+EM_JS(void, CopyToLocalStorage, (const char* file, const char* prefix), {
+    const path = UTF8ToString(file);
+    const key = UTF8ToString(prefix) + path;
+    try {
+        localStorage.setItem(key, FS.readFile(path, {encoding: 'utf8'}));
+    } catch (error) {
+        try {
+            localStorage.removeItem(key);
+        } catch (ignored) {
+        }
+    }
 });
 
 EM_JS(void, QueueSync, (), {
@@ -109,10 +147,12 @@ EM_JS(void, HoldWrites, (int hold), {
 
 void MountPersistentStorage(std::function<void()> ready) {
     ReadyCallback() = std::move(ready);
-    MountAndLoad(PERSISTENT_ROOT, PERSISTENT_READ_TIMEOUT_MS);
+    MountAndLoad(PERSISTENT_ROOT, WRITTEN_THROUGH_PREFIX, PERSISTENT_READ_TIMEOUT_MS);
 }
 
 void SyncPersistentStorage() { QueueSync(); }
+
+void WriteThrough(const std::filesystem::path& file) { CopyToLocalStorage(file.c_str(), WRITTEN_THROUGH_PREFIX); }
 
 }  // namespace cornered
 

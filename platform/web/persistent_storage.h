@@ -1,7 +1,11 @@
 // The data folder in the browser: IndexedDB behind an IDBFS folder at PERSISTENT_ROOT. The
 // files are read from IndexedDB once, before the game starts, and written back on request.
+// IndexedDB writes are asynchronous, and a reload or a closed tab can cut one off; a small
+// file that must not be lost once the screen has shown it is also written through, at once,
+// to the page's local storage, whose copy replaces IndexedDB's at the next start.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 
 namespace cornered {
@@ -26,6 +30,11 @@ void MountPersistentStorage(std::function<void()> ready);
 // Queues a write of the folder to IndexedDB: at most one runs at a time, and requests made
 // meanwhile are served by one more write when it ends.
 void SyncPersistentStorage();
+
+// Copies the file (under PERSISTENT_ROOT, UTF-8 text) to local storage before it returns;
+// a file that cannot be copied (no local storage, or it is full) loses its earlier copy, so
+// that IndexedDB's newer one counts. Queue SyncPersistentStorage as well.
+void WriteThrough(const std::filesystem::path& file);
 
 }  // namespace cornered
 

@@ -68,6 +68,12 @@ async function waitFor(page, what, check, timeoutMs = LOAD_TIMEOUT_MS) {
   }
 }
 
+// Waits for the game to run `count` more frames.
+async function framesLater(page, count) {
+  const { frame } = await gameState(page);
+  await waitFor(page, `${count} frames`, async () => (await gameState(page)).frame >= frame + count);
+}
+
 function waitForScene(page, scene, timeoutMs) {
   return waitFor(page, `scene ${scene}`, async () => (await gameState(page))?.scene === scene, timeoutMs);
 }
@@ -207,6 +213,39 @@ async function tapWidget(page, name) {
   await page.touchscreen.tap(at.x, at.y);
 }
 
+// For the tests of one file: build/web served on 127.0.0.1 and a browser, both started
+// before the first test and closed after the last; their fields are set once started.
+function builtPageInBrowser() {
+  const { after, before } = require('node:test');
+  const { serveFolder } = require('./static_server');
+  const shared = { server: null, browser: null };
+  before(async () => {
+    shared.server = await serveFolder(path.resolve(__dirname, '../../../build/web'));
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+  });
+  return shared;
+}
+
+// A player who accepted the consent dialog on an earlier visit: the settings file the page
+// kept then (in local storage, where it writes the file through), with `strings` besides.
+// A page of the context that saves the settings replaces it.
+function agreedEarlier(context, strings = {}) {
+  return context.addInitScript((extra) => {
+    const key = 'cornered-file:/idb/data/settings.json';
+    if (localStorage.getItem(key) !== null) return;
+    const settings = {
+      ints: { maxUnlockedLevel: 1, selectedLevel: 1 },
+      strings: { UserConsent: 'Yes', AppUuid: '3f2b8c1e-9a4d-4e7b-8c21-5d6e7f809a1b', ...extra },
+      version: 1,
+    };
+    localStorage.setItem(key, JSON.stringify(settings));
+  }, strings);
+}
+
 async function saveShot(page, name) {
   fs.mkdirSync(ARTEFACTS, { recursive: true });
   await page.screenshot({ path: path.join(ARTEFACTS, `${name}.png`) });
@@ -217,12 +256,15 @@ module.exports = {
   LOAD_TIMEOUT_MS,
   MATCH_TIMEOUT_MS,
   launchBrowser,
+  builtPageInBrowser,
   newPhone,
+  agreedEarlier,
   openPage,
   callGame,
   gameState,
   widgetCenter,
   waitFor,
+  framesLater,
   waitForScene,
   waitForWidget,
   runScript,
