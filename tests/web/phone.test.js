@@ -159,7 +159,7 @@ const PHONE_SHAPES = [
 ];
 
 test('on every phone shape the whole board is in view: each exit shows, clear of the controls', async () => {
-  const { context, page } = await startGame(LEVEL_5, { viewport: PHONE_SHAPES[0].viewport });
+  const { context, page } = await startAgreedGame(LEVEL_5, { viewport: PHONE_SHAPES[0].viewport });
   await waitForPlay(page);
   for (const shape of PHONE_SHAPES) {
     await page.setViewportSize(shape.viewport);
