@@ -21,10 +21,11 @@ inline constexpr const char* PERSISTENT_CACHE_FOLDER = "/idb/cache";
 // and they block every other page of the site.
 inline constexpr double PERSISTENT_READ_TIMEOUT_MS = 10'000;
 
-// Mounts the folder, loads it from IndexedDB and then calls `ready`. When IndexedDB fails or
-// answers too late, the game plays with an empty folder, says so in the console, and writes
-// nothing back that visit: a write would replace the kept progress with the empty folder.
-// Asks the browser once to keep the storage (navigator.storage.persist).
+// Mounts the folder, loads it from IndexedDB and the copies written through, and then calls
+// `ready`. When IndexedDB fails or answers too late, the game plays with the copies written
+// through alone, says so in the console, and writes nothing back to IndexedDB that visit: a
+// write would replace the kept progress and maps with the folder that lacks them. Asks the
+// browser once to keep the storage (navigator.storage.persist).
 void MountPersistentStorage(std::function<void()> ready);
 
 // Queues a write of the folder to IndexedDB: at most one runs at a time, and requests made
