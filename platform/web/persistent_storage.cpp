@@ -15,10 +15,30 @@ std::function<void()>& ReadyCallback() {
     return ready;
 }
 
+// Module.corneredStorage: whether writes may run (only after a complete read), the write
+// queue, the hold while the page sits in the back-forward cache, and the open transactions
+// of the folder's database.
 // clang-format off
-EM_JS(void, MountAndLoad, (const char* root, const char* prefix), {
+EM_JS(void, MountAndLoad, (const char* root, const char* prefix, double timeoutMs), {
     const folder = UTF8ToString(root);
     const keyPrefix = UTF8ToString(prefix);
+    const storage = Module.corneredStorage = {
+        writable: false, running: false, again: false, held: false, open: new Set(),
+        write: function() {
+            storage.running = true;
+            let ended = false;
+            FS.syncfs(false, function(error) {
+                if (ended) return;
+                ended = true;
+                storage.running = false;
+                if (error) console.warn('Progress could not be saved to IndexedDB:', error);
+                if (storage.again && !storage.held) {
+                    storage.again = false;
+                    storage.write();
+                }
+            });
+        }
+    };
     // The copies written through are never older than IndexedDB's: they replace them.
     function restoreWrittenThrough() {
         try {
@@ -43,8 +63,39 @@ EM_JS(void, MountAndLoad, (const char* root, const char* prefix), {
     if (typeof navigator !== 'undefined' && navigator.storage && navigator.storage.persist) {
         navigator.storage.persist().catch(function() {});
     }
+    let answered = false;
+    const timer = setTimeout(function() {
+        answered = true;
+        console.warn('Saved progress could not be read from IndexedDB in ' + timeoutMs / 1000 +
+                     ' s; the game plays with the copies kept in local storage and keeps nothing in IndexedDB this visit');
+        restoreWrittenThrough();
+        _cornered_persistent_storage_loaded();
+    }, timeoutMs);
     FS.syncfs(true, function(error) {
-        if (error) console.warn('Saved progress could not be read from IndexedDB:', error);
+        // A read that ends after the time-out fills the folder late, under a game that
+        // started without it; the copies written through are put back over it, and it still
+        // writes nothing back.
+        if (answered) {
+            restoreWrittenThrough();
+            return;
+        }
+        answered = true;
+        clearTimeout(timer);
+        if (error) {
+            console.warn('Saved progress could not be read from IndexedDB; the game keeps nothing there this visit:', error);
+        } else {
+            storage.writable = true;
+            const database = IDBFS.dbs[folder];
+            const transaction = database.transaction;
+            database.transaction = function() {
+                const opened = transaction.apply(database, arguments);
+                storage.open.add(opened);
+                const closed = function() { storage.open.delete(opened); };
+                opened.addEventListener('complete', closed);
+                opened.addEventListener('abort', closed);
+                return opened;
+            };
+        }
         restoreWrittenThrough();
         _cornered_persistent_storage_loaded();
     });
@@ -64,20 +115,31 @@ EM_JS(void, CopyToLocalStorage, (const char* file, const char* prefix), {
 });
 
 EM_JS(void, QueueSync, (), {
-    const state = Module.corneredStorageSync || (Module.corneredStorageSync = {running: false, again: false});
-    function write() {
-        state.running = true;
-        FS.syncfs(false, function(error) {
-            state.running = false;
-            if (error) console.warn('Progress could not be saved to IndexedDB:', error);
-            if (state.again) {
-                state.again = false;
-                write();
+    const storage = Module.corneredStorage;
+    if (!storage.writable) return;
+    if (storage.running || storage.held) storage.again = true;
+    else storage.write();
+});
+
+EM_JS(void, HoldWrites, (int hold), {
+    const storage = Module.corneredStorage;
+    if (!storage || !storage.writable || storage.held === !!hold) return;
+    storage.held = !!hold;
+    if (hold) {
+        // An abandoned write is made again in full: each write compares the whole folder.
+        if (storage.running) storage.again = true;
+        for (const transaction of storage.open) {
+            try {
+                transaction.abort();
+            } catch (finished) {
+                // It ended meanwhile; its event has not been dispatched yet.
             }
-        });
+        }
+        storage.open.clear();
+    } else if (storage.again && !storage.running) {
+        storage.again = false;
+        storage.write();
     }
-    if (state.running) state.again = true;
-    else write();
 });
 // clang-format on
 
@@ -85,7 +147,7 @@ EM_JS(void, QueueSync, (), {
 
 void MountPersistentStorage(std::function<void()> ready) {
     ReadyCallback() = std::move(ready);
-    MountAndLoad(PERSISTENT_ROOT, WRITTEN_THROUGH_PREFIX);
+    MountAndLoad(PERSISTENT_ROOT, WRITTEN_THROUGH_PREFIX, PERSISTENT_READ_TIMEOUT_MS);
 }
 
 void SyncPersistentStorage() { QueueSync(); }
@@ -98,3 +160,5 @@ extern "C" EMSCRIPTEN_KEEPALIVE void cornered_persistent_storage_loaded() {
     std::function<void()> ready = std::move(cornered::ReadyCallback());
     if (ready) ready();
 }
+
+extern "C" EMSCRIPTEN_KEEPALIVE void cornered_hold_persistent_writes(int hold) { cornered::HoldWrites(hold); }

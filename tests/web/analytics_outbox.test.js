@@ -98,7 +98,9 @@ function eventIds(text) {
 
 // Level 2 from the main menu, given up through the back dialog: one match report.
 async function abandonLevel2(page) {
-  await waitForWidget(page, 'ChaseTimeObj', LOAD_TIMEOUT_MS);
+  const clock = await waitForWidget(page, 'ChaseTimeObj', LOAD_TIMEOUT_MS);
+  // Back is the game's from the player's first touch on (the page's guard entry needs one).
+  await page.touchscreen.tap(clock.x, clock.y);
   await page.goBack();
   await tapWidget(page, 'YesButton');
   await waitForScene(page, 'MainMenuScene');

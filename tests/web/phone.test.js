@@ -13,6 +13,7 @@ const {
   MATCH_TIMEOUT_MS,
   Fingers,
   callGame,
+  finishTutorialByTouch,
   framesLater,
   gameState,
   launchBrowser,
@@ -21,6 +22,7 @@ const {
   openPage,
   saveShot,
   storedFiles,
+  storedText,
   tapWidget,
   waitFor,
   waitForScene,
@@ -78,43 +80,6 @@ function shown(page, selector) {
   return page.locator(selector).isVisible();
 }
 
-// What the finger holds in the controls tutorial: the direction button its blinking arrow
-// points at, the nearest one to the arrow.
-async function buttonTheTutorialPointsAt(page) {
-  const arrow = await widgetCenter(page, 'NavButtonHighlight');
-  if (!arrow) return null;
-  let nearest = null;
-  for (const name of ['SplitLeftButton', 'SplitUpButton', 'SplitRightButton', 'SplitDownButton']) {
-    const at = await widgetCenter(page, name);
-    const distance = at && Math.hypot(at.x - arrow.x, at.y - arrow.y);
-    if (at && (!nearest || distance < nearest.distance)) nearest = { name, at, distance };
-  }
-  return nearest;
-}
-
-// Plays the controls tutorial as a player would: holds the button the arrow points at, and
-// moves the thumb when the arrow moves, until the tutorial is won.
-async function finishTutorialByTouch(page) {
-  const fingers = await Fingers.on(page);
-  let held = null;
-  await waitFor(
-    page,
-    'the tutorial to be won',
-    async () => {
-      if (await widgetCenter(page, 'YouWonText')) return true;
-      const wanted = await buttonTheTutorialPointsAt(page);
-      if (wanted && wanted.name !== held) {
-        if (held) await fingers.lift(0);
-        await fingers.press(0, wanted.at);
-        held = wanted.name;
-      }
-      return false;
-    },
-    MATCH_TIMEOUT_MS,
-  );
-  if (held) await fingers.lift(0);
-}
-
 test('a new player agrees, finishes the tutorial by touch, wins level 1 with the autopilot; a reload keeps level 2', async () => {
   // The gate open: the offline test holds it.
   const { context, page } = await startGame('?connectivity-check=never');
@@ -127,7 +92,7 @@ test('a new player agrees, finishes the tutorial by touch, wins level 1 with the
   await waitForScene(page, 'ChaseScene_Level1');
   await waitForWidget(page, 'NavControlsEducationText');
   await saveShot(page, 'tutorial');
-  await finishTutorialByTouch(page);
+  await finishTutorialByTouch(page, await Fingers.on(page));
   await saveShot(page, 'tutorial-won');
 
   // Level 1 proper follows in the same scene, with its countdown. The bot wins it nineteen
@@ -194,7 +159,7 @@ const PHONE_SHAPES = [
 ];
 
 test('on every phone shape the whole board is in view: each exit shows, clear of the controls', async () => {
-  const { context, page } = await startGame(LEVEL_5, { viewport: PHONE_SHAPES[0].viewport });
+  const { context, page } = await startAgreedGame(LEVEL_5, { viewport: PHONE_SHAPES[0].viewport });
   await waitForPlay(page);
   for (const shape of PHONE_SHAPES) {
     await page.setViewportSize(shape.viewport);
@@ -314,6 +279,57 @@ test('levels and options have a back button, 48 px at the top left inside the sa
     assert.ok(inside, `${name} inside the safe area: ${JSON.stringify(widget)}`);
   }
   await saveShot(page, 'chase-inside-the-safe-area');
+  await context.close();
+});
+
+// Holds the data folder's store with a write transaction that never ends (a request chained
+// to the last), as a frozen page's would; answers a function that lets it end and waits for
+// the end.
+async function holdStoredFolder(page) {
+  await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        const opened = indexedDB.open('/idb');
+        opened.onsuccess = () => {
+          const transaction = opened.result.transaction('FILE_DATA', 'readwrite');
+          const store = transaction.objectStore('FILE_DATA');
+          window.folderHold = { holding: true, ended: new Promise((end) => (transaction.oncomplete = end)) };
+          const next = () => {
+            if (window.folderHold.holding) store.get('/idb').onsuccess = next;
+          };
+          next();
+          resolve();
+        };
+      }),
+  );
+  return () =>
+    page.evaluate(() => {
+      window.folderHold.holding = false;
+      return window.folderHold.ended.then(() => true);
+    });
+}
+
+test('a read of the saved progress held up past its time-out: the game plays with what it can read and keeps what was saved', async () => {
+  const { context, page } = await startGame();
+  await tapWidget(page, 'UserConsentOkButton');
+  const settings = async (from) => JSON.parse((await storedText(from, '/idb/data/settings.json')) ?? '{}');
+  await waitFor(page, 'the consent in IndexedDB', async () => (await settings(page)).strings?.UserConsent === 'Yes');
+  const saved = await settings(page);
+  const release = await holdStoredFolder(page);
+
+  const held = await openPage(context, server.url);
+  await waitFor(held, 'the first frame', () => held.locator('#loading').isHidden());
+  assert.ok(
+    held.consoleLines.some((line) => /Saved progress could not be read from IndexedDB in \d+ s/.test(line)),
+    held.consoleLines.join('\n'),
+  );
+  // It plays with what it could read: the settings written through to local storage.
+  await waitForWidget(held, 'PlayButton');
+  await framesLater(held, 10);
+  assert.equal(await widgetCenter(held, 'UserConsentOkButton'), null, 'the consent kept in local storage counts');
+  await release();
+  await framesLater(held, 60);
+  assert.deepEqual(await settings(held), saved, 'the visit that read nothing wrote nothing');
   await context.close();
 });
 

@@ -1,7 +1,9 @@
 // Serves a built page folder on 127.0.0.1, as a static web host would: files by path, the
 // types browsers need (wasm streaming insists on application/wasm), gzip for browsers that
 // take it, ETags so a revalidation is a 304. The files are read and compressed once at the
-// start, so no request waits for the compressor.
+// start, so no request waits for the compressor. For browsers without request routing the
+// server can also answer the connectivity probe (/generate_204) and put a script of the
+// test's at the top of index.html.
 'use strict';
 
 const fs = require('node:fs');
@@ -20,13 +22,16 @@ const TYPES = {
 };
 
 // Every file under the folder by its address path ("/cornered.wasm").
-function readFolder(root) {
+function readFolder(root, pageScript) {
   const files = new Map();
   for (const entry of fs.readdirSync(root, { recursive: true, withFileTypes: true })) {
     if (!entry.isFile()) continue;
     const file = path.join(entry.parentPath ?? entry.path, entry.name);
-    const raw = fs.readFileSync(file);
     const address = `/${path.relative(root, file).split(path.sep).join('/')}`;
+    let raw = fs.readFileSync(file);
+    if (pageScript && address === '/index.html') {
+      raw = Buffer.from(raw.toString().replace('<head>', `<head>\n  <script>${pageScript}</script>`));
+    }
     files.set(address, {
       raw,
       gzip: zlib.gzipSync(raw, { level: 9 }),
@@ -46,11 +51,17 @@ function addressOf(url) {
   }
 }
 
-// Resolves to { url, files, close() } once listening on a free port.
-function serveFolder(folder) {
-  const files = readFolder(path.resolve(folder));
+// Resolves to { url, files, close() } once listening on a free port. Options: pageScript, the
+// source of a script run first in index.html; answerProbe, whether /generate_204 answers 204.
+function serveFolder(folder, { pageScript = '', answerProbe = false } = {}) {
+  const files = readFolder(path.resolve(folder), pageScript);
   const server = http.createServer((request, response) => {
-    const file = files.get(addressOf(request.url));
+    const address = addressOf(request.url);
+    if (answerProbe && address === '/generate_204') {
+      response.writeHead(204, { 'Cache-Control': 'no-store' }).end();
+      return;
+    }
+    const file = files.get(address);
     if (!file) {
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
       return;
