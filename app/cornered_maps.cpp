@@ -8,6 +8,10 @@
 // key and the problem, exits with status 2 and writes nothing.
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -219,6 +223,21 @@ std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& outFolder, int l
     return std::make_unique<Engine>(std::move(services));
 }
 
+#ifdef __EMSCRIPTEN__
+// Emscripten's standard streams call themselves terminals wherever node's point: ask node.
+// clang-format off
+EM_JS(int, NodeStandardErrorIsTerminal, (), { return process.stderr.isTTY ? 1 : 0; });
+// clang-format on
+#endif
+
+bool StandardErrorIsTerminal() {
+#ifdef __EMSCRIPTEN__
+    return NodeStandardErrorIsTerminal() == 1;
+#else
+    return ::isatty(STDERR_FILENO) == 1;
+#endif
+}
+
 // A bar on standard error while it is a terminal; nothing otherwise (build logs, pipes).
 class ProgressBar {
 public:
@@ -235,7 +254,7 @@ public:
     }
 
 private:
-    bool shown = ::isatty(STDERR_FILENO) == 1;
+    bool shown = StandardErrorIsTerminal();
 };
 
 std::string PictureTitle(const Arguments& arguments, const BoardLayout& layout, const Vec3& chaser) {
