@@ -1,7 +1,10 @@
-// Serves a built page folder on 127.0.0.1, as a static web host would: files by path, the
-// types browsers need (wasm streaming insists on application/wasm), gzip for browsers that
-// take it, ETags so a revalidation is a 304. The files are read and compressed once at the
-// start, so no request waits for the compressor.
+// Serves a built page folder, as a static web host would: files by path, the types browsers
+// need (wasm streaming insists on application/wasm), gzip for browsers that take it, ETags so
+// a revalidation is a 304. The files are read and compressed once at the start, so no request
+// waits for the compressor. The web tests and benchmarks serve build/web on 127.0.0.1 with it,
+// and `scripts/run --web` runs it as a program:
+//
+//   node tests/web/support/static_server.js FOLDER HOST PORT
 'use strict';
 
 const fs = require('node:fs');
@@ -46,8 +49,9 @@ function addressOf(url) {
   }
 }
 
-// Resolves to { url, files, close() } once listening on a free port.
-function serveFolder(folder) {
+// Resolves to { url, files, close() } once listening (by default on a free port of
+// 127.0.0.1); rejects when the address cannot be had.
+function serveFolder(folder, { host = '127.0.0.1', port = 0 } = {}) {
   const files = readFolder(path.resolve(folder));
   const server = http.createServer((request, response) => {
     const file = files.get(addressOf(request.url));
@@ -71,10 +75,11 @@ function serveFolder(folder) {
     });
     response.end(request.method === 'HEAD' ? undefined : body);
   });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, host, () => {
       resolve({
-        url: `http://127.0.0.1:${server.address().port}/`,
+        url: `http://${host}:${server.address().port}/`,
         files,
         close: () =>
           new Promise((done) => {
@@ -87,3 +92,18 @@ function serveFolder(folder) {
 }
 
 module.exports = { serveFolder };
+
+if (require.main === module) {
+  const [folder, host, port] = process.argv.slice(2);
+  if (!folder || !host || !/^[0-9]+$/.test(port || '')) {
+    console.error('usage: node static_server.js FOLDER HOST PORT');
+    process.exit(2);
+  }
+  serveFolder(folder, { host, port: Number(port) }).then(
+    (served) => console.log(`static_server: serving ${folder} on ${served.url}`),
+    (error) => {
+      console.error(`static_server: cannot serve on ${host}:${port} (${error.message})`);
+      process.exit(2);
+    },
+  );
+}
