@@ -8,10 +8,6 @@
 // key and the problem, exits with status 2 and writes nothing.
 #include <unistd.h>
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten/emscripten.h>
-#endif
-
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -37,6 +33,7 @@
 #include "platform/engine.h"
 #include "platform/frame_boundary_task_runner.h"
 #include "platform/headless/headless_services.h"
+#include "platform/headless/terminal.h"
 #include "platform/message_text.h"
 #include "platform/text_file.h"
 
@@ -221,21 +218,6 @@ std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& outFolder, int l
     services.settings->SetInt(Constants::SELECTED_LEVEL, layout);
     services.system = std::make_unique<HeadlessSystem>();
     return std::make_unique<Engine>(std::move(services));
-}
-
-#ifdef __EMSCRIPTEN__
-// Emscripten's standard streams call themselves terminals wherever node's point: ask node.
-// clang-format off
-EM_JS(int, NodeStandardErrorIsTerminal, (), { return process.stderr.isTTY ? 1 : 0; });
-// clang-format on
-#endif
-
-bool StandardErrorIsTerminal() {
-#ifdef __EMSCRIPTEN__
-    return NodeStandardErrorIsTerminal() == 1;
-#else
-    return ::isatty(STDERR_FILENO) == 1;
-#endif
 }
 
 // A bar on standard error while it is a terminal; nothing otherwise (build logs, pipes).
