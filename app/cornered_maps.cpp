@@ -9,19 +9,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/game_services.h"
+#include "app/maps_options.h"
 #include "board/constants.h"
 #include "board/utils.h"
 #include "design/board_picture.h"
@@ -34,7 +32,6 @@
 #include "platform/frame_boundary_task_runner.h"
 #include "platform/headless/headless_services.h"
 #include "platform/headless/terminal.h"
-#include "platform/message_text.h"
 #include "platform/text_file.h"
 
 namespace cornered {
@@ -42,12 +39,9 @@ namespace {
 
 constexpr int EXIT_BAD_INPUT = 2;
 constexpr int EXIT_WRITE_FAILED = 1;
-constexpr int MIN_LAYOUT = 1;
-constexpr int MAX_LAYOUT = 5;
 constexpr int PROGRESS_BAR_WIDTH = 40;
 constexpr double PICTURE_CELL_SIZE = 26.0;
 constexpr double SMALL_PICTURE_CELL_SIZE = 16.0;
-constexpr const char* ALL_PICTURES = "all";
 
 constexpr const char* USAGE =
     "usage: cornered-maps LAYOUT.json --layout N --out DIR\n"
@@ -68,21 +62,6 @@ constexpr const char* USAGE =
     "\n"
     "Exit status: 0 written, 2 bad input (nothing written), 1 a file could not be written.\n";
 
-// A chaser position on the grid, or every free one.
-struct PictureRequest {
-    bool all = false;
-    int32_t x = 0;
-    int32_t z = 0;
-};
-
-struct Arguments {
-    std::filesystem::path layoutFile;
-    int layout = 0;
-    std::filesystem::path outFolder;  // the picture file for a single picture
-    std::optional<PictureRequest> picture;
-    bool help = false;
-};
-
 int BadInput(const std::string& message) {
     std::fprintf(stderr, "cornered-maps: %s\n", message.c_str());
     return EXIT_BAD_INPUT;
@@ -91,106 +70,6 @@ int BadInput(const std::string& message) {
 int BadArguments(const std::string& message) {
     std::fprintf(stderr, "cornered-maps: %s\n%s", message.c_str(), USAGE);
     return EXIT_BAD_INPUT;
-}
-
-std::optional<int> ParseLayoutNumber(std::string_view text) {
-    if (text.size() != 1 || text[0] < '0' + MIN_LAYOUT || text[0] > '0' + MAX_LAYOUT) return std::nullopt;
-    return text[0] - '0';
-}
-
-std::optional<int32_t> ParseInteger(std::string_view text) {
-    int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-    return value;
-}
-
-// Reads "all" or "X,Z" on the board's grid; answers the problem or nothing.
-std::string ParsePictureRequest(std::string_view text, PictureRequest& request) {
-    if (text == ALL_PICTURES) {
-        request.all = true;
-        return "";
-    }
-    const std::string quoted = "\"" + ShortForMessage(text) + "\"";
-    const size_t comma = text.find(',');
-    const auto x = comma == std::string_view::npos ? std::nullopt : ParseInteger(text.substr(0, comma));
-    const auto z = comma == std::string_view::npos ? std::nullopt : ParseInteger(text.substr(comma + 1));
-    if (!x || !z) return "--picture must be \"all\" or CHASER_X,CHASER_Z in whole world units (got " + quoted + ")";
-    if (*x < Constants::MIN_X || *x > Constants::MAX_X || *z < Constants::MIN_Z || *z > Constants::MAX_Z) {
-        return "--picture " + quoted + " is off the board: x runs from " + std::to_string(Constants::MIN_X) + " to " +
-               std::to_string(Constants::MAX_X) + ", z from " + std::to_string(Constants::MIN_Z) + " to " +
-               std::to_string(Constants::MAX_Z);
-    }
-    if (*x % Constants::RESOLUTION_FACTOR != 0 || *z % Constants::RESOLUTION_FACTOR != 0) {
-        return "--picture " + quoted + " is not on the grid: x and z are multiples of " +
-               std::to_string(Constants::RESOLUTION_FACTOR);
-    }
-    request.x = *x;
-    request.z = *z;
-    return "";
-}
-
-// Fills `arguments` or answers the problem.
-std::string ParseArguments(int argc, char** argv, Arguments& arguments) {
-    std::optional<std::string> layoutText;
-    std::optional<std::string> outText;
-    std::optional<std::string> pictureText;
-    std::vector<std::string> files;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        auto takeValue = [&](std::string_view option, std::optional<std::string>& into) -> std::string {
-            if (argument.size() > option.size() && argument.substr(0, option.size()) == option &&
-                argument[option.size()] == '=') {
-                into = std::string(argument.substr(option.size() + 1));
-                return "";
-            }
-            if (i + 1 >= argc) return std::string(option) + " needs a value";
-            into = argv[++i];
-            return "";
-        };
-        auto isOption = [&](std::string_view option) {
-            return argument == option ||
-                   (argument.size() > option.size() && argument.substr(0, option.size()) == option &&
-                    argument[option.size()] == '=');
-        };
-        std::string problem;
-        if (argument == "--help" || argument == "-h") {
-            arguments.help = true;
-            return "";
-        } else if (isOption("--layout")) {
-            problem = takeValue("--layout", layoutText);
-        } else if (isOption("--out")) {
-            problem = takeValue("--out", outText);
-        } else if (isOption("--picture")) {
-            problem = takeValue("--picture", pictureText);
-        } else if (!argument.empty() && argument[0] == '-') {
-            problem = "unknown option " + ShortForMessage(argument);
-        } else {
-            files.emplace_back(argument);
-        }
-        if (!problem.empty()) return problem;
-    }
-    if (files.empty()) return "the layout file is missing";
-    if (files.size() > 1)
-        return "one layout file at a time (got " + ShortForMessage(files[0]) + " and " + ShortForMessage(files[1]) +
-               ")";
-    if (!layoutText) return "--layout N is missing";
-    const auto layout = ParseLayoutNumber(*layoutText);
-    if (!layout) return "--layout must be a layout number 1..5 (got \"" + ShortForMessage(*layoutText) + "\")";
-    if (pictureText) {
-        PictureRequest request;
-        const std::string problem = ParsePictureRequest(*pictureText, request);
-        if (!problem.empty()) return problem;
-        arguments.picture = request;
-    }
-    if (!outText || outText->empty()) {
-        return arguments.picture && !arguments.picture->all ? "--out FILE.svg is missing" : "--out DIR is missing";
-    }
-    arguments.layoutFile = files[0];
-    arguments.layout = *layout;
-    arguments.outFolder = *outText;
-    return "";
 }
 
 // Makes the output folder if needed and checks that a file can be created in it.
@@ -239,7 +118,7 @@ private:
     bool shown = StandardErrorIsTerminal();
 };
 
-std::string PictureTitle(const Arguments& arguments, const BoardLayout& layout, const Vec3& chaser) {
+std::string PictureTitle(const MapsOptions& arguments, const BoardLayout& layout, const Vec3& chaser) {
     const std::string name = layout.name.empty() ? "" : " (" + layout.name + ")";
     return "Layout " + std::to_string(arguments.layout) + name + ": best moves, chaser at " +
            std::to_string(static_cast<int>(chaser.x)) + "," + std::to_string(static_cast<int>(chaser.z));
@@ -252,7 +131,7 @@ bool WritePicture(const std::filesystem::path& file, const std::string& text) {
     return false;
 }
 
-int RunPicture(const Arguments& arguments, const BoardLayout& layout) {
+int RunPicture(const MapsOptions& arguments, const BoardLayout& layout) {
     const Vec3 chaser{static_cast<float>(arguments.picture->x), Constants::MIN_Y,
                       static_cast<float>(arguments.picture->z)};
     const std::vector<Vec3> free = FreeBoardPositions(layout);
@@ -282,7 +161,7 @@ int RunPicture(const Arguments& arguments, const BoardLayout& layout) {
     return EXIT_SUCCESS;
 }
 
-int RunAllPictures(const Arguments& arguments, const BoardLayout& layout) {
+int RunAllPictures(const MapsOptions& arguments, const BoardLayout& layout) {
     const std::string folderProblem = PrepareOutFolder(arguments.outFolder);
     if (!folderProblem.empty()) return BadInput(folderProblem);
     const std::unique_ptr<Engine> engine = MakeEngine(arguments.outFolder, arguments.layout);
@@ -314,7 +193,7 @@ int RunAllPictures(const Arguments& arguments, const BoardLayout& layout) {
     return EXIT_SUCCESS;
 }
 
-int Run(const Arguments& arguments) {
+int Run(const MapsOptions& arguments) {
     const BoardLayoutResult loaded = LoadBoardLayout(arguments.layoutFile);
     if (!loaded.layout) return BadInput(loaded.error);
     const BoardLayout& layout = *loaded.layout;
@@ -362,8 +241,8 @@ int Run(const Arguments& arguments) {
 }  // namespace cornered
 
 int main(int argc, char** argv) {
-    cornered::Arguments arguments;
-    const std::string problem = cornered::ParseArguments(argc, argv, arguments);
+    cornered::MapsOptions arguments;
+    const std::string problem = cornered::ParseMapsOptions(argc, argv, arguments);
     if (arguments.help) {
         std::fputs(cornered::USAGE, stdout);
         return EXIT_SUCCESS;

@@ -90,10 +90,10 @@ int Run(const Arguments& arguments) {
             std::fprintf(stderr, "cornered-report: %s: is a folder, not an analytics file\n", file.string().c_str());
             return EXIT_BAD_INPUT;
         }
-        const std::optional<std::string> text = ReadTextFile(file);
+        std::string problem;
+        const std::optional<std::string> text = ReadTextFile(file, &problem);
         if (!text) {
-            std::fprintf(stderr, "cornered-report: %s: cannot be read (missing or not readable)\n",
-                         file.string().c_str());
+            std::fprintf(stderr, "cornered-report: %s: %s\n", file.string().c_str(), problem.c_str());
             return EXIT_BAD_INPUT;
         }
         MatchRecordsRead read = ReadMatchRecords(*text);

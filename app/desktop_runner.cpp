@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +21,8 @@
 #include "platform/desktop/desktop_game.h"
 #include "platform/desktop/desktop_presenter.h"
 #include "platform/engine.h"
+#include "platform/message_text.h"
+#include "platform/number_text.h"
 #include "platform/scene.h"
 #include "platform/thread_task_runner.h"
 #include "scenes/chase_scene_builder.h"
@@ -63,15 +64,11 @@ struct DesktopArguments {
 bool ParseSize(std::string_view text, WindowOptions& window) {
     const size_t x = text.find('x');
     if (x == std::string_view::npos) return false;
-    const std::string width(text.substr(0, x)), height(text.substr(x + 1));
-    char* end = nullptr;
-    const long w = std::strtol(width.c_str(), &end, 10);
-    if (width.empty() || *end != '\0') return false;
-    const long h = std::strtol(height.c_str(), &end, 10);
-    if (height.empty() || *end != '\0') return false;
-    if (w < 160 || h < 120 || w > 16384 || h > 16384) return false;
-    window.width = static_cast<int>(w);
-    window.height = static_cast<int>(h);
+    const auto w = ParseWholeNumber<int>(text.substr(0, x));
+    const auto h = ParseWholeNumber<int>(text.substr(x + 1));
+    if (!w || !h || *w < 160 || *h < 120 || *w > 16384 || *h > 16384) return false;
+    window.width = *w;
+    window.height = *h;
     return true;
 }
 
@@ -92,13 +89,11 @@ std::string SplitArguments(int argc, const char* const* argv, DesktopArguments& 
                 if (!ParseSize(value, desktop.window))
                     return "--window must be WIDTHxHEIGHT, e.g. 1280x720 (got \"" + std::string(value) + "\")";
             } else {
-                const std::string copy(value);
-                char* end = nullptr;
-                const long frames = std::strtol(copy.c_str(), &end, 10);
-                if (copy.empty() || *end != '\0' || frames < 1 || frames > 1'000'000) {
-                    return "--bench-frames must be 1 to 1000000 (got \"" + copy + "\")";
+                const auto frames = ParseWholeNumber<int>(value);
+                if (!frames || *frames < 1 || *frames > 1'000'000) {
+                    return "--bench-frames must be 1 to 1000000 (got \"" + ShortForMessage(value) + "\")";
                 }
-                desktop.benchFrames = static_cast<int>(frames);
+                desktop.benchFrames = *frames;
             }
         } else {
             rest.push_back(argv[i]);

@@ -82,9 +82,10 @@ int RunHeadless(const RunnerOptions& options, const RunnerWindow* window) {
     std::string scriptName;
     if (options.script) {
         scriptName = options.script->string();
-        const std::optional<std::string> text = ReadTextFile(*options.script);
+        std::string problem;
+        const std::optional<std::string> text = ReadTextFile(*options.script, &problem);
         if (!text) {
-            std::fprintf(stderr, "cornered: %s: cannot be read (missing or not readable)\n", scriptName.c_str());
+            std::fprintf(stderr, "cornered: %s: %s\n", scriptName.c_str(), problem.c_str());
             return DriveResult::BAD_INPUT;
         }
         script = ParseScript(*text, scriptName);

@@ -1,14 +1,12 @@
 #include "app/runner_options.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 #include <string_view>
 #include <vector>
 
 #include "app/script.h"
 #include "board/constants.h"
 #include "platform/message_text.h"
+#include "platform/number_text.h"
 
 namespace cornered {
 
@@ -57,41 +55,12 @@ const char* const RUNNER_USAGE =
 
 namespace {
 
-std::optional<double> ParseSeconds(std::string_view text) {
-    const std::string copy(text);
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(copy.c_str(), &end);
-    if (copy.empty() || end != copy.c_str() + copy.size() || errno == ERANGE || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-std::optional<int64_t> ParseWhole(std::string_view text) {
-    const std::string copy(text);
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(copy.c_str(), &end, 10);
-    if (copy.empty() || end != copy.c_str() + copy.size() || errno == ERANGE) return std::nullopt;
-    return value;
-}
-
-std::optional<uint64_t> ParseSeed(std::string_view text) {
-    if (text.empty() || text.front() == '-' || text.front() == '+') return std::nullopt;
-    const std::string copy(text);
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long value = std::strtoull(copy.c_str(), &end, 10);
-    if (end != copy.c_str() + copy.size() || errno == ERANGE) return std::nullopt;
-    return value;
-}
-
 bool IsLevel(int64_t level) { return level >= 1 && level <= Constants::MAX_LEVEL; }
 
 std::string ParseLevelRange(std::string_view text, RunnerOptions& options) {
     const size_t dash = text.find('-');
-    const auto first = ParseWhole(text.substr(0, dash));
-    const auto last = dash == std::string_view::npos ? first : ParseWhole(text.substr(dash + 1));
+    const auto first = ParseWholeNumber<int64_t>(text.substr(0, dash));
+    const auto last = dash == std::string_view::npos ? first : ParseWholeNumber<int64_t>(text.substr(dash + 1));
     if (!first || !last || !IsLevel(*first) || !IsLevel(*last) || *first > *last) {
         return "--levels must be N or A-B with levels 1 to 15 (got \"" + ShortForMessage(text) + "\")";
     }
@@ -109,11 +78,11 @@ std::string TakeOption(std::string_view option, std::string_view value, RunnerOp
         if (value.empty()) return bad("needs a folder");
         options.dataDir = std::filesystem::path(value);
     } else if (option == "--seed") {
-        const auto seed = ParseSeed(value);
+        const auto seed = ParseWholeNumber<uint64_t>(value);
         if (!seed) return bad("must be a whole number from 0");
         options.seed = *seed;
     } else if (option == "--level") {
-        const auto level = ParseWhole(value);
+        const auto level = ParseWholeNumber<int64_t>(value);
         if (!level || !IsLevel(*level)) return bad("must be a level 1 to 15");
         options.level = static_cast<int32_t>(*level);
     } else if (option == "--scene") {
@@ -127,20 +96,20 @@ std::string TakeOption(std::string_view option, std::string_view value, RunnerOp
         if (value.empty()) return bad("needs a file");
         options.script = std::filesystem::path(value);
     } else if (option == "--frame-time") {
-        const auto seconds = ParseSeconds(value);
+        const auto seconds = ParseDecimalNumber(value);
         if (!seconds || *seconds < ScriptCommand::MIN_FRAME_TIME || *seconds > ScriptCommand::MAX_FRAME_TIME) {
             return bad("must be 0.0001 to 1 second");
         }
         options.frameTime = *seconds;
     } else if (option == "--time-limit") {
-        const auto seconds = ParseSeconds(value);
+        const auto seconds = ParseDecimalNumber(value);
         if (!seconds || *seconds <= 0.0 || *seconds > 86400.0) return bad("must be above 0 and at most 86400 seconds");
         options.timeLimit = *seconds;
     } else if (option == "--resources") {
         if (value.empty()) return bad("needs a folder");
         options.resources = std::filesystem::path(value);
     } else if (option == "--seeds") {
-        const auto seeds = ParseWhole(value);
+        const auto seeds = ParseWholeNumber<int64_t>(value);
         if (!seeds || *seeds < 1 || *seeds > RunnerOptions::MAX_SEEDS) return bad("must be 1 to 1000");
         options.seeds = static_cast<int32_t>(*seeds);
     } else if (option == "--levels") {

@@ -1,15 +1,13 @@
 #include "app/script.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <map>
 #include <optional>
 
 #include "platform/message_text.h"
+#include "platform/number_text.h"
 
 namespace cornered {
 namespace {
@@ -45,26 +43,6 @@ struct Line {
         return start == std::string_view::npos ? std::string_view{} : rest.substr(start);
     }
 };
-
-std::optional<double> ParseNumber(std::string_view word) {
-    if (word.empty()) return std::nullopt;
-    const std::string text(word);
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
-std::optional<int64_t> ParseInteger(std::string_view word) {
-    if (word.empty()) return std::nullopt;
-    const std::string text(word);
-    char* end = nullptr;
-    errno = 0;
-    const long long value = std::strtoll(text.c_str(), &end, 10);
-    if (end != text.c_str() + text.size() || errno == ERANGE) return std::nullopt;
-    return value;
-}
 
 std::optional<bool> ParseSwitch(std::string_view word, std::string_view onWord, std::string_view offWord) {
     if (word == onWord) return true;
@@ -191,7 +169,7 @@ private:
 
     bool Number(double& out, const char* what) {
         const std::string_view text = line.NextWord();
-        const std::optional<double> value = ParseNumber(text);
+        const std::optional<double> value = ParseDecimalNumber(text);
         if (!value) return Fail("needs " + std::string(what) + Found(text));
         out = *value;
         return true;
@@ -199,7 +177,7 @@ private:
 
     bool Seconds(double& out, double min, double max, bool aboveMin, const char* what = "SECONDS") {
         const std::string_view text = line.NextWord();
-        const std::optional<double> value = ParseNumber(text);
+        const std::optional<double> value = ParseDecimalNumber(text);
         const bool inRange = value && (aboveMin ? *value > min : *value >= min) && *value <= max;
         if (!inRange) {
             const std::string range = (aboveMin ? "above " : "from ") + ShortNumber(min) + " to " + ShortNumber(max);
@@ -211,7 +189,7 @@ private:
 
     bool Count(int64_t& out, int64_t min, int64_t max, const char* what) {
         const std::string_view text = line.NextWord();
-        const std::optional<int64_t> value = ParseInteger(text);
+        const std::optional<int64_t> value = ParseWholeNumber<int64_t>(text);
         if (!value || *value < min || *value > max) {
             return Fail("needs " + std::string(what) + Found(text));
         }

@@ -73,9 +73,11 @@ public:
         return controller != nullptr ? controller->GameStatus() : GameManagerScript::GAME_NOT_STARTED;
     }
 
-    // A fresh match of the level, run until play begins.
+    // A fresh match of the level, run until play begins. A won match selects the next
+    // level, so the level is selected again, as the level selection does.
     void StartMatch() {
         ReleaseKeys();
+        StorePlayer(session.GetEngine().Settings(), level);
         session.LoadScene(ChaseSceneName(level));
         session.RunFrames(1);
         RunWhile([&] { return Status() != GameManagerScript::GAME_IN_PLAY; });

@@ -1,6 +1,5 @@
 #include "design/match_record.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -8,6 +7,7 @@
 #include "board/constants.h"
 #include "platform/json_fields.h"
 #include "platform/message_text.h"
+#include "platform/number_text.h"
 
 namespace cornered {
 namespace {
@@ -23,14 +23,6 @@ const std::string* Find(const AnalyticsParameters& parameters, std::string_view 
         if (parameterName == name) return &value;
     }
     return nullptr;
-}
-
-std::optional<int32_t> ReadWhole(std::string_view text) {
-    int32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-    return value;
 }
 
 // A float text of the report, with "." or "," (the device's separator) as the point.
@@ -54,7 +46,7 @@ std::optional<Vec3> ReadPositionText(std::string_view text) {
     for (int i = 0; i < 3; ++i) {
         const size_t comma = i < 2 ? text.find(',') : text.size();
         if (comma == std::string_view::npos) return std::nullopt;
-        const auto value = ReadWhole(text.substr(0, comma));
+        const auto value = ParseWholeNumber<int32_t>(text.substr(0, comma));
         if (!value) return std::nullopt;
         parts[i] = static_cast<float>(*value) / POSITION_TEXT_UNITS;
         text = i < 2 ? text.substr(comma + 1) : std::string_view();
@@ -109,7 +101,7 @@ MatchReportRead ReadMatchReport(const AnalyticsParameters& parameters) {
                                      std::pair{AnalyticsConstants::SLOW_DOWN_COUNT, &record.slowDowns}}) {
         const std::string* text = required(name);
         if (text == nullptr) return fail(name, "is missing");
-        const auto count = ReadWhole(*text);
+        const auto count = ParseWholeNumber<int32_t>(*text);
         if (!count || *count < 0 || *count > MAX_AID_COUNT) {
             return fail(name, "is no count (found " + Quoted(*text) + ")");
         }
@@ -117,7 +109,7 @@ MatchReportRead ReadMatchReport(const AnalyticsParameters& parameters) {
     }
 
     if (const std::string* played = Find(parameters, AnalyticsConstants::PLAYED_LEVEL)) {
-        const auto level = ReadWhole(*played);
+        const auto level = ParseWholeNumber<int32_t>(*played);
         if (!level || !IsLevel(*level)) {
             return fail(AnalyticsConstants::PLAYED_LEVEL, "is no level (found " + Quoted(*played) + ")");
         }
@@ -125,7 +117,7 @@ MatchReportRead ReadMatchReport(const AnalyticsParameters& parameters) {
     } else {
         const std::string* selected = required(AnalyticsConstants::SELECTED_LEVEL);
         if (selected == nullptr) return fail(AnalyticsConstants::SELECTED_LEVEL, "is missing");
-        const auto level = ReadWhole(*selected);
+        const auto level = ParseWholeNumber<int32_t>(*selected);
         if (!level || !IsLevel(*level)) {
             return fail(AnalyticsConstants::SELECTED_LEVEL, "is no level (found " + Quoted(*selected) + ")");
         }

@@ -78,9 +78,11 @@ public:
         if (!root.is_object()) return FailFile("must hold one JSON object of layout keys");
         return CheckKeys(root, KNOWN_KEYS, "", "is not a layout key") && ReadName(root, layout) &&
                ReadResolutionFactor(root, layout) &&
-               ReadPositive(root, "closenessDistance", layout.closenessDistance) &&
-               ReadPositive(root, "chaserSafeDistance", layout.chaserSafeDistance) && ReadScale(root, layout) &&
-               ReadObstacles(root, layout) && ReadDestinations(root, layout) &&
+               ReadInRange(root, "closenessDistance", BoardLayout::MIN_CLOSENESS_DISTANCE,
+                           BoardLayout::MAX_CLOSENESS_DISTANCE, false, layout.closenessDistance) &&
+               ReadInRange(root, "chaserSafeDistance", 0.0f, BoardLayout::MAX_CHASER_SAFE_DISTANCE, true,
+                           layout.chaserSafeDistance) &&
+               ReadScale(root, layout) && ReadObstacles(root, layout) && ReadDestinations(root, layout) &&
                ReadRequiredPosition(root, "escaperStart", layout.escaperStart) &&
                ReadRequiredPosition(root, "secondEscaperStart", layout.secondEscaperStart) &&
                ReadRequiredPosition(root, "chaserStart", layout.chaserStart) && CheckBoard(layout);
@@ -103,11 +105,8 @@ private:
         return true;
     }
 
-    bool ReadPositive(const Json& root, const char* key, float& out) {
-        if (!root.contains(key)) return true;
-        if (!ReadFloat(root[key], key, out)) return false;
-        if (!(out > 0.0f)) return Fail(key, "must be above 0 (found " + Shown(root[key]) + ")");
-        return true;
+    bool ReadInRange(const Json& root, const char* key, float min, float max, bool aboveMin, float& out) {
+        return !root.contains(key) || ReadFloatInRange(root[key], key, min, max, aboveMin, out);
     }
 
     bool ReadVec3(const Json& value, std::string_view key, Vec3& out) {
@@ -132,10 +131,34 @@ private:
 
     bool ReadScale(const Json& root, BoardLayout& layout) {
         if (!root.contains("escaperScale")) return true;
-        if (!ReadVec3(root["escaperScale"], "escaperScale", layout.escaperScale)) return false;
-        const Vec3& s = layout.escaperScale;
-        if (!(s.x > 0.0f && s.y > 0.0f && s.z > 0.0f)) return Fail("escaperScale", "must be above 0 on every axis");
+        const Json& value = root["escaperScale"];
+        if (!ReadVec3(value, "escaperScale", layout.escaperScale)) return false;
+        Vec3& s = layout.escaperScale;
+        const std::array<float*, 3> axes = {&s.x, &s.y, &s.z};
+        for (size_t axis = 0; axis < axes.size(); ++axis) {
+            if (!ReadFloatInRange(value[axis], "escaperScale[" + std::to_string(axis) + "]",
+                                  BoardLayout::MIN_ESCAPER_SCALE, BoardLayout::MAX_ESCAPER_SCALE, false, *axes[axis])) {
+                return false;
+            }
+        }
         return true;
+    }
+
+    // The box lies within OBSTACLE_MARGIN of the board, the floor's height included.
+    bool CheckObstacleArea(const BoxObstacle& obstacle, const std::string& key) {
+        constexpr float MARGIN = BoardLayout::OBSTACLE_MARGIN;
+        const Aabb box = Aabb::FromCenterAndSize(obstacle.center, obstacle.size);
+        const Aabb area{{static_cast<float>(Constants::MIN_X) - MARGIN, Constants::MIN_Y - MARGIN,
+                         static_cast<float>(Constants::MIN_Z) - MARGIN},
+                        {static_cast<float>(Constants::MAX_X) + MARGIN, Constants::MIN_Y + MARGIN,
+                         static_cast<float>(Constants::MAX_Z) + MARGIN}};
+        const bool inside = area.Contains(box.min) && area.Contains(box.max);
+        if (inside) return true;
+        return Fail(key, "must lie within " + Utils::FloatToText(MARGIN) + " units of the board: x " +
+                             Utils::FloatToText(area.min.x) + ".." + Utils::FloatToText(area.max.x) + ", y " +
+                             Utils::FloatToText(area.min.y) + ".." + Utils::FloatToText(area.max.y) + ", z " +
+                             Utils::FloatToText(area.min.z) + ".." + Utils::FloatToText(area.max.z) +
+                             " (found a box from " + PositionText(box.min) + " to " + PositionText(box.max) + ")");
     }
 
     bool ReadObstacles(const Json& root, BoardLayout& layout) {
@@ -156,6 +179,7 @@ private:
             if (!ReadVec3(item["size"], key + ".size", obstacle.size)) return false;
             const Vec3& s = obstacle.size;
             if (!(s.x > 0.0f && s.y > 0.0f && s.z > 0.0f)) return Fail(key + ".size", "must be above 0 on every axis");
+            if (!CheckObstacleArea(obstacle, key)) return false;
             layout.obstacles.push_back(obstacle);
         }
         return true;

@@ -26,10 +26,24 @@ struct BoxObstacle {
     Vec3 size{1.0f, 1.0f, 1.0f};
 };
 
+// The ranges of the tuning values are those a match can be played with (README, "Board
+// layouts"): below a closeness of 1 a gliding chaser can pass through a catch between two
+// frames, and above one grid step a position two moves away counts as one move away, so the
+// starts' checks no longer hold and the maps take the per-pair searches (minutes); no route
+// on the board keeps a margin above its longest running distance, 220; below half a grid
+// cell the escaper is hard to see on a phone, and a test box wider than a grid step reaches
+// the neighbouring positions. Obstacle boxes lie within 10 units of the board.
 struct BoardLayout {
     static constexpr float DEFAULT_CLOSENESS_DISTANCE = 5.0f;
     static constexpr float DEFAULT_CHASER_SAFE_DISTANCE = 30.0f;
     static constexpr Vec3 DEFAULT_DESTINATION = {-40.0f, Constants::MIN_Y, -10.0f};
+    static constexpr float MIN_CLOSENESS_DISTANCE = 1.0f;
+    static constexpr float MAX_CLOSENESS_DISTANCE = static_cast<float>(Constants::RESOLUTION_FACTOR);
+    static constexpr float MAX_CHASER_SAFE_DISTANCE =
+        static_cast<float>(Constants::MAX_X - Constants::MIN_X + Constants::MAX_Z - Constants::MIN_Z);
+    static constexpr float MIN_ESCAPER_SCALE = 0.5f;
+    static constexpr float MAX_ESCAPER_SCALE = static_cast<float>(Constants::RESOLUTION_FACTOR);
+    static constexpr float OBSTACLE_MARGIN = 10.0f;
 
     std::string name;
     int32_t resolutionFactor = Constants::RESOLUTION_FACTOR;

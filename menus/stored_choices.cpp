@@ -1,13 +1,14 @@
 #include "menus/stored_choices.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "board/constants.h"
 #include "board/utils.h"
 #include "platform/log.h"
+#include "platform/number_text.h"
 #include "platform/settings_store.h"
 
 namespace cornered {
@@ -57,15 +58,13 @@ float ReadStoredMusicVolume(const SettingsStore& settings) {
 int64_t ReadStoredRateUsTimestamp(const SettingsStore& settings) {
     if (!settings.HasKey(Constants::RATE_US_DIALOG_SHOWN_TIMESTAMP)) return 0;
     const std::string text = settings.GetString(Constants::RATE_US_DIALOG_SHOWN_TIMESTAMP, "0");
-    int64_t seconds = 0;
-    const char* const end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, seconds);
-    if (text.empty() || error != std::errc() || stop != end) {
+    const std::optional<int64_t> seconds = ParseWholeNumber<int64_t>(text);
+    if (!seconds) {
         Log(std::string("Settings: stored ") + Constants::RATE_US_DIALOG_SHOWN_TIMESTAMP + " \"" + text +
             "\" is not a whole number of seconds; the rate-us dialog counts as never shown");
         return 0;
     }
-    return seconds;
+    return *seconds;
 }
 
 }  // namespace cornered

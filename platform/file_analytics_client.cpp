@@ -86,8 +86,8 @@ void FileAnalyticsClient::DropOldestLines() {
     std::error_code sizeError;
     const uintmax_t size = std::filesystem::file_size(file, sizeError);
     if (sizeError || size <= *capBytes) return;
-    const std::optional<std::string> text = ReadTextFile(file);
-    std::string error = "cannot read it";
+    std::string error;
+    const std::optional<std::string> text = ReadTextFile(file, &error);
     if (text && WriteTextFileAtomically(file, NewestWholeLines(*text, *capBytes / 4 * 3), &error)) return;
     if (!fileFailureLogged.exchange(true)) {
         Log("Could not drop the oldest analytics events from " + file.string() + " (" + error +

@@ -1,6 +1,7 @@
 #include "platform/json_fields.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -18,6 +19,13 @@ std::string Quoted(std::string_view key) {
     quoted.insert(quoted.begin(), '"');
     quoted.push_back('"');
     return quoted;
+}
+
+// A bound as a message names it: 1, 0.5, -12.5.
+std::string BoundText(float bound) {
+    char text[32] = {};
+    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(bound));
+    return text;
 }
 
 // Builds the value of a JSON text from the parser's events, without recursion, and keeps
@@ -181,6 +189,20 @@ bool JsonFieldReader::ReadFloat(const Json& value, std::string_view key, float& 
     return true;
 }
 
+bool JsonFieldReader::ReadFloatInRange(const Json& value, std::string_view key, float min, float max, bool aboveMin,
+                                       float& out) {
+    double number = 0.0;
+    if (!ReadNumber(value, key, number)) return false;
+    const bool inRange = std::isfinite(number) && (aboveMin ? number > min : number >= min) && number <= max;
+    if (!inRange) {
+        const std::string bounds = aboveMin ? "above " + BoundText(min) + " and at most " + BoundText(max)
+                                            : BoundText(min) + " to " + BoundText(max);
+        return Fail(key, "must be " + bounds + " (found " + Shown(value) + ")");
+    }
+    out = static_cast<float>(number);
+    return true;
+}
+
 bool JsonFieldReader::ReadText(const Json& value, std::string_view key, std::string& out) {
     if (!value.is_string()) return Fail(key, "must be a text");
     out = value.get<std::string>();
@@ -194,8 +216,9 @@ DataFileText ReadDataFile(const std::filesystem::path& file, std::string_view ki
     if (std::filesystem::is_directory(file, ignored)) {
         return {std::nullopt, file.string() + ": is a folder, not a " + std::string(kind)};
     }
-    std::optional<std::string> text = ReadTextFile(file);
-    if (!text) return {std::nullopt, file.string() + ": cannot be read (missing or not readable)"};
+    std::string problem;
+    std::optional<std::string> text = ReadTextFile(file, &problem);
+    if (!text) return {std::nullopt, file.string() + ": " + problem};
     return {std::move(text), ""};
 }
 

@@ -46,6 +46,9 @@ public:
     bool ReadNumber(const Json& value, std::string_view key, double& out);
     // A number a 32-bit float holds.
     bool ReadFloat(const Json& value, std::string_view key, float& out);
+    // A number from `min` to `max` (`min` itself refused when `aboveMin`); else
+    // `"KEY" must be MIN to MAX (found ...)` or `must be above MIN and at most MAX`.
+    bool ReadFloatInRange(const Json& value, std::string_view key, float min, float max, bool aboveMin, float& out);
     bool ReadText(const Json& value, std::string_view key, std::string& out);
 
     // A value as a message shows it, cut short so that a huge value keeps the message readable.
@@ -56,8 +59,8 @@ private:
     std::string error;
 };
 
-// The text of a data file, or nothing with the message `FILE: is a folder, not a KIND` or
-// `FILE: cannot be read (missing or not readable)`.
+// The text of a data file, or nothing with the message `FILE: is a folder, not a KIND`,
+// `FILE: cannot be read (missing or not readable)` or `FILE: is larger than 64 MiB, ...`.
 struct DataFileText {
     std::optional<std::string> text;
     std::string error;

@@ -1,6 +1,8 @@
 #include "platform/resources.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -56,12 +58,19 @@ std::shared_ptr<TextResourceRequest> ResourceLoader::LoadTextAsync(std::string_v
     if (valid) shipped = folder / relative;
     // The read owns its result until the completion hands it to the request on the main thread.
     auto text = std::make_shared<std::optional<std::string>>();
+    // A file refused for its size is named in the log (on the main thread); it reads as missing.
+    auto refused = std::make_shared<std::vector<std::string>>();
     tasks->Run(
-        [text, cached, shipped] {
-            if (cached) *text = ReadTextFile(*cached);
-            if (!*text && shipped) *text = ReadTextFile(*shipped);
+        [text, refused, cached, shipped] {
+            for (const auto& file : {cached, shipped}) {
+                if (*text || !file) continue;
+                std::string problem;
+                *text = ReadTextFile(*file, &problem);
+                if (problem == FILE_TOO_LARGE) refused->push_back(file->string() + " " + problem);
+            }
         },
-        [request, text] {
+        [request, text, refused] {
+            for (const std::string& message : *refused) Log("Resource " + message + "; read as missing");
             request->text = std::move(*text);
             request->done = true;
         });
@@ -105,9 +114,10 @@ bool ResourceLoader::HasImage(std::string_view name) const {
 }
 
 std::optional<ColorGradient> ResourceLoader::LoadGradientPreset(std::string_view name) const {
-    const auto text = ReadTextFile(folder / "gradients.json");
+    std::string problem;
+    const auto text = ReadTextFile(folder / "gradients.json", &problem);
     if (!text) {
-        Log("Gradient presets file " + (folder / "gradients.json").string() + " is missing");
+        Log("Gradient presets file " + (folder / "gradients.json").string() + " " + problem);
         return std::nullopt;
     }
     const nlohmann::json presets = nlohmann::json::parse(*text, nullptr, false);

@@ -22,18 +22,19 @@
 // Loading:
 // - A missing file is an empty store, silently.
 // - One unreadable value costs only that value (settings_text_repair.h): bytes that are
-//   not UTF-8 and lone surrogates in a text become U+FFFD, a number beyond the float range
-//   or a bare word becomes null and is skipped below. The file as it was is then copied to
-//   "<file>.corrupt-<UTC time>" (with "-2", "-3"... when that name is taken, so an earlier
-//   one is never overwritten) and rewritten with the values that were read; one log line
-//   names both paths.
+//   not UTF-8 and lone surrogates in a text become U+FFFD, a number beyond the float range,
+//   a bare word or words with blanks between them ("1 5") become null and are skipped
+//   below. The file as it was is then copied to "<file>.corrupt-<UTC time>" (with "-2",
+//   "-3"... when that name is taken, so an earlier one is never overwritten) and rewritten
+//   with the values that were read; one log line names both paths.
 // - A file that cannot be read or parsed even so (its structure is damaged: cut short, a
-//   missing brace), or has the wrong shape (not an object, a version other than 1, a
-//   section that is not an object), is renamed to "<file>.corrupt-<UTC time>"; the store
-//   starts empty and one log line names both paths.
-// - A single value of the wrong JSON type, an int out of range, or a key already taken by
-//   an earlier section (ints, then floats, then strings) is skipped; one log line names
-//   every skipped value. The next Save() drops them.
+//   missing brace), is larger than the 64 MiB any file read may hold, or is no settings
+//   file (not an object, no version, a version number other than 1), is renamed to
+//   "<file>.corrupt-<UTC time>"; the store starts empty and one log line names both paths.
+// - A single value of the wrong JSON type, an int out of range, a key already taken by an
+//   earlier section (ints, then floats, then strings), a section that is not an object or
+//   a version that is no number is skipped; one log line names every skipped value. The
+//   next Save() drops them. A version of 1.0 is version 1.
 // - Temporary files left by saves that were killed ("<file>.tmp-XXXXXX") are removed; only
 //   one game process uses a data folder at a time.
 #include "platform/settings_store.h"
@@ -112,17 +113,15 @@ std::optional<std::string> StringFromJson(const SettingsJson& json) {
     return std::nullopt;
 }
 
-// Why the parsed file cannot be a settings file, or nothing when its shape is right.
+// Why the parsed file cannot be a settings file, or nothing when it can: a JSON object with
+// a version. A version that is a number other than 1 is another format, kept aside whole;
+// one that is no number at all (a hand-edited or repaired value) is an odd value like any
+// other, and the file is read as the one format there is.
 std::optional<std::string> ShapeProblem(const SettingsJson& root) {
     if (!root.is_object()) return "is not a JSON object";
     const auto version = root.find(VERSION_MEMBER);
-    if (version == root.end() || !version->is_number_integer()) return "has no format version";
-    if (*version != FORMAT_VERSION) return "has the unknown format version " + version->dump();
-    for (const char* section : {INTS_SECTION, FLOATS_SECTION, STRINGS_SECTION}) {
-        const auto found = root.find(section);
-        if (found != root.end() && !found->is_object())
-            return std::string("has a \"") + section + "\" that is not an object";
-    }
+    if (version == root.end()) return "has no format version";
+    if (version->is_number() && *version != FORMAT_VERSION) return "has the unknown format version " + version->dump();
     return std::nullopt;
 }
 
@@ -255,9 +254,10 @@ void SettingsStore::Load() {
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
     if (status.type() == std::filesystem::file_type::not_found) return;
-    const std::optional<std::string> text = ReadTextFile(file);
+    std::string readProblem;
+    const std::optional<std::string> text = ReadTextFile(file, &readProblem);
     if (!text) {
-        SetAside(file, "cannot be read");
+        SetAside(file, readProblem);
         return;
     }
     const RepairedSettingsText repaired = RepairSettingsText(*text);
@@ -272,9 +272,14 @@ void SettingsStore::Load() {
     }
 
     std::vector<std::string> skipped;
+    if (!root.at(VERSION_MEMBER).is_number()) skipped.emplace_back(VERSION_MEMBER);
     const auto readSection = [&](const char* section, auto fromJson) {
         const auto found = root.find(section);
         if (found == root.end()) return;
+        if (!found->is_object()) {
+            skipped.emplace_back(section);
+            return;
+        }
         for (const auto& [key, json] : found->items()) {
             auto value = fromJson(json);
             if (!value || !values.emplace(key, std::move(*value)).second) {

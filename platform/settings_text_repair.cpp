@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr std::string_view STRUCTURE_AND_BLANKS = "{}[]:, \t\n\r";
+constexpr std::string_view BLANKS = " \t\n\r";
 constexpr std::string_view WORD_ENDS = "{}[]:, \t\n\r\"";
 constexpr std::string_view SIMPLE_ESCAPES = "\"\\/bfnrt";
 constexpr std::string_view REPLACEMENT_ESCAPE = "\\ufffd";
@@ -121,15 +122,25 @@ private:
     }
 
     // A value outside quotes: a literal or a number, read by the same parser as the file.
+    // Words with nothing but blanks between them are one value that no parser takes.
     void Word() {
-        const size_t end = std::min(in.find_first_of(WORD_ENDS, at), in.size());
+        size_t end = WordEnd(at);
+        bool several = false;
+        for (size_t next = NextNonBlank(end); next < in.size() && IsWordStart(in[next]); next = NextNonBlank(end)) {
+            end = WordEnd(next);
+            several = true;
+        }
         const std::string_view word = in.substr(at, end - at);
-        if (SettingsJson::accept(word)) {
+        if (!several && SettingsJson::accept(word)) {
             Copy(word.size());
         } else {
             Replace(word.size(), "null");
         }
     }
+
+    size_t WordEnd(size_t from) const { return std::min(in.find_first_of(WORD_ENDS, from), in.size()); }
+    size_t NextNonBlank(size_t from) const { return std::min(in.find_first_not_of(BLANKS, from), in.size()); }
+    static bool IsWordStart(char c) { return c != '"' && STRUCTURE_AND_BLANKS.find(c) == std::string_view::npos; }
 
     std::string_view in;
     size_t at = 0;

@@ -5,7 +5,8 @@
 // - in a text (member names too): bytes that are not UTF-8, lone surrogate escapes and
 //   escapes JSON does not have become U+FFFD; control characters are escaped;
 // - outside texts: a word that is not a JSON literal or a number a 32-bit float holds
-//   (1e999, NaN, tru) becomes null, which the store skips as a value of the wrong type.
+//   (1e999, NaN, tru), and words with only blanks between them ("1 5", "true 1"), become
+//   one null, which the store skips as a value of the wrong type.
 // Brackets, braces, commas, colons and quotes are never touched, so a file whose structure
 // is damaged still fails to parse.
 #pragma once

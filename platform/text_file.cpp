@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 
@@ -43,23 +45,33 @@ bool IsTemporaryName(std::string_view name, std::string_view prefix) {
 
 }  // namespace
 
-std::optional<std::string> ReadTextFile(const std::filesystem::path& file) {
+std::optional<std::string> ReadTextFile(const std::filesystem::path& file, std::string* problem) {
+    auto fail = [&](std::string_view what) -> std::optional<std::string> {
+        if (problem != nullptr) *problem = what;
+        return std::nullopt;
+    };
+    constexpr std::string_view UNREADABLE = "cannot be read (missing or not readable)";
     // Plain reads, so that every failure (a folder in the file's place, an I/O error
     // half-way) is seen rather than read as a short text.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return fail(UNREADABLE);
     // Room for a regular file's whole size and one byte more, so that one read takes it all
     // and the next sees its end without growing the text (growing a text of megabytes
     // copies it); the chunks only serve files whose size is not known or that grow.
     struct stat status {};
-    const size_t expected =
-        ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? static_cast<size_t>(status.st_size) : 0;
+    const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    const auto expected = regular ? static_cast<uintmax_t>(status.st_size) : 0;
+    if (expected > MAX_READ_FILE_BYTES) {
+        ::close(fd);
+        return fail(FILE_TOO_LARGE);
+    }
     constexpr size_t CHUNK = 64 * 1024;
-    std::string content(expected + 1, '\0');
+    std::string content(static_cast<size_t>(expected) + 1, '\0');
     size_t size = 0;
     bool failed = false;
-    while (true) {
-        if (size == content.size()) content.resize(size + CHUNK);
+    // One byte past the limit tells a file at the limit from a longer one.
+    while (size <= MAX_READ_FILE_BYTES) {
+        if (size == content.size()) content.resize(std::min(size + CHUNK, MAX_READ_FILE_BYTES + 1));
         const ssize_t n = ::read(fd, content.data() + size, content.size() - size);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -69,9 +81,10 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& file) {
         if (n == 0) break;
         size += static_cast<size_t>(n);
     }
-    content.resize(size);
     ::close(fd);
-    if (failed) return std::nullopt;
+    if (failed) return fail(UNREADABLE);
+    if (size > MAX_READ_FILE_BYTES) return fail(FILE_TOO_LARGE);
+    content.resize(size);
     return content;
 }
 

@@ -1,6 +1,7 @@
 // Whole-file text reads and atomic writes.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,8 +9,18 @@
 
 namespace cornered {
 
-// Reads the whole file, or nothing when it cannot be opened or read.
-std::optional<std::string> ReadTextFile(const std::filesystem::path& file);
+// The most a file the game or its tools read may hold: far above the largest they have (a
+// path map of about 6 MB, a music clip of 3.4 MB, a player's analytics of years), far below
+// what would exhaust a phone's memory. A longer file, or a device that never ends (a pipe,
+// /dev/zero), is refused after that many bytes instead of being read until memory runs out.
+constexpr size_t MAX_READ_FILE_BYTES = size_t{64} << 20;
+// What ReadTextFile says of such a file.
+constexpr std::string_view FILE_TOO_LARGE = "is larger than 64 MiB, the most the game reads from one file";
+
+// Reads the whole file, or nothing when it cannot be opened or read or holds more than
+// MAX_READ_FILE_BYTES; `problem` (when given) then says which, as a message continues after
+// the file's name: "cannot be read (missing or not readable)" or FILE_TOO_LARGE.
+std::optional<std::string> ReadTextFile(const std::filesystem::path& file, std::string* problem = nullptr);
 
 // Replaces the file with the text: writes a temporary file beside it (named
 // "<file>.tmp-" and six letters or digits), flushes it to disk and renames it over the

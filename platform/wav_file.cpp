@@ -72,11 +72,8 @@ std::optional<PcmSound> ParseWav(std::span<const uint8_t> bytes, std::string& er
 std::optional<PcmSound> ReadWavFile(const std::filesystem::path& path, std::string& error) {
     // In one read: a clip of megabytes taken a character at a time holds up the browser's
     // frame that first plays it.
-    const std::optional<std::string> bytes = ReadTextFile(path);
-    if (!bytes) {
-        error = "cannot be opened";
-        return std::nullopt;
-    }
+    const std::optional<std::string> bytes = ReadTextFile(path, &error);
+    if (!bytes) return std::nullopt;
     return ParseWav({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}, error);
 }
 

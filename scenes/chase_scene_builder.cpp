@@ -11,6 +11,7 @@
 #include "match/game_manager_script.h"
 #include "platform/engine.h"
 #include "platform/scene.h"
+#include "platform/settings_store.h"
 #include "platform/widgets/widgets.h"
 #include "scenes/chase_widgets.h"
 #include "scenes/chase_world.h"
@@ -122,6 +123,18 @@ void WireCharacters(const ChaseWorld& world, const ChaseWidgets& widgets) {
     }
 }
 
+// The escapers name their map files after the stored selected level: the scene of a level of
+// another layout would find that layout's maps wrong for its board and overwrite them.
+std::string SelectedLayoutMismatch(const SettingsStore& settings, int32_t level) {
+    const std::optional<int32_t> layout = Utils::GetLayoutForLevel(level);
+    const int32_t selectedLayout = Utils::GetFileSuffixForTheSelectedLevel(settings);
+    if (!layout || *layout == selectedLayout) return "";
+    return ChaseSceneName(level) + " plays layout " + std::to_string(*layout) + ", but the stored selected level " +
+           std::to_string(settings.GetInt(Constants::SELECTED_LEVEL, 1)) + " plays layout " +
+           std::to_string(selectedLayout) + ": select level " + std::to_string(level) + " first (--level " +
+           std::to_string(level) + ")";
+}
+
 }  // namespace
 
 std::string ChaseSceneName(int32_t level) { return Constants::CHASE_SCENE + std::to_string(level); }
@@ -147,7 +160,8 @@ std::string BuildChaseScene(Scene& scene, const std::filesystem::path& resourceF
 void RegisterChaseScenes(Engine& engine, const std::filesystem::path& resourceFolder) {
     for (int32_t level = 1; level <= Constants::MAX_LEVEL; ++level) {
         engine.RegisterScene(ChaseSceneName(level), [resourceFolder, level](Scene& scene) {
-            return BuildChaseScene(scene, resourceFolder, level);
+            const std::string mismatch = SelectedLayoutMismatch(scene.GetEngine().Settings(), level);
+            return mismatch.empty() ? BuildChaseScene(scene, resourceFolder, level) : mismatch;
         });
     }
 }

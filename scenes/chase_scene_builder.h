@@ -25,7 +25,9 @@ std::string ChaseSceneName(int32_t level);
 std::string BuildChaseScene(Scene& scene, const std::filesystem::path& resourceFolder, int32_t level);
 
 // Registers the fifteen chase scenes with the engine. The files are read at every load, so
-// an edited level takes effect at the next load.
+// an edited level takes effect at the next load. A scene whose layout is not that of the
+// stored selected level is refused: its escapers would write their maps under the
+// selected level's layout.
 void RegisterChaseScenes(Engine& engine, const std::filesystem::path& resourceFolder);
 
 }  // namespace cornered

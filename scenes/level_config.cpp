@@ -1,9 +1,7 @@
 #include "scenes/level_config.h"
 
 #include <array>
-#include <cmath>
 
-#include "board/utils.h"
 #include "platform/json_fields.h"
 
 namespace cornered {
@@ -13,8 +11,6 @@ using Json = JsonFieldReader::Json;
 
 constexpr std::array<const char*, 3> LEVEL_KEYS = {"chaserSpeed", "escapers", "secondEscaper"};
 constexpr std::array<const char*, 2> SECOND_ESCAPER_KEYS = {"closenessDistance", "chaserSafeDistance"};
-
-std::string RangeText(float min, float max) { return Utils::FloatToText(min) + " to " + Utils::FloatToText(max); }
 
 class LevelReader : public JsonFieldReader {
 public:
@@ -27,25 +23,10 @@ public:
     }
 
 private:
-    // A number within [min, max] (the bounds included unless `aboveMin`, which excludes min).
-    bool ReadBounded(const Json& value, std::string_view key, float min, float max, bool aboveMin, float& out) {
-        double number = 0.0;
-        if (!ReadNumber(value, key, number)) return false;
-        const bool inRange = std::isfinite(number) && (aboveMin ? number > min : number >= min) && number <= max;
-        if (!inRange) {
-            const std::string bounds =
-                aboveMin ? "above " + Utils::FloatToText(min) + " and at most " + Utils::FloatToText(max)
-                         : RangeText(min, max);
-            return Fail(key, "must be " + bounds + " (found " + Shown(value) + ")");
-        }
-        out = static_cast<float>(number);
-        return true;
-    }
-
     bool ReadChaserSpeed(const Json& root, LevelConfig& level) {
         return Require(root, "chaserSpeed", "chaserSpeed") &&
-               ReadBounded(root["chaserSpeed"], "chaserSpeed", LevelConfig::MIN_CHASER_SPEED,
-                           LevelConfig::MAX_CHASER_SPEED, false, level.chaserSpeed);
+               ReadFloatInRange(root["chaserSpeed"], "chaserSpeed", LevelConfig::MIN_CHASER_SPEED,
+                                LevelConfig::MAX_CHASER_SPEED, false, level.chaserSpeed);
     }
 
     bool ReadEscapers(const Json& root, LevelConfig& level) {
@@ -71,14 +52,14 @@ private:
         SecondEscaperConfig second;
         if (!CheckKeys(block, SECOND_ESCAPER_KEYS, "secondEscaper.", "is not a second-escaper key")) return false;
         if (block.contains("closenessDistance") &&
-            !ReadBounded(block["closenessDistance"], "secondEscaper.closenessDistance",
-                         LevelConfig::MIN_CLOSENESS_DISTANCE, LevelConfig::MAX_CLOSENESS_DISTANCE, false,
-                         second.closenessDistance)) {
+            !ReadFloatInRange(block["closenessDistance"], "secondEscaper.closenessDistance",
+                              LevelConfig::MIN_CLOSENESS_DISTANCE, LevelConfig::MAX_CLOSENESS_DISTANCE, false,
+                              second.closenessDistance)) {
             return false;
         }
         if (block.contains("chaserSafeDistance") &&
-            !ReadBounded(block["chaserSafeDistance"], "secondEscaper.chaserSafeDistance", 0.0f,
-                         LevelConfig::MAX_CHASER_SAFE_DISTANCE, true, second.chaserSafeDistance)) {
+            !ReadFloatInRange(block["chaserSafeDistance"], "secondEscaper.chaserSafeDistance", 0.0f,
+                              LevelConfig::MAX_CHASER_SAFE_DISTANCE, true, second.chaserSafeDistance)) {
             return false;
         }
         level.secondEscaper = second;

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "escaper/board_layout.h"
+
 namespace cornered {
 
 struct SecondEscaperConfig {
@@ -27,9 +29,12 @@ struct SecondEscaperConfig {
 struct LevelConfig {
     static constexpr float MIN_CHASER_SPEED = 1.0f;
     static constexpr float MAX_CHASER_SPEED = 50.0f;
-    static constexpr float MIN_CLOSENESS_DISTANCE = 1.0f;
-    static constexpr float MAX_CLOSENESS_DISTANCE = 10.0f;
-    static constexpr float MAX_CHASER_SAFE_DISTANCE = 100.0f;
+    // The second escaper's tuning keeps the ranges of the primary's (escaper/board_layout.h):
+    // a closeness above a grid step would catch it at once beside a chaser start the layout
+    // allows two moves away.
+    static constexpr float MIN_CLOSENESS_DISTANCE = BoardLayout::MIN_CLOSENESS_DISTANCE;
+    static constexpr float MAX_CLOSENESS_DISTANCE = BoardLayout::MAX_CLOSENESS_DISTANCE;
+    static constexpr float MAX_CHASER_SAFE_DISTANCE = BoardLayout::MAX_CHASER_SAFE_DISTANCE;
 
     float chaserSpeed = 10.0f;
     int32_t escapers = 1;

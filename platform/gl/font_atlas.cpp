@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 #include "platform/gl/builtin_font.h"
 #include "platform/log.h"
+#include "platform/text_file.h"
 
 namespace cornered {
 namespace {
@@ -33,10 +33,11 @@ constexpr int BUILTIN_PADDING = 6;
 
 uint64_t PairKey(char32_t left, char32_t right) { return (static_cast<uint64_t>(left) << 32) | right; }
 
-std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::vector<uint8_t> ReadFile(const std::filesystem::path& path, std::string& problem) {
+    const std::optional<std::string> bytes = ReadTextFile(path, &problem);
+    if (!bytes) return {};
+    if (bytes->empty()) problem = "is empty";
+    return {bytes->begin(), bytes->end()};
 }
 
 }  // namespace
@@ -81,9 +82,10 @@ std::vector<char32_t> DecodeUtf8(const std::string& text) {
 
 void FontAtlas::Build(const std::filesystem::path& resourceFolder) {
     const std::filesystem::path path = resourceFolder / FONT_FILE;
-    const std::vector<uint8_t> file = ReadFile(path);
+    std::string problem;
+    const std::vector<uint8_t> file = ReadFile(path, problem);
     if (file.empty()) {
-        Log("Font " + path.string() + " cannot be read; using the built-in font");
+        Log("Font " + path.string() + " " + problem + "; using the built-in font");
         BuildFromBuiltin();
     } else if (!BuildFromTrueType(file)) {
         Log("Font " + path.string() + " is not a usable TrueType font; using the built-in font");

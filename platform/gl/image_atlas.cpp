@@ -3,10 +3,13 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/text_file.h"
 
 namespace cornered {
 
@@ -26,8 +29,15 @@ void ImageAtlas::Build(const std::filesystem::path& resourceFolder) {
     for (const auto& file : files) {
         const std::string name = file.stem().string();
         if (!ResourceLoader::IsValidName(name)) continue;
+        std::string problem;
+        const std::optional<std::string> bytes = ReadTextFile(file, &problem);
+        if (!bytes) {
+            Log("Image " + file.string() + " " + problem + "; skipped");
+            continue;
+        }
         int width = 0, height = 0, channels = 0;
-        stbi_uc* rgba = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+        stbi_uc* rgba = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                              static_cast<int>(bytes->size()), &width, &height, &channels, 4);
         if (rgba == nullptr) {
             Log("Image " + file.string() + " cannot be read (" + stbi_failure_reason() + "); skipped");
             continue;

@@ -1,22 +1,50 @@
 # Fails on an include that points up the layers, or from game code into a backend.
 #   cmake -DSOURCE_DIR=<checkout> -P include_layers.cmake
 #
+# The folders and what each may include are the table of ARCHITECTURE.md's "Layers" section,
+# read here, so the document and the check are one rule.
 cmake_minimum_required(VERSION 3.25)
 
-# Game layers, lowest first; a folder may include its own files and those of the folders
-# listed for it. menus/ sits beside match/, and art/ (the game's looks and sounds) beside
-# the characters: neither knows the chase's classes. design/ (the level designer's pictures
-# and play report) knows the board and the escapers' maps, and only the tools use it.
-set(ALLOWED_platform platform)
-set(ALLOWED_board    platform board)
-set(ALLOWED_escaper  platform board escaper)
-set(ALLOWED_design   platform board escaper design)
-set(ALLOWED_chaser   platform board escaper chaser)
-set(ALLOWED_match    platform board escaper chaser match)
-set(ALLOWED_menus    platform board menus)
-set(ALLOWED_art      platform board art)
-set(ALLOWED_scenes   platform board escaper chaser match menus art scenes)
-set(ALLOWED_app      platform board escaper chaser match menus art scenes design app)
+file(STRINGS ${SOURCE_DIR}/ARCHITECTURE.md tableRows REGEX "^\\| `[a-z_/]+/` \\|")
+set(LAYERS "")
+foreach(row ${tableRows})
+  if(NOT row MATCHES "^\\| `([a-z_/]+)/` \\|.*\\| ([a-z_/, ]+) \\|$")
+    message(FATAL_ERROR "ARCHITECTURE.md: a layer row without a \"may include\" list: ${row}")
+  endif()
+  set(layer ${CMAKE_MATCH_1})
+  string(REPLACE ", " ";" allowed "${CMAKE_MATCH_2}")
+  if(allowed STREQUAL "none")
+    set(allowed "")
+  endif()
+  list(APPEND LAYERS ${layer})
+  set(ALLOWED_${layer} ${layer} ${allowed})
+endforeach()
+if(NOT LAYERS)
+  message(FATAL_ERROR "ARCHITECTURE.md: no layer table found")
+endif()
+foreach(layer ${LAYERS})
+  foreach(allowed ${ALLOWED_${layer}})
+    if(NOT allowed IN_LIST LAYERS)
+      message(FATAL_ERROR "ARCHITECTURE.md: ${layer}/ may include ${allowed}/, which is no layer of the table")
+    endif()
+  endforeach()
+endforeach()
+
+# The layer an included path belongs to: the longest folder of the table it starts with.
+function(layer_of path out)
+  set(found "")
+  foreach(layer ${LAYERS})
+    string(LENGTH "${layer}" length)
+    string(LENGTH "${found}" foundLength)
+    if(path MATCHES "^${layer}/" AND length GREATER foundLength)
+      set(found ${layer})
+    endif()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# The front ends pick a backend; the rest of the game reaches the engine through its core.
+set(FRONT_ENDS app bench)
 
 # Inside the engine: the core (platform/ itself and its widgets) knows no backend; the
 # renderer in gl/ and the sound in openal/ serve the backends and know none of them; the
@@ -47,21 +75,20 @@ function(engine_part path out)
   endif()
 endfunction()
 
-foreach(folder platform board escaper design chaser match menus art scenes app)
+foreach(folder ${LAYERS})
   file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source ${sources})
     file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     engine_part(${source} sourcePart)
     foreach(line ${includes})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*" "\\1" included "${line}")
-      set(top "")
-      if(included MATCHES "^([a-z_]+)/")
-        set(top ${CMAKE_MATCH_1})
-      endif()
-      if(top AND IS_DIRECTORY ${SOURCE_DIR}/${top})
+      layer_of(${included} top)
+      if(NOT top AND included MATCHES "^([a-z_]+)/" AND EXISTS ${SOURCE_DIR}/${included})
+        string(APPEND problems "  ${source}: ${included} is in no layer of ARCHITECTURE.md\n")
+      elseif(top)
         if(NOT top IN_LIST ALLOWED_${folder})
           string(APPEND problems "  ${source}: ${folder}/ may not include ${included}\n")
-        elseif(top STREQUAL "platform" AND NOT folder STREQUAL "app")
+        elseif(top STREQUAL "platform" AND NOT folder IN_LIST FRONT_ENDS)
           engine_part(${included} includedPart)
           if(folder STREQUAL "platform")
             if(NOT includedPart IN_LIST ENGINE_ALLOWED_${sourcePart})

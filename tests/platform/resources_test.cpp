@@ -194,6 +194,28 @@ TEST_F(ResourcesTest, ACacheFolderIsReadFirstAndTakesEveryWrite) {
     }
 }
 
+TEST_F(ResourcesTest, AResourceOverTheFileSizeCapIsLoggedAndReadAsMissing) {
+    const std::filesystem::path shipped = folder / "resources";
+    const std::filesystem::path cache = folder / "cache";
+    std::filesystem::create_directories(shipped);
+    std::filesystem::create_directories(cache);
+    ASSERT_TRUE(WriteTextFileAtomically(shipped / "path_map_level1.txt", "0:0=0"));
+    for (const std::filesystem::path& file : {cache / "path_map_level1.txt", shipped / "path_map_level2.txt"}) {
+        ASSERT_TRUE(WriteTextFileAtomically(file, ""));
+        std::filesystem::resize_file(file, MAX_READ_FILE_BYTES + 1);
+    }
+    ResourceLoader resources(shipped, std::make_unique<FrameBoundaryTaskRunner>(), cache);
+    ScopedLogCapture log;
+    auto shippedRead = resources.LoadTextAsync("path_map_level1");  // the cached copy is too large
+    auto missing = resources.LoadTextAsync("path_map_level2");
+    resources.CompleteFinishedLoads();
+    EXPECT_EQ(shippedRead->Text(), std::optional<std::string>("0:0=0"));
+    EXPECT_FALSE(missing->Text().has_value());
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_TRUE(log.Contains((cache / "path_map_level1.txt").string() + " " + std::string(FILE_TOO_LARGE)));
+    EXPECT_TRUE(log.Contains((shipped / "path_map_level2.txt").string() + " " + std::string(FILE_TOO_LARGE)));
+}
+
 TEST_F(ResourcesTest, GradientPresetsByName) {
     const ResourceLoader resources = Loader(CORNERED_SOURCE_RESOURCES);
     const auto grey = resources.LoadGradientPreset("GreyGradient");

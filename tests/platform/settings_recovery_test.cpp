@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "platform/log.h"
 #include "platform/settings_store.h"
+#include "platform/text_file.h"
 #include "tests/platform/settings_test_folder.h"
 
 namespace cornered {
@@ -55,9 +57,7 @@ TEST(SettingsRecoveryTest, AnUnusableFileIsSetAsideWithItsBytesAndTheStoreStarts
         {"null", "null"},
         {"no version", R"({"ints": {"a": 1}})"},
         {"newer version", R"({"version": 2, "ints": {"a": 1}})"},
-        {"version as text", R"({"version": "1", "ints": {"a": 1}})"},
-        {"section that is a list", R"({"version": 1, "ints": [1]})"},
-        {"section that is a text", R"({"version": 1, "ints": {"a": 1}, "strings": "a"})"},
+        {"version between formats", R"({"version": 1.5, "ints": {"a": 1}})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,6 +171,57 @@ TEST(SettingsRecoveryTest, AnUnreadableValueCostsOnlyThatValueAndACopyOfTheFileI
     EXPECT_EQ(ReadBytes(folder.Path() / folder.EntriesStartingWith(SET_ASIDE_PREFIX).front()), broken);
 }
 
+TEST(SettingsRecoveryTest, AnOddVersionSectionOrNumberCostsOnlyThatValue) {
+    // A player's progress around the one odd member.
+    auto file = [](const std::string& version, const std::string& ints, const std::string& strings) {
+        return R"({"version": )" + version + R"(, "floats": {"musicVolume": 0.25}, "ints": )" + ints +
+               R"(, "strings": )" + strings + "}";
+    };
+    const std::string ints = R"({"maxUnlockedLevel": 7, "selectedLevel": 5})";
+    const std::string strings = R"({"UserConsent": "Yes"})";
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::vector<std::string> lost;  // the keys that read as missing
+        bool copyKept;                  // a value was repaired, so the file as it was is kept beside it
+    };
+    const std::vector<Case> cases = {
+        {"version 1.0", file("1.0", ints, strings), {}, false},
+        {"version 1e0", file("1e0", ints, strings), {}, false},
+        {"version as text", file(R"("1")", ints, strings), {}, false},
+        {"version with a blank inside", file("1 5", ints, strings), {}, true},
+        {"a level with a blank inside",
+         file("1", R"({"maxUnlockedLevel": 1 5, "selectedLevel": 5})", strings),
+         {"maxUnlockedLevel"},
+         true},
+        {"a float with a blank inside",
+         R"({"version": 1, "floats": {"musicVolume": 0 .25}, "ints": )" + ints + R"(, "strings": )" + strings + "}",
+         {"musicVolume"},
+         true},
+        {"words with blanks between them",
+         file("1", R"({"maxUnlockedLevel": true 7 x, "selectedLevel": 5})", strings),
+         {"maxUnlockedLevel"},
+         true},
+        {"a section that is a list", file("1", ints, "[1]"), {"UserConsent"}, false},
+        {"a section that is a text", file("1", ints, R"("a")"), {"UserConsent"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder folder;
+        WriteBytes(folder.SettingsFile(), c.bytes);
+        ScopedLogCapture log;
+        const SettingsStore store(folder.SettingsFile());
+        auto lost = [&](const char* key) { return std::find(c.lost.begin(), c.lost.end(), key) != c.lost.end(); };
+        EXPECT_EQ(store.HasKey("maxUnlockedLevel"), !lost("maxUnlockedLevel"));
+        EXPECT_EQ(store.GetInt("maxUnlockedLevel", 1), lost("maxUnlockedLevel") ? 1 : 7);
+        EXPECT_EQ(store.GetInt("selectedLevel"), 5);
+        EXPECT_EQ(store.GetFloat("musicVolume", 0.5f), lost("musicVolume") ? 0.5f : 0.25f);
+        EXPECT_EQ(store.GetString("UserConsent"), lost("UserConsent") ? "" : "Yes");
+        EXPECT_EQ(folder.EntriesStartingWith(SET_ASIDE_PREFIX).size(), c.copyKept ? 1u : 0u);
+        EXPECT_TRUE(std::filesystem::exists(folder.SettingsFile()));
+    }
+}
+
 TEST(SettingsRecoveryTest, AFolderWhereTheFileShouldBeIsSetAside) {
     TestFolder folder;
     std::filesystem::create_directory(folder.SettingsFile());
@@ -190,11 +241,19 @@ TEST(SettingsRecoveryTest, AFileThatCannotBeReadIsSetAside) {
     struct Case {
         std::string name;
         std::function<void(const std::filesystem::path&)> make;
+        std::string problem = "cannot be read";
     };
-    std::vector<Case> cases = {{"a folder where the file should be", [](const std::filesystem::path& file) {
+    std::vector<Case> cases = {{"a folder where the file should be",
+                                [](const std::filesystem::path& file) {
                                     std::filesystem::create_directories(file);
                                     WriteBytes(file / "settings.json", R"({"version": 1, "ints": {"a": 1}})");
-                                }}};
+                                }},
+                               {"a file over the size cap",
+                                [](const std::filesystem::path& file) {
+                                    WriteBytes(file, R"({"version": 1, "ints": {"a": 1}})");
+                                    std::filesystem::resize_file(file, MAX_READ_FILE_BYTES + 1);
+                                },
+                                std::string(FILE_TOO_LARGE)}};
     // Root reads files without read permission.
     if (::geteuid() != 0) {
         cases.push_back({"a file without read permission", [](const std::filesystem::path& file) {
@@ -210,7 +269,7 @@ TEST(SettingsRecoveryTest, AFileThatCannotBeReadIsSetAside) {
         SettingsStore store(folder.SettingsFile());
         EXPECT_FALSE(store.HasKey("a"));
         ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_TRUE(log.Contains("cannot be read")) << log.Lines().front();
+        EXPECT_TRUE(log.Contains(c.problem)) << log.Lines().front();
         EXPECT_EQ(folder.EntriesStartingWith(SET_ASIDE_PREFIX).size(), 1u);
         store.SetInt("a", 2);
         EXPECT_TRUE(store.Save()) << "the place of the file is free again";

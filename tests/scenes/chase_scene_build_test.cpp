@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/camera.h"
 #include "platform/headless/headless_session.h"
 #include "platform/scene.h"
+#include "platform/settings_store.h"
 #include "platform/widgets/widgets.h"
 #include "scenes/chase_scene_builder.h"
 #include "scenes/chase_scene_names.h"
@@ -118,6 +120,7 @@ protected:
 
     int Level() const { return GetParam(); }
     Scene& Built() {
+        session.GetEngine().Settings().SetInt(Constants::SELECTED_LEVEL, Level());
         session.LoadScene(ChaseSceneName(Level()));
         return session.CurrentScene();
     }
@@ -325,12 +328,49 @@ TEST(ChaseSceneFiles, ABrokenOrMissingFileFailsTheLoadNamingFileAndKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         failures.clear();
+        session.GetEngine().Settings().SetInt(Constants::SELECTED_LEVEL, c.level);
         session.LoadScene(ChaseSceneName(c.level));
         ASSERT_EQ(failures.size(), 1u);
         for (const std::string& fragment : c.fragments)
             EXPECT_NE(failures[0].find(fragment), std::string::npos) << failures[0];
         // The scene that was shown stays.
         EXPECT_EQ(session.CurrentScene().Name(), "ChaseScene_Level1");
+    }
+}
+
+TEST(ChaseSceneFiles, AChaseSceneOfAnotherLayoutThanTheSelectedLevelsIsRefused) {
+    HeadlessOptions options;
+    options.resourceFolder = scenes_test::SOURCE_RESOURCES;
+    HeadlessSession session(std::move(options));
+    RegisterChaseScenes(session.GetEngine(), scenes_test::SOURCE_RESOURCES);
+    std::vector<std::string> failures;
+    session.GetEngine().SetSceneLoadFailureHandler([&](const std::string& message) { failures.push_back(message); });
+    struct Case {
+        std::optional<int32_t> selected;  // nothing: never stored (the first cases), read as level 1
+        int32_t scene;
+        bool loads;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, 1, true},
+        {std::nullopt, 3, false},
+        {1, 3, false},
+        {3, 3, true},
+        {8, 3, true},  // another level of the same layout: the same map files
+        {15, 14, false},
+        {99, 1, true},  // a stored level that is no level reads as level 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.selected.value_or(0)) + " -> " + std::to_string(c.scene));
+        failures.clear();
+        if (c.selected) session.GetEngine().Settings().SetInt(Constants::SELECTED_LEVEL, *c.selected);
+        session.LoadScene(ChaseSceneName(c.scene));
+        EXPECT_EQ(failures.empty(), c.loads);
+        if (!c.loads) {
+            ASSERT_EQ(failures.size(), 1u);
+            EXPECT_NE(failures[0].find(ChaseSceneName(c.scene) + " plays layout "), std::string::npos) << failures[0];
+            EXPECT_NE(failures[0].find("select level " + std::to_string(c.scene) + " first"), std::string::npos)
+                << failures[0];
+        }
     }
 }
 

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/text_file.h"
 #include "scenes_test_support.h"
 
 namespace cornered {
@@ -25,10 +27,10 @@ TEST(LevelConfig, ReadsTheKeysAndGivesTheSecondEscaperItsDefaults) {
     const std::vector<Case> cases = {
         {R"({"chaserSpeed": 12, "escapers": 1})", 12.0f, 1, false, 0.0f, 0.0f},
         {R"({"chaserSpeed": 9.5, "escapers": 2})", 9.5f, 2, true, 5.0f, 30.0f},
-        {R"({"chaserSpeed": 10, "escapers": 2, "secondEscaper": {"closenessDistance": 7}})", 10.0f, 2, true, 7.0f,
+        {R"({"chaserSpeed": 10, "escapers": 2, "secondEscaper": {"closenessDistance": 2.5}})", 10.0f, 2, true, 2.5f,
          30.0f},
-        {R"({"escapers": 2, "chaserSpeed": 1, "secondEscaper": {"chaserSafeDistance": 20, "closenessDistance": 10}})",
-         1.0f, 2, true, 10.0f, 20.0f},
+        {R"({"escapers": 2, "chaserSpeed": 1, "secondEscaper": {"chaserSafeDistance": 220, "closenessDistance": 5}})",
+         1.0f, 2, true, 5.0f, 220.0f},
         {R"({"chaserSpeed": 50, "escapers": 1})", 50.0f, 1, false, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
@@ -72,9 +74,13 @@ TEST(LevelConfig, NamesTheFileTheKeyAndTheProblem) {
         {R"({"chaserSpeed": 12, "escapers": 2, "secondEscaper": {"speed": 5}})",
          R"(level.json: "secondEscaper.speed" is not a second-escaper key)"},
         {R"({"chaserSpeed": 12, "escapers": 2, "secondEscaper": {"closenessDistance": 0}})",
-         R"(level.json: "secondEscaper.closenessDistance" must be 1 to 10 (found 0))"},
+         R"(level.json: "secondEscaper.closenessDistance" must be 1 to 5 (found 0))"},
+        {R"({"chaserSpeed": 12, "escapers": 2, "secondEscaper": {"closenessDistance": 10}})",
+         R"(level.json: "secondEscaper.closenessDistance" must be 1 to 5 (found 10))"},
         {R"({"chaserSpeed": 12, "escapers": 2, "secondEscaper": {"chaserSafeDistance": 0}})",
-         R"(level.json: "secondEscaper.chaserSafeDistance" must be above 0 and at most 100 (found 0))"},
+         R"(level.json: "secondEscaper.chaserSafeDistance" must be above 0 and at most 220 (found 0))"},
+        {R"({"chaserSpeed": 12, "escapers": 2, "secondEscaper": {"chaserSafeDistance": 1e38}})",
+         R"(level.json: "secondEscaper.chaserSafeDistance" must be above 0 and at most 220 (found 1e+38))"},
         {R"({"chaserSpeed": 12, "escapers": 2, "secondEscaper": {"chaserSafeDistance": null}})",
          R"(level.json: "secondEscaper.chaserSafeDistance" must be a number (found null))"},
     };
@@ -94,6 +100,9 @@ TEST(LevelConfig, AFileThatCannotBeReadIsNamed) {
     const LevelConfigResult directory = LoadLevelConfig(folder.Path());
     EXPECT_FALSE(directory.level);
     EXPECT_NE(directory.error.find("is a folder"), std::string::npos);
+    const auto huge = folder.Write("level5.json", "");
+    std::filesystem::resize_file(huge, MAX_READ_FILE_BYTES + 1);
+    EXPECT_EQ(LoadLevelConfig(huge).error, huge.string() + ": " + std::string(FILE_TOO_LARGE));
     const auto file = folder.Write("levels/level2.json", R"({"chaserSpeed": 11, "escapers": 2})");
     EXPECT_EQ(LevelFilePath(folder.Path(), 2), file);
     EXPECT_TRUE(LoadLevelConfig(file).level);

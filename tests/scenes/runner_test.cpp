@@ -173,6 +173,11 @@ TEST_F(Runner, ABrokenLevelOrBoardFileStopsTheRunNamingFileAndKey) {
          R"({"chaserStart": )" + std::string(70'000, '[') + std::string(70'000, ']') + "}",
          {"--level", "7"},
          "layout2.json: \"chaserStart[0][0]"},
+        {"layouts/layout2.json",
+         R"({"closenessDistance": 1e38, "escaperStart": [0, -2.5, 50], "secondEscaperStart": [20, -2.5, 50],)"
+         R"( "chaserStart": [0, -2.5, 20]})",
+         {"--level", "2"},
+         "layout2.json: \"closenessDistance\" must be 1 to 5 (found 1e+38)"},
         {"layouts/menu_board.json",
          R"({"chaserSafeDistance": -1e999})",
          {},
@@ -191,6 +196,27 @@ TEST_F(Runner, ABrokenLevelOrBoardFileStopsTheRunNamingFileAndKey) {
         EXPECT_EQ(run.status, 2) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output.substr(0, 2000);
     }
+}
+
+TEST_F(Runner, AChaseSceneOfAnotherLayoutIsRefusedAndLeavesTheSelectedLevelsMapsAsTheyAre) {
+    const TempFolder resources("runner-resources");
+    for (const char* folder : {"layouts", "levels"}) {
+        std::filesystem::copy(scenes_test::BUILD_RESOURCES / folder, resources.Path() / folder);
+    }
+    std::vector<std::string> maps;
+    for (const char* name : {"best_move_map_level1.txt", "path_map_level1.txt"}) {
+        std::filesystem::copy(scenes_test::BUILD_RESOURCES / name, resources.Path() / name);
+        maps.push_back(*ReadTextFile(resources.Path() / name));
+    }
+    const GameRun run = RunGame({"--headless", "--data-dir", data.Path().string(), "--resources",
+                                 resources.Path().string(), "--scene", "ChaseScene_Level3", "--time-limit", "5"});
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_NE(run.output.find("ChaseScene_Level3 plays layout 3, but the stored selected level 1 plays layout 1"),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(ReadTextFile(resources.Path() / "best_move_map_level1.txt") == maps[0]);
+    EXPECT_TRUE(ReadTextFile(resources.Path() / "path_map_level1.txt") == maps[1]);
+    EXPECT_FALSE(std::filesystem::exists(resources.Path() / "best_move_map_level3.txt"));
 }
 
 TEST_F(Runner, BadArgumentsAreRefused) {
@@ -216,6 +242,10 @@ TEST_F(Runner, BadArgumentsAreRefused) {
         {{"--headless", "--report", "report.html"}, "--report belongs to --win-rates"},
         {{"--headless", "--data-dir", folder, "--script", "/nonexistent/script.txt"},
          "/nonexistent/script.txt: cannot be read"},
+        {{"--headless", "--data-dir", folder, "--script", "/dev/zero"},
+         "/dev/zero: is larger than 64 MiB, the most the game reads from one file"},
+        {{"--headless", "--data-dir", folder, "--seed", " -5"}, "--seed must be a whole number from 0 (got \" -5\")"},
+        {{"--headless", "--data-dir", folder, "--level", "+3"}, "--level must be a level 1 to 15 (got \"+3\")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

@@ -57,6 +57,7 @@ TEST(CorneredReport, BadInputExitsWithStatusTwoAndWritesNothing) {
         {"no page", {FIXTURE.string()}, "--out FILE.html is missing"},
         {"a missing file", {(folder.Path() / "absent.jsonl").string(), "--out", page.string()}, "cannot be read"},
         {"a folder", {folder.Path().string(), "--out", page.string()}, "is a folder"},
+        {"a file without end", {"/dev/zero", "--out", page.string()}, "/dev/zero: is larger than 64 MiB"},
         {"an unknown option", {FIXTURE.string(), "--out", page.string(), "--fast"}, "unknown option --fast"},
         {"--out without a value", {FIXTURE.string(), "--out"}, "--out needs a value"},
     };

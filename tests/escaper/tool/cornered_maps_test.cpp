@@ -76,14 +76,17 @@ TEST_F(ToolTest, BadInputExitsWithStatusTwoNamingTheProblemAndWritesNothing) {
     const fs::path wrongStep = Write("wrong_step.json", R"({"resolutionFactor": 10, "escaperStart": [0, -2.5, 50]})");
     const fs::path noFreePosition = Write(
         "closed.json",
-        std::string(VALID_LAYOUT).insert(1, R"("obstacles": [{"center": [0, 0, 45], "size": [200, 10, 200]}], )"));
+        std::string(VALID_LAYOUT).insert(1, R"("obstacles": [{"center": [-5, 0, 45], "size": [130, 10, 130]}], )"));
     const fs::path beyondRange =
         Write("beyond_range.json", std::string(VALID_LAYOUT).insert(1, R"("closenessDistance": 1e999, )"));
+    const fs::path unplayableDistance =
+        Write("unplayable.json", std::string(VALID_LAYOUT).insert(1, R"("closenessDistance": 1e38, )"));
     const fs::path deep =
         Write("deep.json", std::string(VALID_LAYOUT)
                                .insert(1, R"("name": )" + std::string(70'000, '[') + std::string(70'000, ']') + ", "));
     const fs::path aFile = Write("not_a_folder", "");
     const std::string out = (folder / "out").string();
+    const std::string otherOut = (folder / "other").string();
     struct Case {
         const char* what;
         std::vector<std::string> arguments;
@@ -105,6 +108,10 @@ TEST_F(ToolTest, BadInputExitsWithStatusTwoNamingTheProblemAndWritesNothing) {
         {"number beyond every number type",
          {beyondRange.string(), "--layout", "1", "--out", out},
          {"beyond_range.json: \"closenessDistance\" is out of range (found 1e999)"}},
+        {"closeness beyond what a board can play",
+         {unplayableDistance.string(), "--layout", "1", "--out", out},
+         {"unplayable.json: \"closenessDistance\" must be 1 to 5 (found 1e+38)"}},
+        {"a layout file without end", {"/dev/zero", "--layout", "1", "--out", out}, {"/dev/zero", "larger than"}},
         {"nested 70,000 deep",
          {deep.string(), "--layout", "1", "--out", out},
          {"deep.json: \"name[0][0]", "is nested more than 64 levels deep"}},
@@ -114,6 +121,17 @@ TEST_F(ToolTest, BadInputExitsWithStatusTwoNamingTheProblemAndWritesNothing) {
         {"layout number 0", {valid.string(), "--layout", "0", "--out", out}, {"--layout", "1..5", "\"0\""}},
         {"layout number 6", {valid.string(), "--layout", "6", "--out", out}, {"--layout", "\"6\""}},
         {"layout number not a number", {valid.string(), "--layout", "one", "--out", out}, {"--layout", "\"one\""}},
+        {"layout number with a sign", {valid.string(), "--layout", "+3", "--out", out}, {"--layout", "\"+3\""}},
+        {"layout number after a blank", {valid.string(), "--layout", " 3", "--out", out}, {"--layout", "\" 3\""}},
+        {"layout given twice",
+         {valid.string(), "--layout", "1", "--layout=3", "--out", out},
+         {"--layout is given twice (got \"1\" and \"3\")"}},
+        {"output given twice",
+         {valid.string(), "--layout", "1", "--out", out, "--out", otherOut},
+         {"--out is given twice"}},
+        {"picture given twice",
+         {valid.string(), "--layout", "1", "--picture", "0,15", "--picture", "all", "--out", out},
+         {"--picture is given twice"}},
         {"layout number missing", {valid.string(), "--out", out}, {"--layout N is missing"}},
         {"layout option without value", {valid.string(), "--out", out, "--layout"}, {"--layout needs a value"}},
         {"output folder missing", {valid.string(), "--layout", "1"}, {"--out DIR is missing"}},
@@ -142,6 +160,7 @@ TEST_F(ToolTest, BadInputExitsWithStatusTwoNamingTheProblemAndWritesNothing) {
             EXPECT_NE(run.err.find(fragment), std::string::npos) << c.what << ": " << run.err;
         }
         EXPECT_FALSE(fs::exists(out)) << c.what;
+        EXPECT_FALSE(fs::exists(otherOut)) << c.what;
         EXPECT_FALSE(fs::exists(aFile / "maps")) << c.what;
         EXPECT_EQ(ReadFile(aFile), "") << c.what;
     }
