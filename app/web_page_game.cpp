@@ -23,6 +23,7 @@
 #include "platform/widgets/canvas.h"
 #include "platform/widgets/rect_transform.h"
 #include "scenes/chase_scene_builder.h"
+#include "scenes/chase_scene_names.h"
 #include "scenes/menu_scenes.h"
 
 namespace cornered {
@@ -188,6 +189,11 @@ void WebPageGame::SetPageHidden(bool hidden) {
     SyncPersistentStorage();
 }
 
+void WebPageGame::SetSafeArea(double left, double top, double right, double bottom) {
+    presenter->Canvas().SetSafeArea(
+        {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right), static_cast<float>(bottom)});
+}
+
 void WebPageGame::KeepWhatTheGameBuilds(Engine& engine) {
     // The page ships neither maps nor sounds: what the game builds goes to the cache folder in
     // IndexedDB, so a second visit finds it.
@@ -203,6 +209,9 @@ std::string WebPageGame::StateJson() {
     SceneObject* manager = scene != nullptr ? scene->Find(Constants::GAME_MANAGER) : nullptr;
     const GameManagerScript* match = manager != nullptr ? manager->GetComponent<GameManagerScript>() : nullptr;
     state["status"] = match != nullptr ? nlohmann::json(match->GameStatus()) : nlohmann::json(nullptr);
+    const SceneObject* chaser = match != nullptr ? scene->Find(ChaseSceneNames::CHASER) : nullptr;
+    state["chaser"] = chaser != nullptr ? nlohmann::json{{"x", chaser->Position().x}, {"z", chaser->Position().z}}
+                                        : nlohmann::json(nullptr);
     state["frame"] = frames;
     return state.dump();
 }
@@ -213,13 +222,22 @@ std::string WebPageGame::WidgetCenterJson(const std::string& name) {
     SceneObject* object = scene != nullptr ? scene->Find(name) : nullptr;
     if (object == nullptr || object->GetComponent<RectTransform>() == nullptr) return "null";
     const Canvas& canvas = engine.GetCanvas();
-    const Vec2 pixel = canvas.CanvasToScreen(canvas.RectOf(*object).Center());
+    const CanvasRect drawn = canvas.RectOf(*object);
+    const CanvasRect touch = canvas.TouchRectOf(*object);
+    const Vec2 pixel = canvas.CanvasToScreen(drawn.Center());
     const WebCanvas& page = presenter->Canvas();
     const double width = engine.ScreenWidth();
     const double height = engine.ScreenHeight();
+    const double cssX = page.CssWidth() / width;
+    const double cssY = page.CssHeight() / height;
+    const double scale = canvas.Scale();
     nlohmann::json center;
-    center["x"] = pixel.x * page.CssWidth() / width;
-    center["y"] = (height - pixel.y) * page.CssHeight() / height;
+    center["x"] = pixel.x * cssX;
+    center["y"] = (height - pixel.y) * cssY;
+    center["width"] = drawn.width * scale * cssX;
+    center["height"] = drawn.height * scale * cssY;
+    center["touchWidth"] = touch.width * scale * cssX;
+    center["touchHeight"] = touch.height * scale * cssY;
     return center.dump();
 }
 

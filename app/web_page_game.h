@@ -44,9 +44,15 @@ public:
     // The page's calls (app/web_page_hooks.cpp).
     void Back();
     void SetPageHidden(bool hidden);
-    // {"scene":NAME|null,"status":N|null,"frame":N}: the match's status where there is one.
+    // The page's env(safe-area-inset-*) in CSS pixels: the player's game keeps its widgets
+    // inside.
+    void SetSafeArea(double left, double top, double right, double bottom);
+    // {"scene":NAME|null,"status":N|null,"chaser":{"x":..,"z":..}|null,"frame":N}: the match's
+    // status and the chaser's place where there is a match.
     std::string StateJson();
-    // {"x":..,"y":..} in CSS pixels of the canvas, or null when no such widget is shown.
+    // {"x":..,"y":..,"width":..,"height":..,"touchWidth":..,"touchHeight":..}: the widget's
+    // centre, drawn size and the size of the area that answers a finger, in CSS pixels of the
+    // canvas, or null when no such widget is shown.
     std::string WidgetCenterJson(const std::string& name);
     void SetAutopilot(bool on);
     // Starts the script on a session from the scene shown now, on the headless runner's

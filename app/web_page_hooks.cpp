@@ -1,7 +1,7 @@
 // The functions the page calls (exported to JavaScript): the back gesture, the page being
-// hidden, and the hooks its browser tests drive the game with. Texts handed back stay valid
-// until the next call of the same function. The link exports them by name
-// (app/CMakeLists.txt).
+// hidden (or turned upright), its safe area, and the hooks its browser tests drive the game
+// with. Texts handed back stay valid until the next call of the same function. The link
+// exports them by name (app/CMakeLists.txt).
 #include "app/web_page_hooks.h"
 
 #include <string>
@@ -32,6 +32,10 @@ void cornered_back() {
 
 void cornered_set_page_hidden(int hidden) {
     if (shownGame != nullptr) shownGame->SetPageHidden(hidden != 0);
+}
+
+void cornered_set_safe_area(double left, double top, double right, double bottom) {
+    if (shownGame != nullptr) shownGame->SetSafeArea(left, top, right, bottom);
 }
 
 const char* cornered_state_json() {

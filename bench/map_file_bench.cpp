@@ -1,5 +1,5 @@
-// Reading a layout's two map files into the maps a chase scene uses, and the memory those
-// maps take once loaded.
+// Reading a layout's two map files into the maps a chase scene uses, checking them against
+// their check files, and the memory those maps take once loaded.
 //
 //   build/release/bench/map_file_bench --benchmark_counters_tabular=true
 #include <benchmark/benchmark.h>
@@ -12,10 +12,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "bench/map_bench_support.h"
 #include "escaper/escaper_script.h"
 #include "escaper/map_builder.h"
+#include "escaper/map_check_file.h"
 #include "escaper/map_file_format.h"
 #include "platform/text_file.h"
 
@@ -26,6 +29,7 @@ struct LayoutFiles {
     std::filesystem::path bestMoveFile;
     std::filesystem::path pathFile;
     MapBoard board;  // what the readers check the files against
+    uint32_t boardStamp = 0;
 };
 
 // Each layout's files, built once per run into a scratch folder.
@@ -40,7 +44,8 @@ const LayoutFiles& FilesOf(int number) {
     const std::string suffix = std::to_string(number) + ".txt";
     return files[number] = {folder.Path() / (std::string(EscaperScript::BEST_MOVE_MAP_FILE_NAME) + suffix),
                             folder.Path() / (std::string(EscaperScript::PATH_MAP_FILE_NAME) + suffix),
-                            {builder.Escaper().GetValidPositions(), builder.Escaper().closenessDistance}};
+                            {builder.Escaper().GetValidPositions(), builder.Escaper().closenessDistance},
+                            builder.Escaper().MapBoardStamp()};
 }
 
 // A read the benchmark relies on: the files are whole.
@@ -112,6 +117,26 @@ void BM_ReadLayoutFileTexts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadLayoutFileTexts)->DenseRange(1, LAYOUT_COUNT)->Unit(benchmark::kMillisecond);
+
+// The two texts against their check files (count and CRC-32), as a chase scene checks them
+// before it reads them.
+void BM_CheckLayoutMapTexts(benchmark::State& state) {
+    const LayoutFiles& files = FilesOf(static_cast<int>(state.range(0)));
+    std::vector<std::pair<std::string, std::optional<std::string>>> texts;
+    for (const std::filesystem::path& file : {files.bestMoveFile, files.pathFile}) {
+        std::filesystem::path check = file;
+        texts.emplace_back(ReadTextFile(file).value_or(""), ReadTextFile(check.replace_extension(".check")));
+    }
+    for (auto _ : state) {
+        for (const auto& [text, check] : texts) {
+            if (CheckFileProblem(text, check, files.boardStamp)) {
+                std::fprintf(stderr, "map file disagrees with its check file\n");
+                std::abort();
+            }
+        }
+    }
+}
+BENCHMARK(BM_CheckLayoutMapTexts)->DenseRange(1, LAYOUT_COUNT)->Unit(benchmark::kMillisecond);
 
 // Each of the two texts alone, to see which of them a change of the readers moves.
 void BM_ReadBestMoveMapText(benchmark::State& state) {

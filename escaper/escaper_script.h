@@ -40,6 +40,7 @@ class FastMaps;
 class MatchController;
 class SceneObject;
 struct MapBoard;
+struct MapFileCheck;
 
 class EscaperScript : public Behaviour {
 public:
@@ -135,15 +136,22 @@ public:
     // oldest when the queue is full.
     void RememberMoveTarget(const Vec3& target);
 
-    // Map files. A damaged file (see map_file_format.h) is logged once and read as missing:
-    // the primary escaper computes the maps and writes the files again.
-    void LoadBestMoveMapFromLocalFile(const std::string& bestMoveMapAsset);
-    // The savers answer whether the file was written (a failed write is logged and leaves the
-    // earlier file as it was).
+    // Map files, each with its check file (map_check_file.h). A damaged file, or one built for
+    // another board, is logged once and read as missing: the primary escaper computes the
+    // maps and writes the files again. A file without a check file is read when its entries
+    // agree with the board.
+    void LoadBestMoveMapFromLocalFile(const std::string& bestMoveMapAsset,
+                                      const std::optional<std::string>& checkFile = std::nullopt);
+    // The savers answer whether the file and its check file were written (a failed write is
+    // logged and leaves the earlier file as it was).
     bool SaveBestMoveMapToLocalFile();
     void LoadPathMapFromLocalFile();
     bool SavePathMapToLocalFile();
     std::string PathMapResourceName();
+    // What the maps are computed from (the grid step, the free positions, the exits, the
+    // escaper's start, its closeness and chaser safe distances), in one number: the check
+    // files name the board their maps were built for.
+    uint32_t MapBoardStamp() const;
 
     // The positions from the first point's free position to the second's, or nothing.
     std::optional<std::vector<Vec3>> GetPath(const Vec3& position1, const Vec3& position2) const;
@@ -240,6 +248,8 @@ private:
     // Answer whether their step is complete.
     bool FillDistanceAndPathMapsForAFrame(std::chrono::steady_clock::time_point start);
     bool SavePathMapToLocalFileForAFrame(std::chrono::steady_clock::time_point start);
+    // Writes the path map file of this text with its check file.
+    bool WritePathMapResource(const std::string& text, const MapFileCheck& check);
     // The fast engine when it gives the maps of the per-pair searches, else null.
     FastMaps* FastDistanceBoard();
     // No best-move resource to read: none shipped, or a damaged one.

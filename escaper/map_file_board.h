@@ -25,8 +25,6 @@ constexpr char ENTRY_SEPARATOR = ' ';
 constexpr char KEY_SEPARATOR = ':';
 constexpr char VALUE_SEPARATOR = '=';
 constexpr char PATH_SEPARATOR = ',';
-// The last entry of a file, "end=<number of entries>".
-constexpr std::string_view END_ENTRY_KEY = "end";
 constexpr int32_t MOVE_COUNT = 5;
 constexpr int32_t ZERO_MOVE = 4;
 // More digits than any board index can have; longer numbers are rejected.
@@ -89,21 +87,6 @@ inline std::optional<int32_t> ScanIndex(const char*& cursor, const char* end, in
         return static_cast<int32_t>(value);
     }
     return ScanLongIndex(cursor, end, limit);
-}
-
-// Reads an entry count at the cursor: plain decimal digits, few enough that no count a map
-// can have is refused and none overflows.
-inline std::optional<size_t> ScanCount(const char*& cursor, const char* end) {
-    constexpr ptrdiff_t MAX_DIGITS = 9;
-    const char* const start = cursor;
-    size_t value = 0;
-    while (cursor != end && static_cast<unsigned>(*cursor - '0') <= 9u) {
-        if (cursor - start == MAX_DIGITS) return std::nullopt;
-        value = value * 10 + static_cast<size_t>(*cursor - '0');
-        ++cursor;
-    }
-    if (cursor == start) return std::nullopt;
-    return value;
 }
 
 // Moves the cursor past `separator` when it is the next character.

@@ -1,22 +1,22 @@
 // The text forms of the best-move map and path map resources of a board layout.
 //
-// Both files are one line of entries separated by single blanks, with positions written as
-// position indices, and close with an end entry that counts the entries before it:
+// Both files are one line of entries separated by single blanks, none before the first or
+// after the last, with positions written as position indices, and nothing else:
 //   best-move map: "<chaser index>:<escaper index>=<move index 0..4>"   e.g. 0:23=1
 //   path map:      "<first index>:<last index>=<index>,<index>,..."     e.g. 0:23=0,23
-//   end entry:     "end=<number of entries>"                            e.g. end=1
 // In memory the best-move map is keyed by position texts and holds move vectors; the path
 // map is keyed by the index text and holds board positions. These functions translate
 // between the two forms and nothing else: no files, no engine.
 //
 // Writers sort entries by key in plain byte order, so the same map always gives the same
-// bytes; an empty map gives the end entry alone. Readers never throw, log nothing and stop
-// at the first problem: a text is whole only when every entry reads and agrees with the
-// board the file was made for, and the end entry follows the last one and counts them.
-// Anything else (an empty text, a file cut short, an entry that does not read, a path that
-// does not run between its key's positions) is damage: the reader answers why and leaves
-// the map empty, and the caller treats the file as missing. A final line end (from a text
-// editor) is allowed, and so are leading zeros and empty parts of a path ("0,,23").
+// bytes; an empty map gives an empty text. Readers never throw, log nothing and stop at the
+// first problem: a text is read only when every entry reads and agrees with the board the
+// file was made for. Anything else (an entry that does not read, a doubled or final blank, a
+// path that does not run between its key's positions) is damage: the reader answers why and
+// leaves the map empty, and the caller treats the file as missing. A key given twice keeps
+// its last value. A final line end (from a text editor) is allowed, and so are leading zeros
+// and empty parts of a path ("0,,23"). Whether a file is whole (not cut short at an entry's
+// end, no digit changed into another legal one) its check file tells (map_check_file.h).
 #pragma once
 
 #include <cstddef>
@@ -41,7 +41,7 @@ struct MapBoard {
 };
 
 struct MapFileReadResult {
-    size_t readEntries = 0;             // entries stored into the map
+    size_t readEntries = 0;             // entries read into the map (a repeated key each time)
     std::optional<std::string> damage;  // why the text is no whole map file of the board
 };
 
@@ -82,6 +82,9 @@ public:
     size_t Pieces() const;
     // The text, with the pieces still to write; the writer is spent.
     std::string Finish();
+    // Once finished: the text's entries and its CRC-32, taken piece by piece as it was written.
+    size_t Entries() const;
+    uint32_t TextCrc32() const;
 
 private:
     struct State;

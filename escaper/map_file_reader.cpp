@@ -1,5 +1,5 @@
 // Reading the best-move and path map files into the maps, checking each entry against the
-// board and the end entry against the entries read.
+// board.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -44,40 +44,21 @@ std::string EntryProblem(size_t number, const char* start, const char* end, cons
     return "entry " + std::to_string(number) + " " + Quoted(start, end) + " " + problem;
 }
 
-// Counts the entries of one text as they are stored, and judges the text's end.
+// Counts the entries of one text as they are read.
 class EntryCount {
 public:
-    explicit EntryCount(size_t mapSizeBefore) : sizeBefore(mapSizeBefore) {}
-
     void Add() { ++entries; }
     size_t Next() const { return entries + 1; }
-
-    // The damage of a text whose entries (all read) end at `start` with what should be the
-    // end entry, or nothing; `mapSize` is the map's size once the entries are stored.
-    std::optional<std::string> EndProblem(const char* start, const char* end, size_t mapSize) const {
-        if (start == end)
-            return entries == 0 ? "the file is empty" : "the file ends without its end entry (cut short?)";
-        const char* cursor = start;
-        const std::string_view rest(start, static_cast<size_t>(end - start));
-        std::optional<size_t> count;
-        if (rest.substr(0, END_ENTRY_KEY.size()) == END_ENTRY_KEY) {
-            cursor += END_ENTRY_KEY.size();
-            if (Take(cursor, end, VALUE_SEPARATOR)) count = ScanCount(cursor, end);
-        }
-        if (!count) return EntryProblem(Next(), start, end, "cannot be read");
-        if (cursor != end) return "entries follow the end entry";
-        if (*count != entries) {
-            return "the end entry counts " + std::to_string(*count) + " entries, " + std::to_string(entries) +
-                   " come before it";
-        }
-        if (mapSize - sizeBefore != entries) return "a key is given more than once";
-        return std::nullopt;
-    }
-
     size_t Entries() const { return entries; }
 
+    // The damage of a text whose entries are read up to `cursor`, or nothing: every entry of
+    // a whole text reads, and a blank is followed by one (none ends the text).
+    std::optional<std::string> EndProblem(const char* cursor, const char* end, bool afterBlank) const {
+        if (cursor == end && !afterBlank) return std::nullopt;
+        return EntryProblem(Next(), cursor, end, "cannot be read");
+    }
+
 private:
-    size_t sizeBefore = 0;
     size_t entries = 0;
 };
 
@@ -137,7 +118,7 @@ MapFileReadResult ReadBestMoveMapText(std::string_view text, int32_t resolutionF
     const BoardIndexTable board(resolutionFactor);
     const FreeBoard free(board, mapBoard.freePositions);
     const MoveTable moves;
-    EntryCount entries(map.size());
+    EntryCount entries;
     map.reserve(map.size() + ReservationFor(text));
     const int32_t count = board.Count();
     const std::vector<std::string> chaserParts = WithKeySeparator(board.PositionTexts());
@@ -149,9 +130,10 @@ MapFileReadResult ReadBestMoveMapText(std::string_view text, int32_t resolutionF
         return result;
     };
     // An entry is read where it starts; none of its parts can hold a blank, so a readable
-    // entry ends at the next blank.
+    // entry ends at the next blank. A repeated key keeps the last value read.
     const char* cursor = text.data();
     const char* const end = text.data() + text.size();
+    bool afterBlank = false;
     while (cursor != end) {
         const char* const start = cursor;
         const auto chaser = ScanIndex(cursor, end, count);
@@ -168,10 +150,10 @@ MapFileReadResult ReadBestMoveMapText(std::string_view text, int32_t resolutionF
         filler.InsertOrAssign(chaserParts[static_cast<size_t>(*chaser)], board.PositionText(*escaper),
                               moves.Vector(*move));
         entries.Add();
-        if (cursor != end) ++cursor;
+        afterBlank = Take(cursor, end, ENTRY_SEPARATOR);
     }
     filler.Flush();
-    if (auto problem = entries.EndProblem(cursor, end, map.size())) return damaged(std::move(*problem));
+    if (auto problem = entries.EndProblem(cursor, end, afterBlank)) return damaged(std::move(*problem));
     result.readEntries = entries.Entries();
     return result;
 }
@@ -181,7 +163,7 @@ MapFileReadResult ReadPathMapText(std::string_view text, const MapBoard& mapBoar
     text = WithoutFinalLineEnd(text);
     const BoardIndexTable board(Constants::RESOLUTION_FACTOR);
     const FreeBoard free(board, mapBoard.freePositions);
-    EntryCount entries(map.size());
+    EntryCount entries;
     map.reserve(map.size() + ReservationFor(text));
     const int32_t count = board.Count();
     std::vector<int32_t> indices;
@@ -198,6 +180,7 @@ MapFileReadResult ReadPathMapText(std::string_view text, const MapBoard& mapBoar
     std::vector<int32_t> numberOfIndex(static_cast<size_t>(count), UNNUMBERED);
     const char* cursor = text.data();
     const char* const end = text.data() + text.size();
+    bool afterBlank = false;
     while (cursor != end) {
         const char* const start = cursor;
         const void* found = std::memchr(cursor, ENTRY_SEPARATOR, static_cast<size_t>(end - cursor));
@@ -226,10 +209,11 @@ MapFileReadResult ReadPathMapText(std::string_view text, const MapBoard& mapBoar
             numbers[i] = static_cast<PathMap::PositionNumber>(number);
         }
         entries.Add();
-        cursor = entryEnd == end ? end : entryEnd + 1;
+        afterBlank = entryEnd != end;
+        cursor = afterBlank ? entryEnd + 1 : end;
     }
     filler.Flush();
-    if (auto problem = entries.EndProblem(cursor, end, map.size())) return damaged(std::move(*problem));
+    if (auto problem = entries.EndProblem(cursor, end, afterBlank)) return damaged(std::move(*problem));
     result.readEntries = entries.Entries();
     return result;
 }

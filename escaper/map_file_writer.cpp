@@ -8,6 +8,7 @@
 
 #include "escaper/map_file_board.h"
 #include "escaper/map_file_format.h"
+#include "platform/crc32.h"
 #include "platform/log.h"
 
 namespace cornered {
@@ -45,27 +46,21 @@ private:
     std::vector<int32_t> second;
 };
 
-// The entry that closes a file of `entries` entries, each followed by a blank.
-std::string EndEntry(size_t entries) { return std::string(END_ENTRY_KEY) + VALUE_SEPARATOR + std::to_string(entries); }
-
-// A text of a known size written through a cursor, with room for the fixed-size copies; the
-// end entry closes it.
+// A text of entries, each written with a blank after it, of a known size, through a cursor,
+// with room for the fixed-size copies; the last entry's blank is dropped.
 class TextWriter {
 public:
-    TextWriter(size_t entriesSize, size_t entries)
-        : endEntry(EndEntry(entries)), finalSize(entriesSize + endEntry.size()) {
-        text.resize(finalSize + TextCells::CELL);
+    explicit TextWriter(size_t entriesSize) : finalSize(entriesSize > 0 ? entriesSize - 1 : 0) {
+        text.resize(entriesSize + TextCells::CELL);
     }
 
     char* Cursor() { return text.data(); }
     std::string Finish() {
-        std::memcpy(text.data() + finalSize - endEntry.size(), endEntry.data(), endEntry.size());
         text.resize(finalSize);
         return std::move(text);
     }
 
 private:
-    std::string endEntry;
     size_t finalSize = 0;
     std::string text;
 };
@@ -80,7 +75,6 @@ std::string FormatBestMoveMapText(const BestMoveMap& map, std::string_view resou
     constexpr int8_t NO_ENTRY = -1;
     std::vector<int8_t> moveOfPair(count * count, NO_ENTRY);
     size_t leftOut = 0;
-    size_t written = 0;
     size_t textSize = 0;
     // Entries of one chaser position mostly follow one another: its text is read once.
     std::string_view lastChaserText;
@@ -105,14 +99,12 @@ std::string FormatBestMoveMapText(const BestMoveMap& map, std::string_view resou
             continue;
         }
         int8_t& cell = moveOfPair[static_cast<size_t>(*chaser) * count + static_cast<size_t>(*escaper)];
-        if (cell == NO_ENTRY) {
-            ++written;
-            // ":", "=", the move and " " besides the indices
+        // ":", "=", the move and " " besides the indices
+        if (cell == NO_ENTRY)
             textSize += digits.Size(static_cast<size_t>(*chaser)) + digits.Size(static_cast<size_t>(*escaper)) + 4;
-        }
         cell = static_cast<int8_t>(*moveIndex);
     }
-    TextWriter text(textSize, written);
+    TextWriter text(textSize);
     char* out = text.Cursor();
     const KeyOrder order(board.PositionTexts());
     for (const int32_t chaser : order.First()) {
@@ -254,6 +246,10 @@ struct PathMapTextWriter::State {
     std::optional<TextWriter> text;  // made once every path is text and the file's size known
     char* entriesOut = nullptr;
     size_t rowsDone = 0;
+    // The CRC-32 of the text up to `checkedTo`: all written but the last blank, which the
+    // finished text may drop.
+    uint32_t crc = 0;
+    const char* checkedTo = nullptr;
 };
 
 PathMapTextWriter::PathMapTextWriter(const PathMap& map, std::string_view resourceName, int32_t resolutionFactor)
@@ -285,8 +281,9 @@ void PathMapTextWriter::WritePiece() {
         return;
     }
     if (!s.text) {
-        s.text.emplace(s.texts.fileSize, s.texts.written);
+        s.text.emplace(s.texts.fileSize);
         s.entriesOut = s.text->Cursor();
+        s.checkedTo = s.entriesOut;
     }
     const std::vector<int32_t>& firsts = s.order.First();
     const size_t end = std::min(firsts.size(), s.rowsDone + ROWS_A_PIECE);
@@ -294,7 +291,16 @@ void PathMapTextWriter::WritePiece() {
         s.entriesOut = WriteSortedRow(s.texts, s.board, s.digits, s.order, firsts[row], s.entriesOut);
     }
     s.rowsDone = end;
+    if (s.entriesOut - s.checkedTo > 1) {
+        const char* const upTo = s.entriesOut - 1;
+        s.crc = Crc32(std::string_view(s.checkedTo, static_cast<size_t>(upTo - s.checkedTo)), s.crc);
+        s.checkedTo = upTo;
+    }
 }
+
+size_t PathMapTextWriter::Entries() const { return state->texts.written; }
+
+uint32_t PathMapTextWriter::TextCrc32() const { return state->crc; }
 
 std::string PathMapTextWriter::Finish() {
     while (!IsComplete()) WritePiece();

@@ -11,6 +11,7 @@
 #include "escaper/escaper_script.h"
 #include "escaper/fast_maps.h"
 #include "escaper/map_build_budget.h"
+#include "escaper/map_check_file.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
@@ -31,7 +32,7 @@ void EscaperScript::LoadMoveMap() {
         return;
     }
     if (resourceRequest->IsDone()) {
-        LoadBestMoveMapFromLocalFile(*resourceRequest->Text());
+        LoadBestMoveMapFromLocalFile(*resourceRequest->Text(), resourceRequest->Check());
         // A damaged map is computed from the next step on, as a missing one is.
         bestMoveMapLoaded = !bestMoveResourceDamaged;
     } else {
@@ -93,15 +94,14 @@ void EscaperScript::ComputeBestMovesStep(const std::chrono::steady_clock::time_p
         pathMapFileDue = !SavePathMapToLocalFileForAFrame(start);
         return;
     }
-    const int32_t first = curChaserPositionIndex;
+    // One line per chaser position, however many a frame takes.
     do {
+        const auto positionStart = std::chrono::steady_clock::now();
         UpdateBestMoveMapForChaserPosition(validPositions[static_cast<size_t>(curChaserPositionIndex)]);
+        Log("Updated best move map for chaser position index " + std::to_string(curChaserPositionIndex) + " in " +
+            ElapsedText(positionStart));
         ++curChaserPositionIndex;
     } while (curChaserPositionIndex < count && std::chrono::steady_clock::now() - start < mapBuildFrameBudget);
-    Log("Updated best move map for chaser positions " +
-        PieceRange(static_cast<size_t>(first), static_cast<size_t>(curChaserPositionIndex - 1),
-                   static_cast<size_t>(count)) +
-        " in " + ElapsedText(start));
     SetLoadingProgress(static_cast<float>(curChaserPositionIndex + 1) / static_cast<float>(count));
 }
 
@@ -132,7 +132,9 @@ bool EscaperScript::SavePathMapToLocalFileForAFrame(const std::chrono::steady_cl
     // Writing a file of megabytes is a long step of its own.
     if (pathMapText->IsComplete()) {
         // A failed write is logged by the loader; the match starts all the same.
-        GetEngine().Resources().WriteTextResource(name, pathMapText->Finish());
+        const std::string text = pathMapText->Finish();
+        // The check was taken with the pieces: a text of megabytes is not read again here.
+        WritePathMapResource(text, {pathMapText->Entries(), pathMapText->TextCrc32(), MapBoardStamp()});
         pathMapText.reset();
         Log("Wrote the path map file in " + ElapsedText(start));
         return true;

@@ -3,6 +3,7 @@
 // music switching and the buttons of the back dialog and of the lost screen.
 #include "match/game_manager_script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -105,6 +106,8 @@ void GameManagerScript::Update() {
     CheckInternetConnection();
     if (!isConnectedToInternet) return;
     if (startGameAnimation) AdvanceStartCountdown();
+    // A match that begins or resumes while the phone is upright pauses at once.
+    if (GetEngine().InBackground()) PauseWhileAway();
     if (gameStatus == GAME_IN_PLAY) UpdateChaseTimer();
     if (gameStatus == GAME_WON && AdvanceWonSequence()) return;
     HandleBackKey();
@@ -266,11 +269,34 @@ void GameManagerScript::HandleBackKey() {
 }
 
 void GameManagerScript::OnAppPause(bool paused) {
-    // Leaving the app mid-chase holds the match behind the back dialog, as the back key does;
-    // coming back leaves it there until the player answers.
-    if (!paused || gameStatus != GAME_IN_PLAY) return;
+    if (paused) {
+        PauseWhileAway();
+    } else if (IsActive(pauseOverlay)) {
+        // The engine has just played on what it paused; the chase waits for the player's tap.
+        HoldChaseSounds();
+    }
+}
+
+void GameManagerScript::PauseWhileAway() {
+    if (gameStatus != GAME_IN_PLAY) return;
     PauseGame();
-    SetActive(backButtonDialog, true);
+    SetActive(pauseOverlay, true);
+}
+
+void GameManagerScript::HoldChaseSounds() {
+    for (SceneObject* sound : {chaseMusic, applauseSound}) {
+        AudioSource* source = sound != nullptr ? sound->GetComponent<AudioSource>() : nullptr;
+        if (source == nullptr || !source->IsPlaying()) continue;
+        source->Pause();
+        if (std::find(heldSounds.begin(), heldSounds.end(), source) == heldSounds.end()) heldSounds.push_back(source);
+    }
+}
+
+void GameManagerScript::OnResumeButtonClick() {
+    SetActive(pauseOverlay, false);
+    for (AudioSource* source : heldSounds) source->Play();
+    heldSounds.clear();
+    UnpauseGame();
 }
 
 void GameManagerScript::PauseGame() {

@@ -25,6 +25,7 @@
 
 namespace cornered {
 
+class AudioSource;
 class Button;
 class Camera;
 class ChaserScript;
@@ -88,6 +89,9 @@ public:
     SceneObject* collapsedButton = nullptr;
     SceneObject* collapsablePanel = nullptr;  // "collapsable" kept on purpose, as designed
     SceneObject* pathHighlightingCheckBox = nullptr;
+    // Not in the game's design: shown when the page or the app leaves a match in play (a
+    // call, a hidden tab, the phone turned upright); its button plays on.
+    SceneObject* pauseOverlay = nullptr;
 
     void Start() override;
     void Update() override;
@@ -111,6 +115,8 @@ public:
     void OnMainMenuButtonClick();
     void OnYesButtonClick();
     void OnNoButtonClick();
+    // The pause overlay's tap: hides it, plays on the sounds it held and resumes the match.
+    void OnResumeButtonClick();
 
     // In-match aids.
     void OnSpeedUpButtonClick();
@@ -178,6 +184,8 @@ private:
     float nextProbeTime = 0.0f;
     bool educationalTextShown = false;
     float educationalTextShownStartTime = 0.0f;
+    // The chase's sounds the pause overlay keeps quiet until the player plays on.
+    std::vector<AudioSource*> heldSounds;
 
     // Game settings read at set-up, and the token that keeps a running probe's answer
     // wanted; it goes with the controller, so a probe outliving its scene is ignored.
@@ -192,6 +200,9 @@ private:
     bool AdvanceWonSequence();
     void MoveCameraOnOrbit();
     void HandleBackKey();
+    // The page or the app is away: a match in play pauses behind the pause overlay.
+    void PauseWhileAway();
+    void HoldChaseSounds();
 
     // Set-up parts.
     void ApplyControlLayout();

@@ -73,8 +73,10 @@ void LevelsSceneMangerScript::FadeLevelLabels() const {
 void LevelsSceneMangerScript::Update() {
     HandleScrollOrSwipes();
     FadeLevelLabels();
-    if (GetEngine().GetInput().GetKey(Key::Escape)) GetEngine().LoadScene(Constants::MAIN_MENU_SCENE);
+    if (GetEngine().GetInput().GetKey(Key::Escape)) OnBackButtonClick();
 }
+
+void LevelsSceneMangerScript::OnBackButtonClick() { GetEngine().LoadScene(Constants::MAIN_MENU_SCENE); }
 
 void LevelsSceneMangerScript::HandleScrollOrSwipes() {
     const Input& input = GetEngine().GetInput();

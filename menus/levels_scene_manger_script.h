@@ -39,6 +39,8 @@ public:
 
     // Stores the selected level and starts it.
     void LoadLevel();
+    // The on-screen back button: as the back key, the main menu.
+    void OnBackButtonClick();
 
     // Read by tests.
     int32_t SelectedLevel() const { return selectedLevel; }

@@ -32,7 +32,7 @@ void OptionsManagerScript::Start() {
 }
 
 void OptionsManagerScript::Update() {
-    if (GetEngine().GetInput().GetKey(Key::Escape)) GetEngine().LoadScene(Constants::MAIN_MENU_SCENE);
+    if (GetEngine().GetInput().GetKey(Key::Escape)) OnBackButtonClick();
 }
 
 void OptionsManagerScript::OnNavigationControlsChange() {
@@ -56,5 +56,7 @@ void OptionsManagerScript::OnEscaperCharacterChange() {
     if (escaperCharacterDropDown == nullptr) return;
     StoreInt(GetEngine().Settings(), Constants::ESCAPER_CHARACTER_INDEX, escaperCharacterDropDown->Value());
 }
+
+void OptionsManagerScript::OnBackButtonClick() { GetEngine().LoadScene(Constants::MAIN_MENU_SCENE); }
 
 }  // namespace cornered

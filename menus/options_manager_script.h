@@ -27,6 +27,8 @@ public:
     void OnMusicVolumeSliderChange();
     void OnChaserCharacterChange();
     void OnEscaperCharacterChange();
+    // The on-screen back button: as the back key, the main menu.
+    void OnBackButtonClick();
 };
 
 }  // namespace cornered

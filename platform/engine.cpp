@@ -119,8 +119,8 @@ void Engine::ApplyPendingSceneLoad() {
         return;
     }
     // The old scene's objects must not outlive it, and the new one starts with fresh input:
-    // no finger on a widget, and a key held through the load (the press that left the old
-    // scene, which lasts several frames) does not act again in the new one.
+    // no finger on a widget, and a back key held through the load (the press that left the
+    // old scene, which lasts several frames) does not act again in the new one.
     pausedSounds.clear();
     scene.reset();
     canvas->Reset();

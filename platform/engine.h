@@ -8,8 +8,8 @@
 //   3. widgets answer this frame's touches (press, release, click, drag handlers);
 //   4. the scene runs its due starts, then its updates;
 //   5. a scene load requested during the frame takes effect: the old scene is destroyed
-//      and the new one built, ready for the next frame. Keys held at that moment read as up
-//      in the new scene until they are released (Input).
+//      and the new one built, ready for the next frame. A back key held at that moment reads
+//      as up in the new scene until it is released; directions held go on steering (Input).
 //
 // Between frames the backend also reports the app going to the background and coming back.
 #pragma once

@@ -22,9 +22,10 @@ struct Touch {
 
 class Input {
 public:
-    // Held this frame. A key already held when the current scene was loaded reads as up
-    // until it is released: that press belongs to the scene it left.
-    bool GetKey(Key key) const { return held[Index(key)] && !heldSinceSceneLoad[Index(key)]; }
+    // Held this frame. The back key already held when the current scene was loaded reads as
+    // up until it is released: that press left the scene before and is no back action here.
+    // A direction held through a load steers at once, as it is still held.
+    bool GetKey(Key key) const { return held[Index(key)] && !(key == Key::Escape && backHeldSinceSceneLoad); }
     // Went down this frame.
     bool GetKeyDown(Key key) const { return GetKey(key) && !heldBefore[Index(key)]; }
     const std::vector<Touch>& Touches() const { return touches; }
@@ -35,20 +36,20 @@ public:
     void BeginFrame(const std::array<bool, KEY_COUNT>& keysHeld, std::vector<Touch> frameTouches, float scroll) {
         heldBefore = held;
         held = keysHeld;
-        for (int i = 0; i < KEY_COUNT; ++i) heldSinceSceneLoad[i] = heldSinceSceneLoad[i] && held[i];
+        backHeldSinceSceneLoad = backHeldSinceSceneLoad && held[Index(Key::Escape)];
         touches = std::move(frameTouches);
         scrollDelta = scroll;
     }
 
-    // Engine side: a scene was loaded; the keys held now are not its presses.
-    void OnSceneLoaded() { heldSinceSceneLoad = held; }
+    // Engine side: a scene was loaded; a back key held now is not its press.
+    void OnSceneLoaded() { backHeldSinceSceneLoad = held[Index(Key::Escape)]; }
 
 private:
     static constexpr int Index(Key key) { return static_cast<int>(key); }
 
     std::array<bool, KEY_COUNT> held{};
     std::array<bool, KEY_COUNT> heldBefore{};
-    std::array<bool, KEY_COUNT> heldSinceSceneLoad{};
+    bool backHeldSinceSceneLoad = false;
     std::vector<Touch> touches;
     float scrollDelta = 0.0f;
 };

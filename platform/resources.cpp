@@ -38,7 +38,7 @@ std::filesystem::path ResourceLoader::ReadPath(const std::filesystem::path& rela
 
 std::optional<std::filesystem::path> ResourceLoader::TextResourcePath(std::string_view name) const {
     if (!IsValidName(name)) return std::nullopt;
-    return ReadPath(std::string(name) + ".txt");
+    return ReadPath(std::string(name) + TEXT_EXTENSION);
 }
 
 std::optional<std::filesystem::path> ResourceLoader::SoundPath(std::string_view name) const {
@@ -51,27 +51,37 @@ std::shared_ptr<TextResourceRequest> ResourceLoader::LoadTextAsync(std::string_v
     request->name = std::string(name);
     const bool valid = IsValidName(name);
     if (!valid) Log("Resource name \"" + request->name + "\" is not valid; loading nothing");
-    const std::filesystem::path relative = std::string(name) + ".txt";
-    std::optional<std::filesystem::path> cached;
-    if (valid && cacheFolder) cached = *cacheFolder / relative;
-    std::optional<std::filesystem::path> shipped;
-    if (valid) shipped = folder / relative;
+    std::vector<std::filesystem::path> folders;
+    if (valid && cacheFolder) folders.push_back(*cacheFolder);
+    if (valid) folders.push_back(folder);
+    const std::string base(name);
     // The read owns its result until the completion hands it to the request on the main thread.
-    auto text = std::make_shared<std::optional<std::string>>();
-    // A file refused for its size is named in the log (on the main thread); it reads as missing.
-    auto refused = std::make_shared<std::vector<std::string>>();
+    struct Read {
+        std::optional<std::string> text;
+        std::optional<std::string> check;
+        // A file refused for its size is named in the log (on the main thread); it reads as missing.
+        std::vector<std::string> refused;
+    };
+    auto read = std::make_shared<Read>();
     tasks->Run(
-        [text, refused, cached, shipped] {
-            for (const auto& file : {cached, shipped}) {
-                if (*text || !file) continue;
+        [read, folders, base] {
+            const auto readFile = [&read](const std::filesystem::path& file) {
                 std::string problem;
-                *text = ReadTextFile(*file, &problem);
-                if (problem == FILE_TOO_LARGE) refused->push_back(file->string() + " " + problem);
+                std::optional<std::string> text = ReadTextFile(file, &problem);
+                if (problem == FILE_TOO_LARGE) read->refused.push_back(file.string() + " " + problem);
+                return text;
+            };
+            for (const std::filesystem::path& from : folders) {
+                read->text = readFile(from / (base + TEXT_EXTENSION));
+                if (!read->text) continue;
+                read->check = readFile(from / (base + CHECK_EXTENSION));
+                return;
             }
         },
-        [request, text, refused] {
-            for (const std::string& message : *refused) Log("Resource " + message + "; read as missing");
-            request->text = std::move(*text);
+        [request, read] {
+            for (const std::string& message : read->refused) Log("Resource " + message + "; read as missing");
+            request->text = std::move(read->text);
+            request->check = std::move(read->check);
             request->done = true;
         });
     return request;
@@ -79,32 +89,41 @@ std::shared_ptr<TextResourceRequest> ResourceLoader::LoadTextAsync(std::string_v
 
 void ResourceLoader::CompleteFinishedLoads() { tasks->CompleteFinished(); }
 
-bool ResourceLoader::WriteFile(std::string_view name, const std::filesystem::path& relative,
-                               std::string_view bytes) const {
+bool ResourceLoader::WriteFiles(std::string_view name, const std::vector<FileBytes>& files) const {
     if (!IsValidName(name)) {
         Log("Resource name \"" + std::string(name) + "\" is not valid; nothing written");
         return false;
     }
-    const std::filesystem::path path = cacheFolder.value_or(folder) / relative;
-    std::string error;
-    std::error_code folderError;
-    // The cache folder is made on first use; the resource folder always exists.
-    if (cacheFolder) std::filesystem::create_directories(path.parent_path(), folderError);
-    if (folderError || !WriteTextFileAtomically(path, bytes, &error)) {
-        Log("Could not write " + path.string() + ": " + (folderError ? folderError.message() : error));
-        return false;
+    bool written = true;
+    bool any = false;
+    for (const FileBytes& file : files) {
+        const std::filesystem::path path = cacheFolder.value_or(folder) / file.relative;
+        std::string error;
+        std::error_code folderError;
+        // The cache folder is made on first use; the resource folder always exists.
+        if (cacheFolder) std::filesystem::create_directories(path.parent_path(), folderError);
+        if (folderError || !WriteTextFileAtomically(path, file.bytes, &error)) {
+            Log("Could not write " + path.string() + ": " + (folderError ? folderError.message() : error));
+            written = false;
+            break;
+        }
+        any = true;
     }
-    ++writeCount;
-    if (afterWrite) afterWrite();
-    return true;
+    if (any) {
+        ++writeCount;
+        if (afterWrite) afterWrite();
+    }
+    return written;
 }
 
-bool ResourceLoader::WriteTextResource(std::string_view name, std::string_view text) const {
-    return WriteFile(name, std::string(name) + ".txt", text);
+bool ResourceLoader::WriteTextResource(std::string_view name, std::string_view text, std::string_view check) const {
+    const std::string base(name);
+    return WriteFiles(name, {{base + TEXT_EXTENSION, text}, {base + CHECK_EXTENSION, check}});
 }
 
 bool ResourceLoader::WriteSound(std::string_view name, const PcmSound& sound) const {
-    return WriteFile(name, std::filesystem::path("sounds") / (std::string(name) + ".wav"), WavBytes(sound));
+    const std::string bytes = WavBytes(sound);
+    return WriteFiles(name, {{std::filesystem::path("sounds") / (std::string(name) + ".wav"), bytes}});
 }
 
 bool ResourceLoader::HasImage(std::string_view name) const {

@@ -1,5 +1,6 @@
 // The direction buttons of a chase scene in their three control layouts, and the tutorial's
-// highlight that points at one of them. Part of the chase widgets (chase_widgets.h).
+// highlight that points at one of them. Part of the chase widgets (chase_widgets.h). Each
+// block and each split half is a ButtonPad: the thumb slides from one direction to the next.
 #pragma once
 
 #include "scenes/chase_widgets.h"

@@ -13,6 +13,7 @@
 #include "platform/scene.h"
 #include "platform/settings_store.h"
 #include "platform/widgets/widgets.h"
+#include "scenes/chase_view_fit.h"
 #include "scenes/chase_widgets.h"
 #include "scenes/chase_world.h"
 #include "scenes/level_config.h"
@@ -66,6 +67,7 @@ void WireGameManager(GameManagerScript& manager, const ChaseWorld& world, const 
     manager.playAgainButton = &widgets.playAgainButton->Owner();
     manager.mainMenuButton = &widgets.mainMenuButton->Owner();
     manager.backButtonDialog = widgets.backButtonDialog;
+    manager.pauseOverlay = widgets.pauseOverlay;
     manager.goalText = widgets.goalText;
     manager.oneText = widgets.oneText;
     manager.twoText = widgets.twoText;
@@ -102,6 +104,7 @@ void WireGameManager(GameManagerScript& manager, const ChaseWorld& world, const 
     OnClick(widgets.mainMenuButton, manager, &GameManagerScript::OnMainMenuButtonClick);
     OnClick(widgets.yesButton, manager, &GameManagerScript::OnYesButtonClick);
     OnClick(widgets.noButton, manager, &GameManagerScript::OnNoButtonClick);
+    OnClick(widgets.resumeButton, manager, &GameManagerScript::OnResumeButtonClick);
     OnClick(widgets.speedUpButton, manager, &GameManagerScript::OnSpeedUpButtonClick);
     OnClick(widgets.slowDownButton, manager, &GameManagerScript::OnSlowDownButtonClick);
     OnClick(widgets.fpsCameraButton, manager, &GameManagerScript::OnFPSCameraButtonClick);
@@ -152,6 +155,7 @@ std::string BuildChaseScene(Scene& scene, const std::filesystem::path& resourceF
     options.escaperCount = levelFile.level->escapers;
     options.withHints = level <= LAST_LEVEL_WITH_HINTS;
     const ChaseWidgets widgets = BuildChaseWidgets(scene, options);
+    world.viewFit->inset = widgets.firstPersonInset;
     WireGameManager(*world.gameManager, world, widgets);
     WireCharacters(world, widgets);
     return "";

@@ -68,6 +68,7 @@ public:
     static constexpr const char* VIEW_ANGLE_LABEL = "ViewAngleLabel";
     static constexpr const char* FPS_CAMERA_BUTTON = "FpsCameraButton";
     static constexpr const char* FPS_CAMERA_TEXT = "FpsCameraText";
+    static constexpr const char* FIRST_PERSON_INSET = "FirstPersonInset";
     static constexpr const char* COLLAPSED_BUTTON = "CollapsedButton";
     // "Collapsable" kept on purpose, as designed.
     static constexpr const char* COLLAPSABLE_PANEL = "CollapsablePanel";
@@ -89,6 +90,9 @@ public:
     static constexpr const char* BACK_BUTTON_DIALOG = "BackButtonDialog";
     static constexpr const char* YES_BUTTON = "YesButton";
     static constexpr const char* NO_BUTTON = "NoButton";
+    // Shown when the page or the app left a match in play: one tap anywhere plays on.
+    static constexpr const char* PAUSE_OVERLAY = "PauseOverlay";
+    static constexpr const char* RESUME_BUTTON = "ResumeButton";
 };
 
 }  // namespace cornered

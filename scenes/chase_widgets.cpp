@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/scene.h"
-#include "platform/widgets/canvas.h"
 #include "scenes/chase_controls.h"
 #include "scenes/chase_scene_names.h"
 #include "scenes/widget_factory.h"
@@ -19,16 +18,39 @@ constexpr Color HINT_TEXT{1.0f, 0.92f, 0.45f, 1.0f};
 constexpr Color WON_TEXT{1.0f, 0.85f, 0.2f, 1.0f};
 constexpr Color LOST_TEXT{1.0f, 0.35f, 0.3f, 1.0f};
 
-// The first-person row: the button and its label while the view is on (the match controller
-// moves them to y -350 when it is off), and the inset below them.
+// Where the widgets of a match in play sit: round the board, never over it. At view angle 0
+// the main camera shows the board in the same canvas units on every screen shape (see
+// ChaseViewFit): its near edge and exits just above the bottom strip, its far edge two thirds
+// up, its sides slanting in between. The direction buttons stand at the sides halfway up
+// (chase_controls.cpp); the aids, then the first-person row, along the top left; the
+// first-person inset top centre, above the board's far edge; the chase time, the aid status,
+// the hints and the tutorial's steps top right; the view slider in the bottom strip, between
+// the exits.
+constexpr Vec2 AID_SIZE{130.0f, 130.0f};
+constexpr float AID_Y = -85.0f;
+constexpr float AID_X[] = {85.0f, 230.0f, 375.0f};  // options, speed-up, slow-down
+
+// The first-person row, anchored at the top centre: the button and its label while the view
+// is on (the match controller moves them to y -350 when it is off, below the place it had).
 constexpr Vec2 FPS_BUTTON_POSITION{-500.0f, -210.0f};
 constexpr Vec2 FPS_TEXT_POSITION{-380.0f, -210.0f};
-constexpr Vec2 FPS_BUTTON_SIZE{70.0f, 70.0f};
+constexpr Vec2 FPS_BUTTON_SIZE{100.0f, 100.0f};
 constexpr Vec2 FPS_TEXT_SIZE{170.0f, 50.0f};
-constexpr float INSET_LEFT = 216.0f;
-constexpr float INSET_BOTTOM = 10.0f;
-constexpr float INSET_WIDTH = 489.0f;
-constexpr float INSET_HEIGHT = 275.0f;
+constexpr WidgetRect INSET{{0.0f, -155.0f}, {480.0f, 270.0f}, WidgetRect::TOP};
+
+// The column at the top right, in canvas units from that corner.
+constexpr float RIGHT_COLUMN_X = -330.0f;
+constexpr float RIGHT_COLUMN_WIDTH = 620.0f;
+constexpr WidgetRect CHASE_TIME{{RIGHT_COLUMN_X, -50.0f}, {RIGHT_COLUMN_WIDTH, 60.0f}, WidgetRect::TOP_RIGHT};
+constexpr WidgetRect AID_STATUS{{RIGHT_COLUMN_X, -120.0f}, {RIGHT_COLUMN_WIDTH, 60.0f}, WidgetRect::TOP_RIGHT};
+constexpr WidgetRect HINT{{RIGHT_COLUMN_X, -200.0f}, {RIGHT_COLUMN_WIDTH, 90.0f}, WidgetRect::TOP_RIGHT};
+// The tutorial's steps take the aid status's place: its match has no speed aids.
+constexpr WidgetRect TUTORIAL_STEP{{RIGHT_COLUMN_X, -155.0f}, {RIGHT_COLUMN_WIDTH, 150.0f}, WidgetRect::TOP_RIGHT};
+// Below them, clear of an up button on the right.
+constexpr WidgetRect SKIP_TUTORIAL{{-500.0f, -285.0f}, {340.0f, 90.0f}, WidgetRect::TOP_RIGHT};
+
+constexpr WidgetRect VIEW_ANGLE_SLIDER{{0.0f, 57.0f}, {560.0f, 64.0f}, WidgetRect::BOTTOM};
+constexpr WidgetRect VIEW_ANGLE_LABEL{{0.0f, 122.0f}, {400.0f, 44.0f}, WidgetRect::BOTTOM};
 
 // A dim layer larger than any screen's canvas, so a dialog holds every touch.
 constexpr Vec2 FULL_SCREEN{4000.0f, 4000.0f};
@@ -52,13 +74,12 @@ void BuildCountdown(Scene& scene, SceneObject& canvas, const ChaseWidgetOptions&
 
 void BuildTutorialTexts(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
     widgets.navControlsEducationText = Hidden(
-        CreateLabel(scene, Names::NAV_CONTROLS_EDUCATION_TEXT, &canvas, {{0.0f, 330.0f}, {1300.0f, 90.0f}},
+        CreateLabel(scene, Names::NAV_CONTROLS_EDUCATION_TEXT, &canvas, TUTORIAL_STEP,
                     "Let's learn the controls: follow the steps to catch the escaper.", {LabelStyle::NORMAL, HINT_TEXT})
             .Owner());
-    widgets.skipNavControlsEducationButton =
-        Hidden(CreateButton(scene, Names::SKIP_NAV_CONTROLS_EDUCATION_BUTTON, &canvas,
-                            {{0.0f, 220.0f}, {360.0f, 90.0f}}, "Button", "Skip tutorial")
-                   .Owner());
+    widgets.skipNavControlsEducationButton = Hidden(CreateButton(scene, Names::SKIP_NAV_CONTROLS_EDUCATION_BUTTON,
+                                                                 &canvas, SKIP_TUTORIAL, "Button", "Skip tutorial")
+                                                        .Owner());
 }
 
 void BuildLoadingBar(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
@@ -71,39 +92,34 @@ void BuildLoadingBar(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
 }
 
 void BuildTopBar(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
-    SceneObject& holder =
-        CreateWidgetGroup(scene, Names::CHASE_TIME_OBJ, &canvas, {{0.0f, -50.0f}, {500.0f, 60.0f}, WidgetRect::TOP});
-    widgets.chaseTimeText = &CreateLabel(scene, Names::CHASE_TIME_TEXT, &holder, {{0.0f, 0.0f}, {500.0f, 60.0f}},
+    SceneObject& holder = CreateWidgetGroup(scene, Names::CHASE_TIME_OBJ, &canvas, CHASE_TIME);
+    widgets.chaseTimeText = &CreateLabel(scene, Names::CHASE_TIME_TEXT, &holder, {{0.0f, 0.0f}, CHASE_TIME.size},
                                          "Chase Time: 0 s", {LabelStyle::NORMAL});
     widgets.chaseTimeObj = Hidden(holder);
     widgets.speedControlsStatus =
-        &CreateLabel(scene, Names::SPEED_CONTROLS_STATUS, &canvas, {{0.0f, -120.0f}, {800.0f, 60.0f}, WidgetRect::TOP},
-                     "", {LabelStyle::NORMAL, HINT_TEXT});
+        &CreateLabel(scene, Names::SPEED_CONTROLS_STATUS, &canvas, AID_STATUS, "", {LabelStyle::NORMAL, HINT_TEXT});
 
     // Top left: the options panel's button, then the two speed aids.
-    widgets.collapsedButton =
-        &CreateButton(scene, Names::COLLAPSED_BUTTON, &canvas,
-                      {{70.0f, -70.0f}, {100.0f, 100.0f}, WidgetRect::TOP_LEFT}, "CollapsedButton");
-    widgets.speedUpButton = &CreateButton(scene, Names::SPEED_UP_BUTTON, &canvas,
-                                          {{190.0f, -70.0f}, {100.0f, 100.0f}, WidgetRect::TOP_LEFT}, "SpeedUp");
-    widgets.slowDownButton = &CreateButton(scene, Names::SLOW_DOWN_BUTTON, &canvas,
-                                           {{310.0f, -70.0f}, {100.0f, 100.0f}, WidgetRect::TOP_LEFT}, "SlowDown");
+    const auto aid = [](int i) { return WidgetRect{{AID_X[i], AID_Y}, AID_SIZE, WidgetRect::TOP_LEFT}; };
+    widgets.collapsedButton = &CreateButton(scene, Names::COLLAPSED_BUTTON, &canvas, aid(0), "CollapsedButton");
+    widgets.speedUpButton = &CreateButton(scene, Names::SPEED_UP_BUTTON, &canvas, aid(1), "SpeedUp");
+    widgets.slowDownButton = &CreateButton(scene, Names::SLOW_DOWN_BUTTON, &canvas, aid(2), "SlowDown");
 }
 
 void BuildCameraControls(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
-    widgets.viewAngle =
-        &CreateSlider(scene, Names::VIEW_ANGLE_SLIDER, &canvas, {{0.0f, 60.0f}, {500.0f, 40.0f}, WidgetRect::BOTTOM},
-                      ChaseWidgetOptions::VIEW_ANGLE_MIN, ChaseWidgetOptions::VIEW_ANGLE_MAX, 0.0f);
+    widgets.viewAngle = &CreateSlider(scene, Names::VIEW_ANGLE_SLIDER, &canvas, VIEW_ANGLE_SLIDER,
+                                      ChaseWidgetOptions::VIEW_ANGLE_MIN, ChaseWidgetOptions::VIEW_ANGLE_MAX, 0.0f);
     widgets.viewAngleLabel =
-        &CreateLabel(scene, Names::VIEW_ANGLE_LABEL, &canvas, {{0.0f, 110.0f}, {500.0f, 50.0f}, WidgetRect::BOTTOM},
-                     "View angle", {LabelStyle::SMALL})
+        &CreateLabel(scene, Names::VIEW_ANGLE_LABEL, &canvas, VIEW_ANGLE_LABEL, "View angle", {LabelStyle::SMALL})
              .Owner();
     widgets.fpsCameraButton = &CreateButton(scene, Names::FPS_CAMERA_BUTTON, &canvas,
-                                            {FPS_BUTTON_POSITION, FPS_BUTTON_SIZE}, "GreyDownArrow");
+                                            {FPS_BUTTON_POSITION, FPS_BUTTON_SIZE, WidgetRect::TOP}, "GreyDownArrow");
     widgets.fpsCameraText =
-        &CreateLabel(scene, Names::FPS_CAMERA_TEXT, &canvas, {FPS_TEXT_POSITION, FPS_TEXT_SIZE}, "First person",
-                     {LabelStyle::SMALL, {1.0f, 1.0f, 1.0f, 1.0f}, TextAlignment::Left})
+        &CreateLabel(scene, Names::FPS_CAMERA_TEXT, &canvas, {FPS_TEXT_POSITION, FPS_TEXT_SIZE, WidgetRect::TOP},
+                     "First person", {LabelStyle::SMALL, {1.0f, 1.0f, 1.0f, 1.0f}, TextAlignment::Left})
              .Owner();
+    // Draws nothing: the first-person camera's view is fitted into it.
+    widgets.firstPersonInset = &CreateWidgetGroup(scene, Names::FIRST_PERSON_INSET, &canvas, INSET);
 }
 
 void BuildOptionsPanel(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
@@ -119,20 +135,18 @@ void BuildOptionsPanel(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets)
 }
 
 void BuildHints(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
-    const LabelStyle hint{LabelStyle::SMALL, HINT_TEXT, TextAlignment::Left};
-    const WidgetRect besideAids{{460.0f, -170.0f}, {820.0f, 60.0f}, WidgetRect::TOP_LEFT};
+    const LabelStyle hint{LabelStyle::SMALL, HINT_TEXT};
     widgets.speedUpEducation =
-        Hidden(CreateLabel(scene, Names::SPEED_UP_EDUCATION, &canvas, besideAids,
+        Hidden(CreateLabel(scene, Names::SPEED_UP_EDUCATION, &canvas, HINT,
                            "Tap the speed-up button (top left) to run faster for five seconds", hint)
                    .Owner());
     widgets.slowDownEducation =
-        Hidden(CreateLabel(scene, Names::SLOW_DOWN_EDUCATION, &canvas, besideAids,
+        Hidden(CreateLabel(scene, Names::SLOW_DOWN_EDUCATION, &canvas, HINT,
                            "Tap the slow-down button (top left) to slow the escapers for five seconds", hint)
                    .Owner());
-    widgets.viewAngleEducation = Hidden(
-        CreateLabel(scene, Names::VIEW_ANGLE_EDUCATION, &canvas, {{0.0f, 170.0f}, {900.0f, 60.0f}, WidgetRect::BOTTOM},
-                    "Slide the view angle to see more of the board", {LabelStyle::SMALL, HINT_TEXT})
-            .Owner());
+    widgets.viewAngleEducation = Hidden(CreateLabel(scene, Names::VIEW_ANGLE_EDUCATION, &canvas, HINT,
+                                                    "Slide the view angle (bottom) to look from higher up", hint)
+                                            .Owner());
 }
 
 void BuildEndOfMatch(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
@@ -179,12 +193,18 @@ void BuildBackDialog(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
     widgets.backButtonDialog = Hidden(dialog);
 }
 
-}  // namespace
-
-ViewportRect ChaseWidgetLayout::FirstPersonViewport() {
-    return {INSET_LEFT / Canvas::REFERENCE_WIDTH, INSET_BOTTOM / Canvas::REFERENCE_HEIGHT,
-            INSET_WIDTH / Canvas::REFERENCE_WIDTH, INSET_HEIGHT / Canvas::REFERENCE_HEIGHT};
+// Over everything, the whole screen one button: coming back to the game, the first tap plays on.
+void BuildPauseOverlay(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
+    Panel& dim = CreatePanel(scene, Names::PAUSE_OVERLAY, &canvas, {{0.0f, 0.0f}, FULL_SCREEN}, DIM);
+    SceneObject& overlay = dim.Owner();
+    CreateLabel(scene, "PauseTitle", &overlay, {{0.0f, 60.0f}, {1200.0f, 200.0f}}, "Paused", {LabelStyle::TITLE});
+    CreateLabel(scene, "PauseBody", &overlay, {{0.0f, -90.0f}, {1200.0f, 70.0f}}, "Tap anywhere to play on",
+                {LabelStyle::NORMAL, HINT_TEXT});
+    widgets.resumeButton = &CreateButton(scene, Names::RESUME_BUTTON, &overlay, {{0.0f, 0.0f}, FULL_SCREEN}, "");
+    widgets.pauseOverlay = Hidden(overlay);
 }
+
+}  // namespace
 
 ChaseWidgets BuildChaseWidgets(Scene& scene, const ChaseWidgetOptions& options) {
     ChaseWidgets widgets;
@@ -203,6 +223,7 @@ ChaseWidgets BuildChaseWidgets(Scene& scene, const ChaseWidgetOptions& options) 
     BuildOptionsPanel(scene, canvas, widgets);
     BuildNoInternetDialog(scene, canvas, widgets);
     BuildBackDialog(scene, canvas, widgets);
+    BuildPauseOverlay(scene, canvas, widgets);
 
     widgets.uiObjectsToDisable = {widgets.controls,
                                   widgets.splitControlsLeft,

@@ -1,9 +1,11 @@
 // The widgets of a chase scene on the 1920 x 1080 canvas: the direction buttons in their
 // three control layouts, the tutorial's label, highlight and skip button, the loading bar,
 // the countdown, the chase time, the aids (speed buttons, view-angle slider, first-person
-// button, options panel), the hints of the first levels, the end-of-match texts and
-// buttons, and the two dialogs. Most widgets are anchored at the canvas centre; the ones
-// along the top and bottom edges are anchored there.
+// button and the inset its view is drawn in, options panel), the hints of the first levels,
+// the end-of-match texts and buttons, the two dialogs and the pause overlay. During play they
+// keep clear of the board as the main camera shows it at view angle 0 (chase_widgets.cpp
+// draws the plan). Most widgets are anchored at the canvas centre; the ones along the top and
+// bottom edges are anchored there.
 //
 // The control blocks sit where the match controller and the tutorial expect them: the
 // one-sided block at (+-750, 150), the split halves at (-750, 150) and (750, 150), each
@@ -14,8 +16,6 @@
 #include <array>
 #include <vector>
 
-#include "platform/camera.h"
-
 namespace cornered {
 
 class Button;
@@ -24,15 +24,6 @@ class SceneObject;
 class Slider;
 class TextLabel;
 class Toggle;
-
-class ChaseWidgetLayout {
-public:
-    ChaseWidgetLayout() = delete;
-
-    // The first-person view's inset, bottom left, just below the first-person button's
-    // place while the view is on (the button drops into the inset's place when it is off).
-    static ViewportRect FirstPersonViewport();
-};
 
 // Direction buttons in move-index order: left, right, down, up.
 using DirectionButtons = std::array<Button*, 4>;
@@ -66,6 +57,7 @@ struct ChaseWidgets {
     SceneObject* viewAngleLabel = nullptr;
     Button* fpsCameraButton = nullptr;
     SceneObject* fpsCameraText = nullptr;
+    SceneObject* firstPersonInset = nullptr;
     Button* collapsedButton = nullptr;
     SceneObject* collapsablePanel = nullptr;
     Toggle* pathHighlightingCheckBox = nullptr;
@@ -84,6 +76,8 @@ struct ChaseWidgets {
     SceneObject* backButtonDialog = nullptr;
     Button* yesButton = nullptr;
     Button* noButton = nullptr;
+    SceneObject* pauseOverlay = nullptr;
+    Button* resumeButton = nullptr;
 
     // What the won sequence hides while the camera circles the board.
     std::vector<SceneObject*> uiObjectsToDisable;

@@ -14,7 +14,7 @@
 #include "platform/shape.h"
 #include "scenes/board_dressing.h"
 #include "scenes/chase_scene_names.h"
-#include "scenes/chase_widgets.h"
+#include "scenes/chase_view_fit.h"
 
 namespace cornered {
 namespace {
@@ -28,7 +28,6 @@ constexpr Color PATH_GLOW{0.4f, 0.8f, 1.0f, 0.6f};
 // The first person view's camera looks from behind the chaser; its starting pose is the one
 // the chaser gives it for a run towards -z, after turning it half round.
 constexpr Vec3 FIRST_PERSON_OFFSET{0.0f, 5.0f, 5.0f};
-constexpr float MAIN_CAMERA_FIELD_OF_VIEW = 60.0f;
 constexpr float FIRST_PERSON_FIELD_OF_VIEW = 70.0f;
 
 // Where the win effects burst: above the middle of the board.
@@ -87,16 +86,21 @@ void BuildCameras(Scene& scene, const BoardLayout& layout, ChaseWorld& world) {
     // The pose of view angle 0, the slider's value before the stored angle is applied.
     main.SetWorldRotation(Rotation::FromEulerDegrees({static_cast<float>(Constants::MIN_CAMERA_X_ANGLE), 0.0f, 0.0f}));
     auto& mainCamera = main.AddComponent<Camera>();
-    mainCamera.fieldOfView = MAIN_CAMERA_FIELD_OF_VIEW;
+    mainCamera.fieldOfView = ChaseViewFit::REFERENCE_FIELD_OF_VIEW;
     world.mainCamera = &mainCamera;
 
     SceneObject& firstPerson = scene.CreateObject(Names::FIRST_PERSON_CAMERA);
     firstPerson.SetPosition(layout.chaserStart + FIRST_PERSON_OFFSET);
     auto& insetCamera = firstPerson.AddComponent<Camera>();
     insetCamera.fieldOfView = FIRST_PERSON_FIELD_OF_VIEW;
-    insetCamera.viewport = ChaseWidgetLayout::FirstPersonViewport();
     insetCamera.depth = 1;
     world.firstPersonCamera = &firstPerson;
+
+    // The inset's widget is the scene builder's to give.
+    auto& fit = main.AddComponent<ChaseViewFit>();
+    fit.mainCamera = &mainCamera;
+    fit.insetCamera = &insetCamera;
+    world.viewFit = &fit;
 }
 
 SceneObject& BuildSound(Scene& scene, const char* name, const char* clip, bool loop, bool active) {

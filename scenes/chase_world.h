@@ -12,6 +12,7 @@
 namespace cornered {
 
 class Camera;
+class ChaseViewFit;
 class ChaserScript;
 class EscaperScript;
 class GameManagerScript;
@@ -27,6 +28,7 @@ struct ChaseWorld {
     GameManagerScript* gameManager = nullptr;
     Camera* mainCamera = nullptr;
     SceneObject* firstPersonCamera = nullptr;
+    ChaseViewFit* viewFit = nullptr;
     SceneObject* chaser = nullptr;
     ChaserScript* chaserScript = nullptr;
     std::vector<SceneObject*> escapers;  // the primary escaper first

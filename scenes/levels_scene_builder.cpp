@@ -52,6 +52,7 @@ void BuildWidgets(Scene& scene, LevelsSceneMangerScript& manager) {
     LevelsSceneMangerScript* script = &manager;
     button.onClick.push_back([script] { script->LoadLevel(); });
     manager.levelButton = &button.Owner();
+    CreateBackButton(scene, Names::BACK_BUTTON, canvas).onClick.push_back([script] { script->OnBackButtonClick(); });
     CreateLabel(scene, Names::LEVELS_HINT, &canvas, {{0.0f, 60.0f}, {1400.0f, 60.0f}, WidgetRect::BOTTOM},
                 "Swipe or scroll to choose a level, tap a yellow one to play it", {LabelStyle::SMALL, HINT_COLOR});
 }

@@ -48,6 +48,8 @@ public:
     static constexpr const char* LEVEL_LABEL_PREFIX = "Level";  // Level1 .. Level15
     static constexpr const char* LEVEL_BUTTON = "LevelButton";
     static constexpr const char* LEVELS_HINT = "LevelsHint";
+    // Level selection and options: the on-screen back key, top left.
+    static constexpr const char* BACK_BUTTON = "BackButton";
 
     // Options.
     static constexpr const char* OPTIONS_MANAGER = "OptionsManager";

@@ -87,6 +87,8 @@ std::string BuildOptionsScene(Scene& scene) {
                                         NAVIGATION_CONTROLS_POSITION, NAVIGATION_CONTROL_OPTIONS, "Direction controls");
     OnChange(controls, manager, &OptionsManagerScript::OnNavigationControlsChange);
     manager.navigationControlsDropDown = &controls;
+
+    CreateBackButton(scene, Names::BACK_BUTTON, canvas).onClick.push_back([script] { script->OnBackButtonClick(); });
     return "";
 }
 

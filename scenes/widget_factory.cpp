@@ -49,6 +49,16 @@ Slider& CreateSlider(Scene& scene, std::string name, SceneObject* parent, const 
     return slider;
 }
 
+Button& CreateBackButton(Scene& scene, std::string name, SceneObject& canvas) {
+    // 53 points on a 360-point-tall phone, still 48 where a home bar takes 30 of them; a
+    // fingertip's width from the corner.
+    constexpr float SIZE = 160.0f;
+    constexpr float MARGIN = 40.0f;
+    constexpr float OFFSET = MARGIN + SIZE * 0.5f;
+    return CreateButton(scene, std::move(name), &canvas, {{OFFSET, -OFFSET}, {SIZE, SIZE}, WidgetRect::TOP_LEFT},
+                        "LeftArrow");
+}
+
 Toggle& CreateToggle(Scene& scene, std::string name, SceneObject* parent, const WidgetRect& rect, std::string label,
                      bool isOn) {
     auto& toggle = CreateWidgetGroup(scene, std::move(name), parent, rect).AddComponent<Toggle>();

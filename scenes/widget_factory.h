@@ -19,6 +19,7 @@ struct WidgetRect {
     static constexpr Vec2 CENTER{0.5f, 0.5f};
     static constexpr Vec2 TOP_LEFT{0.0f, 1.0f};
     static constexpr Vec2 TOP{0.5f, 1.0f};
+    static constexpr Vec2 TOP_RIGHT{1.0f, 1.0f};
     static constexpr Vec2 BOTTOM{0.5f, 0.0f};
 
     Vec2 position;
@@ -52,6 +53,10 @@ Panel& CreatePanel(Scene& scene, std::string name, SceneObject* parent, const Wi
 
 Slider& CreateSlider(Scene& scene, std::string name, SceneObject* parent, const WidgetRect& rect, float minValue,
                      float maxValue, float value);
+
+// The on-screen back key of a screen, top left: where there is no back gesture (an app
+// installed to an iPhone's home screen) it is the way back.
+Button& CreateBackButton(Scene& scene, std::string name, SceneObject& canvas);
 
 Toggle& CreateToggle(Scene& scene, std::string name, SceneObject* parent, const WidgetRect& rect, std::string label,
                      bool isOn);

@@ -1,6 +1,6 @@
 // The page around the game: loads cornered.js when the browser can draw it, shows the
 // loading bar, the portrait hint, the thanks and no-WebGL screens, and passes the page's life
-// (back gesture, hiding, first tap) to the game.
+// (back gesture, hiding or turning upright, safe area, first tap) to the game.
 // Everything but Module stays inside this function: cornered.js declares many globals of its own.
 (() => {
   'use strict';
@@ -39,9 +39,21 @@
     if (runtimeReady) Module[`_${name}`](...args);
   }
 
+  // Upright, the page's hint to turn the phone covers the game: it pauses as when hidden.
+  const portrait = window.matchMedia('(orientation: portrait)');
+
   function setPageHidden(hidden) {
     pageHidden = hidden;
-    callGame('cornered_set_page_hidden', hidden ? 1 : 0);
+    callGame('cornered_set_page_hidden', hidden || portrait.matches ? 1 : 0);
+  }
+
+  // The game keeps its widgets out of the notch, the rounded corners and the home bar: the
+  // probe's padding is the page's env(safe-area-inset-*).
+  const safeArea = document.getElementById('safe-area');
+  function reportSafeArea() {
+      const style = getComputedStyle(safeArea);
+      const inset = (side) => parseFloat(style[`padding${side}`]) || 0;
+      callGame('cornered_set_safe_area', inset('Left'), inset('Top'), inset('Right'), inset('Bottom'));
   }
 
   const Module = {
@@ -62,7 +74,6 @@
     },
     onRuntimeInitialized: () => {
       runtimeReady = true;
-      if (pageHidden) setPageHidden(true);
     },
   };
 
@@ -70,6 +81,9 @@
 
   window.corneredPage = {
     firstFrame() {
+      // The game hears the page from its first frame on (it starts once its storage is read).
+      if (pageHidden || portrait.matches) setPageHidden(pageHidden);
+      reportSafeArea();
       // The benchmarks read the time to the first frame from this mark.
       performance.mark('cornered-first-frame');
       loading.hidden = true;
@@ -160,6 +174,13 @@
     document.addEventListener('visibilitychange', () => setPageHidden(document.hidden));
     window.addEventListener('pagehide', () => setPageHidden(true));
     window.addEventListener('pageshow', () => setPageHidden(document.hidden));
+    portrait.addEventListener('change', () => setPageHidden(pageHidden));
+  }
+
+  // The probe's content box shrinks whenever an inset grows, turning included.
+  function followSafeArea() {
+      if (window.ResizeObserver) new ResizeObserver(reportSafeArea).observe(safeArea);
+      window.addEventListener('resize', reportSafeArea);
   }
 
   function canDrawWebGl2() {
@@ -182,6 +203,7 @@
     keepGestureForTheGame();
     keepPageOnBack();
     followPageVisibility();
+    followSafeArea();
     enterFullscreenOnFirstTap();
     resumeAudioOnGesture();
     loadGame();

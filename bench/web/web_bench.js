@@ -6,12 +6,15 @@
 //   - a chase scene whose maps are not yet cached, from the tap on its level to its
 //     countdown, with the longest frame in between; also throttled;
 //   - what a first visit downloads, gzipped as a web host sends it;
-//   - level 15's frame at the phone's pixel ratio against ratio 1.
+//   - level 15's frame at the phone's pixel ratio against ratio 1;
+//   - input to motion: the game's frames from a thumb going down on a direction button to the
+//     chaser's first move (goal: the next frame).
 //
-//   scripts/build-web && (cd tests/web && npm ci) && node bench/web/web_bench.js [--runs N] [--chase-only] [--ratio R]
+//   scripts/build-web && (cd tests/web && npm ci) && node bench/web/web_bench.js [--runs N] [--chase-only] [--ratio R] [--motion-only]
 //
 // --chase-only measures the chase scene alone, unthrottled and throttled; --ratio R loads it at
-// pixel ratio R instead of the phone's (ratio 1 shows what the software rasteriser adds).
+// pixel ratio R instead of the phone's (ratio 1 shows what the software rasteriser adds);
+// --motion-only measures input to motion alone.
 'use strict';
 
 const path = require('node:path');
@@ -19,6 +22,7 @@ const path = require('node:path');
 const {
   PHONE,
   Fingers,
+  framesLater,
   gameState,
   launchBrowser,
   newPhone,
@@ -71,11 +75,6 @@ async function firstFrame(browser, server, conditions) {
   );
   await context.close();
   return { firstFrameMs, fetched };
-}
-
-async function framesLater(page, count) {
-  const { frame } = await gameState(page);
-  await waitFor(page, `${count} frames`, async () => (await gameState(page)).frame >= frame + count);
 }
 
 // A player who agreed and opened levels 1 to 7 (only layout 2's maps cached) comes back to the main menu
@@ -186,6 +185,58 @@ async function levelFrames(browser, server, deviceScaleFactor) {
   };
 }
 
+// Level 2 in play: the thumb goes down on a direction button, right and left in turn, until
+// `count` touches were measured (a match that ends meanwhile is started again). The page notes the game's
+// last frame when the touch arrives, and the first frame whose state shows the chaser moved
+// (the game's state is read every browser frame, and each carries its frame number). Answers
+// the frames between them, one per touch.
+async function inputToMotion(browser, server, count) {
+  const GAME_IN_PLAY = 0;
+  const context = await newPhone(browser);
+  const address = `${server.url}?level=2&seed=1&connectivity-check=never`;
+  const page = await openPage(context, address);
+  const fingers = await Fingers.on(page);
+  const delays = [];
+  for (let touch = 0; delays.length < count; ++touch) {
+    if ((await gameState(page))?.status !== GAME_IN_PLAY) {
+      await page.goto(address);
+      await waitForWidget(page, 'ChaseTimeObj', 60_000);
+    }
+    const button = await waitForWidget(page, touch % 2 === 0 ? 'SplitRightButton' : 'SplitLeftButton');
+    await page.evaluate((inPlay) => {
+      const state = () => JSON.parse(window.Module.ccall('cornered_state_json', 'string'));
+      const watch = { touchFrame: null, movedFrame: null, at: null, ended: false };
+      window.motionWatch = watch;
+      document.addEventListener(
+        'touchstart',
+        () => {
+          const now = state();
+          watch.touchFrame = now.frame;
+          watch.at = now.chaser;
+        },
+        { capture: true, once: true },
+      );
+      const frame = () => {
+        const now = watch.touchFrame === null ? null : state();
+        if (now && now.status !== inPlay) watch.ended = true;
+        else if (now && (now.chaser.x !== watch.at.x || now.chaser.z !== watch.at.z)) watch.movedFrame = now.frame;
+        else requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    }, GAME_IN_PLAY);
+    await fingers.press(0, button);
+    const watch = await waitFor(page, 'the chaser to move', () =>
+      page.evaluate(() => (window.motionWatch.movedFrame !== null || window.motionWatch.ended ? window.motionWatch : null)),
+    );
+    // A match that ended under the thumb is started again for another touch.
+    if (!watch.ended) delays.push(watch.movedFrame - watch.touchFrame);
+    await fingers.lift(0);
+    await framesLater(page, 10);
+  }
+  await context.close();
+  return delays;
+}
+
 function printDownload(server, fetched) {
   let raw = 0;
   let gzip = 0;
@@ -203,12 +254,20 @@ function printDownload(server, fetched) {
 async function main() {
   const runs = arg('--runs', 3);
   const chaseOnly = process.argv.includes('--chase-only');
+  const motionOnly = process.argv.includes('--motion-only');
   const chaseRatio = arg('--ratio', PHONE.deviceScaleFactor);
   const server = await serveFolder(BUILT_PAGE);
   const browser = await launchBrowser();
   try {
     console.log(`phone: ${PHONE.viewport.width}x${PHONE.viewport.height} CSS px at ratio ${PHONE.deviceScaleFactor}; ${runs} runs each, median (worst)`);
-    for (const conditions of [null, THROTTLED]) {
+    if (!chaseOnly) {
+      const delays = await inputToMotion(browser, server, 4 * runs);
+      console.log(
+        `input to motion, touch on a direction button to the chaser's first move: ${median(delays)} frame(s) ` +
+          `(${Math.max(...delays)}) over ${delays.length} touches`,
+      );
+    }
+    for (const conditions of motionOnly ? [] : [null, THROTTLED]) {
       const label = conditions ? '4x CPU, 10 Mbit/s, 100 ms' : 'local, unthrottled';
       if (!chaseOnly) {
         const visits = [];
@@ -228,7 +287,7 @@ async function main() {
           (chases.every((chase) => chase.scene) ? '' : ' - NOT ALL RUNS REACHED LEVEL 3'),
       );
     }
-    for (const ratio of chaseOnly ? [] : [PHONE.deviceScaleFactor, 1]) {
+    for (const ratio of chaseOnly || motionOnly ? [] : [PHONE.deviceScaleFactor, 1]) {
       const frames = await levelFrames(browser, server, ratio);
       console.log(
         `level 15 at pixel ratio ${ratio} (drawable ${frames.drawable}): frame work median ${frames.workMedian.toFixed(2)} ms, ` +

@@ -103,6 +103,9 @@ constexpr float DECAL_RING = 1.0f;
 constexpr float DECAL_SPARK = 2.0f;
 constexpr float DECAL_SHADOW = 3.0f;
 
+// How opaque a character shows where the world hides it.
+constexpr float SEE_THROUGH_OPACITY = 0.65f;
+
 // The six planes of a view's frustum, (a, b, c, d) with a·x + b·y + c·z + d ≥ 0 inside and
 // (a, b, c) of unit length, taken from its view-projection matrix.
 std::array<std::array<float, 4>, 6> FrustumPlanes(const Mat4& viewProjection) {
@@ -194,6 +197,7 @@ void SceneRenderer::Prepare(const Scene& scene, float time) {
     }
     for (auto& list : solid) list.clear();
     for (auto& list : glowing) list.clear();
+    for (auto& list : figures) list.clear();
     for (auto& planes : tiledPlanes) planes.instances.clear();
     shadows.clear();
     decals.clear();
@@ -206,13 +210,13 @@ void SceneRenderer::Prepare(const Scene& scene, float time) {
         if (!object->ActiveInHierarchy()) continue;
         for (const auto& component : object->Components()) {
             if (const auto* shape = dynamic_cast<const Shape*>(component.get())) {
-                AddShape(shape->kind, WorldOf(*object), shape->color, shape->glows, shape->tileSize);
+                AddShape(shape->kind, WorldOf(*object), shape->color, shape->glows, shape->tileSize, false);
             } else if (auto* model = dynamic_cast<Model*>(component.get())) {
                 modelParts.clear();
                 model->Pose(modelParts);
                 const Mat4 world = WorldOf(*object);
                 for (const ModelPart& part : modelParts)
-                    AddShape(part.kind, world * part.transform, part.color, part.glows, 1.0f);
+                    AddShape(part.kind, world * part.transform, part.color, part.glows, 1.0f, true);
             } else if (const auto* effect = dynamic_cast<const ParticleEffect*>(component.get())) {
                 if (burstStarts.find(effect) == burstStarts.end()) burstStarts[effect] = time;
                 AddParticles(*effect, time);
@@ -226,7 +230,8 @@ void SceneRenderer::Prepare(const Scene& scene, float time) {
     burstStarts = std::move(seenBursts);
 }
 
-void SceneRenderer::AddShape(ShapeKind kind, const Mat4& world, const Color& color, bool glows, float tileSize) {
+void SceneRenderer::AddShape(ShapeKind kind, const Mat4& world, const Color& color, bool glows, float tileSize,
+                             bool figurePart) {
     const Vec3 center = world.TransformPoint({0.0f, 0.0f, 0.0f});
     // Flat shapes lie in the xz plane of their transform; the unit disc spans half a unit each way.
     const Vec3 u = world.TransformVector({0.5f, 0.0f, 0.0f});
@@ -236,7 +241,7 @@ void SceneRenderer::AddShape(ShapeKind kind, const Mat4& world, const Color& col
         case ShapeKind::Sphere:
         case ShapeKind::Capsule: {
             const MeshKind mesh = kind == ShapeKind::Box ? BOX : kind == ShapeKind::Sphere ? SPHERE : CAPSULE;
-            (glows ? glowing : solid)[mesh].push_back(InstanceOf(world, color));
+            (glows ? glowing : figurePart ? figures : solid)[mesh].push_back(InstanceOf(world, color));
             break;
         }
         case ShapeKind::TiledPlane: {
@@ -315,6 +320,13 @@ void SceneRenderer::DrawMeshes(const std::vector<MeshInstance>& instances, GpuMe
     ++stats.drawCalls;
 }
 
+void SceneRenderer::DrawViewDecals(DrawStats& stats) {
+    if (viewDecals.empty()) return;
+    decalBuffer.Upload(viewDecals.data(), viewDecals.size() * sizeof(DecalInstance));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(viewDecals.size()));
+    ++stats.drawCalls;
+}
+
 void SceneRenderer::DrawView(const Camera& camera, int viewportWidth, int viewportHeight, UiPainter& labelPainter,
                              const TextLayouter& text, ImageAtlas& images, DrawStats& stats) {
     const SceneObject& eye = camera.Owner();
@@ -323,7 +335,7 @@ void SceneRenderer::DrawView(const Camera& camera, int viewportWidth, int viewpo
     const Mat4 view = Mat4::FromRotation(turn.Inverse()) * Mat4::Translation(-position);
     const float aspect =
         viewportHeight > 0 ? static_cast<float>(viewportWidth) / static_cast<float>(viewportHeight) : 1.0f;
-    const Mat4 viewProjection = Mat4::Perspective(camera.fieldOfView, aspect, camera.nearPlane, camera.farPlane) * view;
+    const Mat4 viewProjection = camera.Projection(aspect) * view;
     viewFrustum = FrustumPlanes(viewProjection);
     const Vec3 light = Normalized({-0.45f, 1.0f, -0.35f});
 
@@ -342,11 +354,26 @@ void SceneRenderer::DrawView(const Camera& camera, int viewportWidth, int viewpo
         glUniform2f(program->Uniform("u_fogRange"), 160.0f, 520.0f);
         glUniform1f(program->Uniform("u_tileSize"), 1.0f);
         glUniform1f(program->Uniform("u_unlit"), 0.0f);
+        glUniform1f(program->Uniform("u_seeThrough"), 0.0f);
     }
 
     // Solid things before the ground they stand on, so the ground's hidden pixels are skipped.
     meshProgram.Use();
     for (int kind = 0; kind < MESH_KIND_COUNT; ++kind) DrawMeshes(solid[kind], *meshes[kind], stats);
+    // Where a wall hides a character, the character shows through it: its figure is drawn
+    // see-through wherever something nearer is drawn already, before the figures themselves
+    // (so no part of a figure shows through another).
+    glDepthFunc(GL_GREATER);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUniform1f(meshProgram.Uniform("u_seeThrough"), SEE_THROUGH_OPACITY);
+    for (int kind = 0; kind < MESH_KIND_COUNT; ++kind) DrawMeshes(figures[kind], *meshes[kind], stats);
+    glUniform1f(meshProgram.Uniform("u_seeThrough"), 0.0f);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    for (int kind = 0; kind < MESH_KIND_COUNT; ++kind) DrawMeshes(figures[kind], *meshes[kind], stats);
     tiledPlaneProgram.Use();
     for (const TiledPlanes& planes : tiledPlanes) {
         if (planes.instances.empty()) continue;
@@ -364,6 +391,20 @@ void SceneRenderer::DrawView(const Camera& camera, int viewportWidth, int viewpo
     for (int kind = 0; kind < MESH_KIND_COUNT; ++kind) DrawMeshes(glowing[kind], *meshes[kind], stats);
 
     glDisable(GL_CULL_FACE);
+    decalProgram.Use();
+    glUniformMatrix4fv(decalProgram.Uniform("u_viewProjection"), 1, GL_FALSE, viewProjection.m.data());
+    glUniform1f(decalProgram.Uniform("u_time"), frameTime);
+    glBindVertexArray(decalArray);
+    // A ring (an exit's mark) that a wall hides shows through it, fainter, as figures do.
+    viewDecals.clear();
+    for (DecalInstance ring : decals) {
+        if (ring.kind != DECAL_RING) continue;
+        ring.color[3] *= SEE_THROUGH_OPACITY;
+        viewDecals.push_back(ring);
+    }
+    glDepthFunc(GL_GREATER);
+    DrawViewDecals(stats);
+    glDepthFunc(GL_LESS);
     // Shadows lie under every other flat thing.
     viewDecals = shadows;
     viewDecals.insert(viewDecals.end(), decals.begin(), decals.end());
@@ -373,15 +414,7 @@ void SceneRenderer::DrawView(const Camera& camera, int viewportWidth, int viewpo
     for (const Spark& spark : sparks) {
         viewDecals.push_back(DecalOf(spark.position, right * spark.size, up * spark.size, spark.color, DECAL_SPARK));
     }
-    if (!viewDecals.empty()) {
-        decalProgram.Use();
-        glUniformMatrix4fv(decalProgram.Uniform("u_viewProjection"), 1, GL_FALSE, viewProjection.m.data());
-        glUniform1f(decalProgram.Uniform("u_time"), frameTime);
-        decalBuffer.Upload(viewDecals.data(), viewDecals.size() * sizeof(DecalInstance));
-        glBindVertexArray(decalArray);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(viewDecals.size()));
-        ++stats.drawCalls;
-    }
+    DrawViewDecals(stats);
 
     // Labels blend over what is drawn before them: the farthest first, so a nearer label
     // covers the one behind it.

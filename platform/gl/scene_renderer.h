@@ -1,8 +1,9 @@
 // Draws the world of a scene through its cameras: tiled planes, solid shaded boxes, spheres
 // and capsules (alone or as the parts of models), glowing discs, rings and soft shadows,
 // particle bursts and 3D text labels (the farthest first, each with its image before the
-// text). Each kind of thing is one instanced draw per camera, so a frame costs a handful of
-// draw calls however many objects the scene holds.
+// text). The figures of models and the rings (the exits) show see-through where something
+// hides them. Each kind of thing is one instanced draw per camera (those two, two), so a
+// frame costs a handful of draw calls however many objects the scene holds.
 #pragma once
 
 #include <array>
@@ -58,10 +59,12 @@ private:
     enum MeshKind { BOX = 0, SPHERE = 1, CAPSULE = 2, MESH_KIND_COUNT = 3 };
 
     // A unit shape placed in the world by `world`.
-    void AddShape(ShapeKind kind, const Mat4& world, const Color& color, bool glows, float tileSize);
+    void AddShape(ShapeKind kind, const Mat4& world, const Color& color, bool glows, float tileSize, bool figurePart);
     void AddParticles(const ParticleEffect& effect, float time);
     void AddLabel(const TextLabel3D& label, const TextLayouter& text, ImageAtlas& images);
     void DrawMeshes(const std::vector<MeshInstance>& instances, GpuMesh& mesh, DrawStats& stats);
+    // Draws `viewDecals` with the decal program and its vertex array bound.
+    void DrawViewDecals(DrawStats& stats);
 
     std::unique_ptr<GpuMesh> meshes[MESH_KIND_COUNT];
     std::unique_ptr<GpuMesh> planeMesh;
@@ -75,6 +78,8 @@ private:
     // This frame's world.
     std::vector<MeshInstance> solid[MESH_KIND_COUNT];
     std::vector<MeshInstance> glowing[MESH_KIND_COUNT];
+    // The parts of models (the characters), which show through what hides them.
+    std::vector<MeshInstance> figures[MESH_KIND_COUNT];
     struct TiledPlanes {
         float tileSize = 1.0f;
         std::vector<MeshInstance> instances;

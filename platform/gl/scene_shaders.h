@@ -20,6 +20,7 @@ uniform vec3 u_cameraPosition;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;
 uniform float u_unlit;
+uniform float u_seeThrough;
 uniform float u_tileSize;
 out vec4 v_color;
 out vec2 v_grid;
@@ -27,6 +28,11 @@ void main() {
     vec3 world = a_origin + a_axisX * a_position.x + a_axisY * a_position.y + a_axisZ * a_position.z;
     gl_Position = u_viewProjection * vec4(world, 1.0);
     v_grid = world.xz / u_tileSize + 0.5;
+    // A hidden thing seen through what hides it: its colour, lightened, at this opacity.
+    if (u_seeThrough > 0.0) {
+        v_color = vec4(mix(a_color.rgb, vec3(1.0), 0.3) * u_seeThrough, u_seeThrough);
+        return;
+    }
     if (u_unlit > 0.5) {
         v_color = vec4(a_color.rgb * a_color.a, a_color.a);
         return;

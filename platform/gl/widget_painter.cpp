@@ -19,8 +19,9 @@ PixelRect Inset(const PixelRect& r, float by) {
     return {r.x + by, r.y + by, r.width - 2.0f * by, r.height - 2.0f * by};
 }
 
-PixelRect ToPixels(const CanvasRect& r, float scale) {
-    return {r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+PixelRect ToPixels(const CanvasRect& r, const Canvas& canvas) {
+    const Vec2 corner = canvas.CanvasToScreen({r.x, r.y});
+    return {corner.x, corner.y, r.width * canvas.Scale(), r.height * canvas.Scale()};
 }
 
 // A widget turned about its pivot, clockwise on screen.
@@ -38,7 +39,7 @@ void WidgetPainter::Paint(const Scene& scene, const Canvas& canvas, UiBatch& bat
     const Dropdown* open = nullptr;
     for (const SceneObject* object : canvas.WidgetsInDrawOrder(scene)) {
         const RectTransform* transform = object->GetComponent<RectTransform>();
-        const PixelRect rect = ToPixels(canvas.RectOf(*object), scale);
+        const PixelRect rect = ToPixels(canvas.RectOf(*object), canvas);
         batch.SetTransform(TurnAbout(rect, *transform));
         PaintWidget(*object, rect, scale, batch);
         if (const Dropdown* dropdown = object->GetComponent<Dropdown>();
@@ -98,13 +99,17 @@ void WidgetPainter::PaintPanel(const Panel& panel, const PixelRect& rect, float 
 }
 
 void WidgetPainter::PaintButton(const Button& button, const PixelRect& rect, float scale, UiBatch& batch) {
+    // A button with neither image nor text is a touch area drawn as nothing.
+    if (button.image.empty() && button.label.empty()) return;
+    // A held button glows and sinks a little, in its full colours: only a button that cannot
+    // be used is greyed.
     const bool pressed = button.IsPressed() && button.interactable;
-    const PixelRect face = pressed ? Inset(rect, std::min(rect.width, rect.height) * 0.04f) : rect;
-    const Color tint = !button.interactable ? Color{0.55f, 0.55f, 0.58f, 0.55f}
-                       : pressed            ? Color{0.72f, 0.72f, 0.72f, 1.0f}
-                                            : Color{1.0f, 1.0f, 1.0f, 1.0f};
+    const float side = std::min(rect.width, rect.height);
+    if (pressed) batch.Rounded(Inset(rect, -0.08f * side), 0.58f * side, Tinted(ACCENT, 1.0f, 0.6f));
+    const PixelRect face = pressed ? Inset(rect, side * 0.05f) : rect;
+    const Color tint = button.interactable ? Color{1.0f, 1.0f, 1.0f, 1.0f} : Color{0.55f, 0.55f, 0.58f, 0.55f};
     // A button with text and no image of its own gets a plain plate.
-    if (!button.image.empty() || !button.label.empty()) ImageOrPlate(button.image, face, tint, PLATE, scale, batch);
+    ImageOrPlate(button.image, face, tint, PLATE, scale, batch);
     if (!button.label.empty()) {
         const float size = std::min(face.height * 0.45f, 46.0f * scale);
         const Color color = button.interactable ? TEXT_COLOR : Color{0.85f, 0.85f, 0.85f, 0.6f};
@@ -162,13 +167,13 @@ void WidgetPainter::PaintOpenList(const Dropdown& dropdown, const Canvas& canvas
     const float scale = canvas.Scale();
     const int count = static_cast<int>(dropdown.options.size());
     if (count == 0) return;
-    const PixelRect first = ToPixels(canvas.OptionRect(dropdown, 0), scale);
-    const PixelRect last = ToPixels(canvas.OptionRect(dropdown, count - 1), scale);
+    const PixelRect first = ToPixels(canvas.OptionRect(dropdown, 0), canvas);
+    const PixelRect last = ToPixels(canvas.OptionRect(dropdown, count - 1), canvas);
     const PixelRect list{first.x, last.y, first.width, first.y + first.height - last.y};
     batch.Rounded(Inset(list, -6.0f * scale), CORNER_RADIUS * scale, {0.0f, 0.0f, 0.0f, 0.5f});
     batch.Rounded(list, CORNER_RADIUS * scale, {0.13f, 0.15f, 0.22f, 0.98f});
     for (int i = 0; i < count; ++i) {
-        const PixelRect option = ToPixels(canvas.OptionRect(dropdown, i), scale);
+        const PixelRect option = ToPixels(canvas.OptionRect(dropdown, i), canvas);
         if (i == dropdown.Value())
             batch.Rounded(Inset(option, 4.0f * scale), CORNER_RADIUS * scale, Tinted(ACCENT, 0.45f, 0.9f));
         const float padding = option.height * 0.3f;

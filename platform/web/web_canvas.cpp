@@ -71,6 +71,15 @@ void WebCanvas::FollowPageSize() {
     emscripten_set_canvas_element_size(SELECTOR, drawableWidth, drawableHeight);
 }
 
+float WebCanvas::PixelsPerCssPixel() const {
+    return cssHeight > 0.0 ? static_cast<float>(drawableHeight / cssHeight) : 1.0f;
+}
+
+ScreenInsets WebCanvas::SafeAreaPixels() const {
+    const float ratio = PixelsPerCssPixel();
+    return {safeAreaCss.left * ratio, safeAreaCss.top * ratio, safeAreaCss.right * ratio, safeAreaCss.bottom * ratio};
+}
+
 bool WebCanvas::TakeRestored() {
     const bool was = restored;
     restored = false;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/widgets/canvas.h"
+
 namespace cornered {
 
 class WebCanvas {
@@ -30,6 +32,13 @@ public:
     int DrawableHeight() const { return drawableHeight; }
     double CssWidth() const { return cssWidth; }
     double CssHeight() const { return cssHeight; }
+    // Drawable pixels per CSS pixel.
+    float PixelsPerCssPixel() const;
+
+    // The page's safe-area insets (its env(safe-area-inset-*)), in CSS pixels, and in
+    // drawable pixels.
+    void SetSafeArea(const ScreenInsets& css) { safeAreaCss = css; }
+    ScreenInsets SafeAreaPixels() const;
 
     // The context is gone (drawing does nothing) until the browser restores it.
     bool ContextLost() const { return lost; }
@@ -48,6 +57,7 @@ private:
     double pixelRatio = 0.0;
     int drawableWidth = 0;
     int drawableHeight = 0;
+    ScreenInsets safeAreaCss;
     bool lost = false;
     bool restored = false;
 };

@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/widgets/canvas.h"
 
 namespace cornered {
 
@@ -31,6 +32,8 @@ void WebPresenter::MatchScreenSize(Engine& engine) {
     const int width = canvas->DrawableWidth();
     const int height = canvas->DrawableHeight();
     if (width != engine.ScreenWidth() || height != engine.ScreenHeight()) engine.SetScreenSize(width, height);
+    engine.GetCanvas().SetPixelsPerPoint(canvas->PixelsPerCssPixel());
+    engine.GetCanvas().SetSafeArea(canvas->SafeAreaPixels());
 }
 
 void WebPresenter::Present(Engine& engine) {

@@ -1,8 +1,8 @@
 // Shows an engine on the page's canvas: keeps the engine's screen the canvas's drawable
-// size, and after each engine frame plays the frame's sound and draws it (the browser shows
-// it when the frame's callback returns). When the browser takes the WebGL context away
-// nothing is drawn; when it gives it back the renderer builds its programs and textures
-// again.
+// size (its points the CSS pixels, its widgets inside the page's safe area), and after each
+// engine frame plays the frame's sound and draws it (the browser shows it when the frame's
+// callback returns). When the browser takes the WebGL context away nothing is drawn; when it
+// gives it back the renderer builds its programs and textures again.
 #pragma once
 
 #include <filesystem>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/scene.h"
 #include "platform/widgets/widgets.h"
@@ -21,6 +22,31 @@ bool TakesTouches(const SceneObject& object) {
     return panel != nullptr && panel->blocksTouches;
 }
 
+const SceneObject* PadOf(const SceneObject& widget) {
+    const SceneObject* parent = widget.Parent();
+    const bool onPad =
+        parent != nullptr && parent->GetComponent<ButtonPad>() != nullptr && widget.GetComponent<Button>() != nullptr;
+    return onPad ? parent : nullptr;
+}
+
+CanvasRect Grown(const CanvasRect& rect, float byX, float byY) {
+    return {rect.x - byX, rect.y - byY, rect.width + 2.0f * byX, rect.height + 2.0f * byY};
+}
+
+CanvasRect Union(const CanvasRect& a, const CanvasRect& b) {
+    const float left = std::min(a.x, b.x);
+    const float bottom = std::min(a.y, b.y);
+    const float right = std::max(a.x + a.width, b.x + b.width);
+    const float top = std::max(a.y + a.height, b.y + b.height);
+    return {left, bottom, right - left, top - bottom};
+}
+
+float DistanceSquared(const CanvasRect& rect, const Vec2& point) {
+    const float dx = std::max({rect.x - point.x, 0.0f, point.x - (rect.x + rect.width)});
+    const float dy = std::max({rect.y - point.y, 0.0f, point.y - (rect.y + rect.height)});
+    return dx * dx + dy * dy;
+}
+
 Dropdown* OpenDropdown(const Scene& scene) {
     for (Dropdown* dropdown : scene.ActiveComponents<Dropdown>()) {
         if (dropdown->IsExpanded()) return dropdown;
@@ -30,9 +56,29 @@ Dropdown* OpenDropdown(const Scene& scene) {
 
 }  // namespace
 
-void Canvas::SetScreenSize(int screenWidth, int screenHeight) {
-    const float w = static_cast<float>(std::max(screenWidth, 1));
-    const float h = static_cast<float>(std::max(screenHeight, 1));
+void Canvas::SetScreenSize(int newWidth, int newHeight) {
+    screenWidth = newWidth;
+    screenHeight = newHeight;
+    Layout();
+}
+
+void Canvas::SetPixelsPerPoint(float pixels) { pixelsPerPoint = pixels > 0.0f ? pixels : 1.0f; }
+
+void Canvas::SetSafeArea(const ScreenInsets& pixels) {
+    // The page measures them; what is not a length there is no inset.
+    const auto inset = [](float value) { return std::isfinite(value) && value > 0.0f ? value : 0.0f; };
+    safeArea = {inset(pixels.left), inset(pixels.top), inset(pixels.right), inset(pixels.bottom)};
+    Layout();
+}
+
+void Canvas::Layout() {
+    // Insets that leave less than a pixel are ignored rather than squeezing the canvas to nothing.
+    const float screenW = static_cast<float>(std::max(screenWidth, 1));
+    const float screenH = static_cast<float>(std::max(screenHeight, 1));
+    if (safeArea.left + safeArea.right >= screenW - 1.0f || safeArea.top + safeArea.bottom >= screenH - 1.0f)
+        safeArea = {};
+    const float w = screenW - safeArea.left - safeArea.right;
+    const float h = screenH - safeArea.top - safeArea.bottom;
     scale = std::min(w / REFERENCE_WIDTH, h / REFERENCE_HEIGHT);
     width = w / scale;
     height = h / scale;
@@ -58,12 +104,47 @@ std::vector<SceneObject*> Canvas::WidgetsInDrawOrder(const Scene& scene) const {
     return widgets;
 }
 
+CanvasRect Canvas::GrownToTouchSize(const SceneObject& widget) const {
+    const CanvasRect rect = RectOf(widget);
+    const float least = MIN_TOUCH_POINTS * pixelsPerPoint / scale;
+    return Grown(rect, std::max(least - rect.width, 0.0f) * 0.5f, std::max(least - rect.height, 0.0f) * 0.5f);
+}
+
+CanvasRect Canvas::PadArea(const SceneObject& pad) const {
+    std::optional<CanvasRect> area;
+    for (const SceneObject* child : pad.Children()) {
+        if (!child->ActiveSelf() || child->GetComponent<Button>() == nullptr) continue;
+        const CanvasRect touch = GrownToTouchSize(*child);
+        area = area ? Union(*area, touch) : touch;
+    }
+    return area.value_or(RectOf(pad));
+}
+
+CanvasRect Canvas::TouchRectOf(const SceneObject& widget) const {
+    const SceneObject* pad = PadOf(widget);
+    return pad != nullptr ? PadArea(*pad) : GrownToTouchSize(widget);
+}
+
 SceneObject* Canvas::WidgetAt(const Scene& scene, const Vec2& point) const {
     const std::vector<SceneObject*> widgets = WidgetsInDrawOrder(scene);
+    SceneObject* nearest = nullptr;
+    float nearestDistance = 0.0f;
     for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
-        if (TakesTouches(**it) && RectOf(**it).Contains(point)) return *it;
+        SceneObject& widget = **it;
+        if (!TakesTouches(widget)) continue;
+        const CanvasRect drawn = RectOf(widget);
+        if (drawn.Contains(point)) {
+            const bool operable = widget.GetComponent<Selectable>() != nullptr;
+            return operable || nearest == nullptr ? &widget : nearest;
+        }
+        if (widget.GetComponent<Selectable>() == nullptr || !TouchRectOf(widget).Contains(point)) continue;
+        const float distance = DistanceSquared(drawn, point);
+        if (nearest == nullptr || distance < nearestDistance) {
+            nearest = &widget;
+            nearestDistance = distance;
+        }
     }
-    return nullptr;
+    return nearest;
 }
 
 void Canvas::HandleTouches(Scene& scene, const Input& input) {
@@ -83,13 +164,16 @@ void Canvas::HandleTouches(Scene& scene, const Input& input) {
             case TouchPhase::Moved:
                 Moved(scene, finger, point);
                 break;
+            case TouchPhase::Stationary:
+                // A button under a still thumb may have become usable (the controls tutorial).
+                if (finger.onPad) FollowOnPad(scene, finger, point);
+                break;
             case TouchPhase::Ended:
             case TouchPhase::Cancelled:
                 Ended(scene, finger, point, touch.y - finger.pressPixelY, touch.phase == TouchPhase::Cancelled);
                 fingers.erase(touch.fingerId);
                 break;
             case TouchPhase::Began:
-            case TouchPhase::Stationary:
                 break;
         }
     }
@@ -119,6 +203,8 @@ void Canvas::Began(Scene& scene, Finger& finger, const Vec2& point) {
     if (HandleOpenDropdown(scene, point)) return;
     SceneObject* widget = WidgetAt(scene, point);
     if (widget == nullptr || HeldByAFinger(*widget)) return;
+    // A thumb that lands on a pad's button it may not use yet can still slide to one it may.
+    finger.onPad = PadOf(*widget) != nullptr;
     Selectable* selectable = widget->GetComponent<Selectable>();
     if (selectable == nullptr || !selectable->interactable) return;
     finger.pressedWidget = widget;
@@ -129,7 +215,31 @@ void Canvas::Began(Scene& scene, Finger& finger, const Vec2& point) {
     }
 }
 
+void Canvas::FollowOnPad(Scene& scene, Finger& finger, const Vec2& point) {
+    SceneObject* held = finger.pressedWidget;
+    SceneObject* target = nullptr;
+    SceneObject* under = WidgetAt(scene, point);
+    if (under != nullptr && PadOf(*under) != nullptr) {
+        const Selectable* selectable = under->GetComponent<Selectable>();
+        const bool free = under == held || (selectable->interactable && !HeldByAFinger(*under));
+        target = free ? under : nullptr;
+    } else if (held != nullptr) {
+        const CanvasRect touch = GrownToTouchSize(*held);
+        if (Grown(touch, touch.width * 0.5f, touch.height * 0.5f).Contains(point)) target = held;
+    }
+    if (target == held) return;
+    finger.pressedWidget = nullptr;
+    if (held != nullptr) held->GetComponent<Button>()->Release(false);
+    if (target == nullptr) return;
+    finger.pressedWidget = target;
+    target->GetComponent<Button>()->Press();
+}
+
 void Canvas::Moved(Scene& scene, Finger& finger, const Vec2& point) {
+    if (finger.onPad) {
+        FollowOnPad(scene, finger, point);
+        return;
+    }
     SceneObject* widget = finger.pressedWidget;
     if (widget == nullptr) return;
     if (Button* button = widget->GetComponent<Button>(); button != nullptr && WidgetAt(scene, point) != widget) {

@@ -53,6 +53,14 @@ private:
     bool pressed = false;
 };
 
+// Makes the buttons among its object's children a phone's d-pad. The whole box round their
+// touch areas answers, each point going to the nearest button, so no gap between two buttons
+// is dead. A finger that went down on one keeps it while drifting up to half a button
+// beyond its touch area, and sliding onto another pad's button lets go of the first
+// (release, no click) and presses the second; coming back onto a button, or resting on one
+// that becomes usable, presses it. Lifting anywhere releases.
+class ButtonPad : public ClonableComponent<ButtonPad> {};
+
 class Slider : public ClonableComponent<Slider, Selectable> {
 public:
     float minValue = 0.0f;

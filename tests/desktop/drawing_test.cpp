@@ -1,12 +1,13 @@
 // The renderer draws what a scene holds where the scene says: the board and its obstacles
 // through the camera's projection, widgets inside their rectangles, dialogs over a dimmed
-// screen, the inset camera in its corner, characters in their poses, bursts of sparks — in a
-// handful of draw calls.
+// screen, the inset camera in its corner, characters in their poses and through the walls that
+// hide them, bursts of sparks — in a handful of draw calls.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "art/character_figure.h"
 #include "desktop_test_window.h"
@@ -143,10 +144,15 @@ TEST(Drawing, AWidgetIsDrawnInsideItsRectangle) {
     ExpectWithin(Difference(with, without), window.PixelRectOf("ArrowButton"), 2);
 }
 
-TEST(Drawing, APressedButtonLooksDarkerAndADisabledOneFaded) {
+TEST(Drawing, AHeldButtonGlowsInItsFullColoursAndADisabledOneFades) {
     TestWindow window;
     window.Show(BuildBoard);
-    const Region face = Inside(window.PixelRectOf("ArrowButton"), 12);
+    const CanvasRect rect = window.PixelRectOf("ArrowButton");
+    const Region face = Inside(rect, 12);
+    // A strip just left of the button, halfway up.
+    const int rimWidth = static_cast<int>(rect.width * 0.05f);
+    const Region rim{static_cast<int>(rect.x) - rimWidth - 1, static_cast<int>(rect.y + rect.height * 0.4f), rimWidth,
+                     static_cast<int>(rect.height * 0.2f)};
     const FramePixels normal = window.Capture("button-normal");
     Button& button = *window.Session().CurrentScene().Find("ArrowButton")->GetComponent<Button>();
     button.Press();
@@ -154,11 +160,29 @@ TEST(Drawing, APressedButtonLooksDarkerAndADisabledOneFaded) {
     button.Release(false);
     button.interactable = false;
     const FramePixels disabled = window.Capture("button-disabled");
-    EXPECT_LT(MeanLuminance(pressed, face), MeanLuminance(normal, face) * 0.9);
-    // The white arrow: bright on the normal button, greyed out on the disabled one.
+    EXPECT_GT(MeanLuminance(pressed, rim), MeanLuminance(normal, rim) + 40) << "a held button glows round its edge";
+    // The white arrow: bright on the normal and the held button, greyed out on the disabled one.
     EXPECT_GT(ShareAbove(normal, face, 200), 0.05);
+    EXPECT_GT(ShareAbove(pressed, face, 200), 0.04) << "held is not greyed";
     EXPECT_EQ(ShareAbove(disabled, face, 200), 0.0);
     EXPECT_GT(ShareAbove(disabled, face, 90), 0.05) << "still there, only faded";
+}
+
+// A button drawn as nothing (the level selection's touch area, the pause overlay's
+// whole-screen button) stays unseen while a finger holds it.
+TEST(Drawing, AHeldButtonDrawnAsNothingStaysUnseen) {
+    TestWindow window;
+    window.Show([](Scene& scene) {
+        BuildBoard(scene);
+        SceneObject& area = scene.CreateObject("TouchArea", scene.FindIncludingInactive("Canvas"));
+        area.AddComponent<RectTransform>().size = {800.0f, 600.0f};
+        area.AddComponent<Button>();
+    });
+    const FramePixels before = window.Capture("touch-area");
+    window.Session().CurrentScene().Find("TouchArea")->GetComponent<Button>()->Press();
+    const FramePixels held = window.Capture("touch-area-held");
+    const Region changed = Difference(before, held);
+    EXPECT_EQ(changed.width * changed.height, 0);
 }
 
 TEST(Drawing, ADialogDimsEverythingBehindIt) {
@@ -216,6 +240,39 @@ Region Silhouette(TestWindow& window, const std::string& name) {
     const FramePixels without = window.Capture(name + "-hidden");
     SetActive(window, "Figure", true);
     return Difference(with, without);
+}
+
+// Walls between the chase camera and the board's figure and exit ring, each hiding it whole.
+void BuildBoardWithHiddenThings(Scene& scene) {
+    BuildBoard(scene);
+    scene.Find("Exit")->SetPosition({20.0f, -4.99f, 20.0f});
+    const struct {
+        const char* name;
+        Vec3 center;
+        Vec3 size;
+    } walls[] = {{"FigureWall", {-12.0f, 2.5f, 24.0f}, {16.0f, 15.0f, 2.0f}},
+                 {"ExitWall", {20.0f, 2.0f, 14.0f}, {14.0f, 20.0f, 2.0f}}};
+    for (const auto& wall : walls) {
+        SceneObject& box = scene.CreateObject(wall.name);
+        box.SetPosition(wall.center);
+        box.SetLocalScale(wall.size);
+        box.AddComponent<Shape>().color = {0.55f, 0.57f, 0.62f, 1.0f};
+    }
+}
+
+TEST(Drawing, AFigureOrAnExitAWallHidesShowsThroughIt) {
+    TestWindow window;
+    window.Show(BuildBoardWithHiddenThings);
+    for (const char* hidden : {"Figure", "Exit"}) {
+        SCOPED_TRACE(hidden);
+        const FramePixels with = window.Capture(std::string("behind-wall-") + hidden);
+        SetActive(window, hidden, false);
+        const FramePixels without = window.Capture(std::string("behind-wall-without-") + hidden);
+        SetActive(window, hidden, true);
+        const Region shows = Difference(with, without);
+        EXPECT_GT(shows.width, 4);
+        EXPECT_GT(shows.height, 4);
+    }
 }
 
 TEST(Drawing, FiguresTakeThePoseTheirFlagsAskFor) {

@@ -41,6 +41,10 @@ public:
     std::optional<std::string> ReadResource(const std::string& name) const {
         return ReadTextFile(folder / (name + ".txt"));
     }
+    // The check file written beside it, or nothing.
+    std::optional<std::string> ReadCheckFile(const std::string& name) const {
+        return ReadTextFile(folder / (name + ".check"));
+    }
 
 private:
     std::filesystem::path folder;

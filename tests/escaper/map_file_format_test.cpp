@@ -1,5 +1,5 @@
 // The text forms of the best-move and path map files: what is written, what is read back,
-// and which texts are damage: cut short, not in the format, or not agreeing with the board.
+// and which texts are damage: not in the format, or not agreeing with the board.
 #include "escaper/map_file_format.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 
 #include "board/constants.h"
 #include "board/utils.h"
+#include "platform/crc32.h"
 #include "platform/log.h"
 
 namespace cornered {
@@ -163,7 +164,7 @@ PathMap WidePathMap() {
 TEST(BestMoveMapText, EntriesReadAsPositionTextKeysAndMoveVectors) {
     BestMoveMap map;
     const MapFileReadResult read =
-        ReadBestMoveMapText("0:23=1 92:278=4 528:527=0 1:2=2 24:47=3 end=5", STEP, OpenBoard(), map);
+        ReadBestMoveMapText("0:23=1 92:278=4 528:527=0 1:2=2 24:47=3", STEP, OpenBoard(), map);
     EXPECT_EQ(read.readEntries, 5u);
     EXPECT_EQ(read.damage, std::nullopt);
     const std::map<std::string, std::string> expected = {
@@ -177,19 +178,19 @@ TEST(BestMoveMapText, EntriesReadAsPositionTextKeysAndMoveVectors) {
     EXPECT_EQ(map.at(Key(92, 278)), Vec3(0.0f, 0.0f, 0.0f));
 }
 
-TEST(BestMoveMapText, WritesOneLineOfSortedIndexEntriesWithTheZeroMoveAsFourAndTheEndEntry) {
+TEST(BestMoveMapText, WritesOneLineOfSortedIndexEntriesWithTheZeroMoveAsFour) {
     BestMoveMap map;
     map[Key(92, 278)] = Vec3(0.0f, 0.0f, 0.0f);
     map[Key(0, 23)] = Move(1);
     map[Key(528, 527)] = Move(0);
     // Sorted by the in-memory keys: "-400,..." < "-600,..." < "500,...".
-    EXPECT_EQ(FormatBestMoveMapText(map, RESOURCE, STEP), "92:278=4 0:23=1 528:527=0 end=3");
+    EXPECT_EQ(FormatBestMoveMapText(map, RESOURCE, STEP), "92:278=4 0:23=1 528:527=0");
 }
 
 TEST(BestMoveMapText, WriteThenReadGivesTheSameKeysAndMovesInByteOrder) {
     const BestMoveMap written = WideBestMoveMap();
     const std::string text = FormatBestMoveMapText(written, RESOURCE, STEP);
-    EXPECT_EQ(text, ReferenceBestMoveText(written) + " end=" + std::to_string(written.size()));
+    EXPECT_EQ(text, ReferenceBestMoveText(written));
     BestMoveMap read;
     const MapFileReadResult result = ReadBestMoveMapText(text, STEP, OpenBoard(), read);
     EXPECT_EQ(result.damage, std::nullopt);
@@ -199,7 +200,7 @@ TEST(BestMoveMapText, WriteThenReadGivesTheSameKeysAndMovesInByteOrder) {
 
 TEST(PathMapText, EntriesReadAsBoardPositionsAtTheBoardHeight) {
     PathMap map;
-    const MapFileReadResult read = ReadPathMapText("0:23=0,23 92:95=92,93,94,95 end=2", OpenBoard(), map);
+    const MapFileReadResult read = ReadPathMapText("0:23=0,23 92:95=92,93,94,95", OpenBoard(), map);
     EXPECT_EQ(read.readEntries, 2u);
     EXPECT_EQ(read.damage, std::nullopt);
     const std::map<std::string, std::vector<std::string>> expected = {
@@ -213,7 +214,7 @@ TEST(PathMapText, EntriesReadAsBoardPositionsAtTheBoardHeight) {
 TEST(PathMapText, WriteThenReadGivesTheSamePathsInByteOrder) {
     const PathMap written = WidePathMap();
     const std::string text = FormatPathMapText(written, "path_map_level1", STEP);
-    EXPECT_EQ(text, ReferencePathText(written) + " end=" + std::to_string(written.size()));
+    EXPECT_EQ(text, ReferencePathText(written));
     PathMap read;
     const MapFileReadResult result = ReadPathMapText(text, OpenBoard(), read);
     EXPECT_EQ(result.damage, std::nullopt);
@@ -221,8 +222,9 @@ TEST(PathMapText, WriteThenReadGivesTheSamePathsInByteOrder) {
     EXPECT_EQ(AsTexts(read), AsTexts(written));
 }
 
-// A loader spreads the text over frames: piece by piece it is the same text, and a map of a
-// few thousand paths takes several pieces for its paths as well as for its sorted rows.
+// A loader spreads the text over frames: piece by piece it is the same text, with the entries
+// and the CRC-32 of its check file, and a map of a few thousand paths takes several pieces for
+// its paths as well as for its sorted rows.
 TEST(PathMapText, WrittenPieceByPieceTheTextIsTheSame) {
     const PathMap written = WidePathMap();
     ASSERT_GT(written.size(), 4096u);
@@ -235,17 +237,25 @@ TEST(PathMapText, WrittenPieceByPieceTheTextIsTheSame) {
     }
     EXPECT_EQ(pieces, writer.Pieces());
     EXPECT_GT(pieces, 2u);
-    EXPECT_EQ(writer.Finish(), ReferencePathText(written) + " end=" + std::to_string(written.size()));
+    const std::string text = writer.Finish();
+    EXPECT_EQ(text, ReferencePathText(written));
+    EXPECT_EQ(writer.Entries(), written.size());
+    EXPECT_EQ(writer.TextCrc32(), Crc32(text));
+
+    PathMapTextWriter empty(PathMap(), "path_map_level1", STEP);
+    EXPECT_EQ(empty.Finish(), "");
+    EXPECT_EQ(empty.Entries(), 0u);
+    EXPECT_EQ(empty.TextCrc32(), Crc32(""));
 }
 
-TEST(MapText, EmptyMapsWriteTheEndEntryAloneWhichReadsAsEmptyMaps) {
+TEST(MapText, EmptyMapsWriteEmptyTextsWhichReadAsEmptyMaps) {
     ScopedLogCapture log;
-    EXPECT_EQ(FormatBestMoveMapText({}, RESOURCE, STEP), "end=0");
-    EXPECT_EQ(FormatPathMapText({}, "path_map_level1", STEP), "end=0");
+    EXPECT_EQ(FormatBestMoveMapText({}, RESOURCE, STEP), "");
+    EXPECT_EQ(FormatPathMapText({}, "path_map_level1", STEP), "");
     BestMoveMap bestMoves;
     PathMap paths;
-    EXPECT_EQ(ReadBestMoveMapText("end=0", STEP, OpenBoard(), bestMoves).damage, std::nullopt);
-    EXPECT_EQ(ReadPathMapText("end=0", OpenBoard(), paths).damage, std::nullopt);
+    EXPECT_EQ(ReadBestMoveMapText("", STEP, OpenBoard(), bestMoves).damage, std::nullopt);
+    EXPECT_EQ(ReadPathMapText("", OpenBoard(), paths).damage, std::nullopt);
     EXPECT_TRUE(bestMoves.empty());
     EXPECT_TRUE(paths.empty());
     EXPECT_TRUE(log.Lines().empty());
@@ -290,12 +300,9 @@ const std::vector<std::string> UNREADABLE_BEST_MOVE_ENTRIES = {
     "0:23:24=1",
     "0:23=1,2",
     "0:23=1\n24:25=2",
+    "end=1",
     "end=",
-    "end=x",
-    "end=-1",
     "END=1",
-    "end:1",
-    "end=99999999999999999999",
 };
 
 const std::vector<std::string> UNREADABLE_PATH_ENTRIES = {
@@ -315,9 +322,8 @@ const std::vector<std::string> UNREADABLE_PATH_ENTRIES = {
     "4294967296:1=1",
     "0:23=0=23",
     "0:23=0;23",
+    "end=1",
     "end=",
-    "end=x",
-    "end=99999999999999999999",
 };
 
 // The readers' board for the tables: position 50 (-50, -2.5, 10) is blocked.
@@ -338,38 +344,36 @@ void ExpectRead(const TextCase& c, const MapFileReadResult& read, const std::map
     EXPECT_EQ(read.readEntries, 0u);
 }
 
-TEST(BestMoveMapText, OnlyWholeFilesOfTheBoardAreRead) {
+TEST(BestMoveMapText, OnlyTextsOfTheFormatAndTheBoardAreRead) {
     const std::string first = Key(0, 23);
     std::vector<TextCase> cases = {
-        {"empty", "", "the file is empty", {}},
-        {"only a line end", "\r\n", "the file is empty", {}},
-        {"cut at the end of an entry", "0:23=1 24:25=2", "ends without its end entry", {}},
-        {"cut after a blank", "0:23=1 24:25=2 ", "ends without its end entry", {}},
+        {"empty: the empty map", "", "", {}},
+        {"only a line end", "\r\n", "", {}},
         {"cut inside an entry", "0:23=1 24:2", "entry 2 \"24:2\" cannot be read", {}},
-        {"cut inside the end entry", "0:23=1 24:25=2 end=", "entry 3 \"end=\" cannot be read", {}},
-        {"end entry counting fewer", "0:23=1 24:25=2 end=1", "the end entry counts 1 entries, 2 come before it", {}},
-        {"end entry counting more", "0:23=1 end=173153", "the end entry counts 173153 entries, 1 come before it", {}},
-        {"entries after the end entry", "0:23=1 end=1 24:25=2", "entries follow the end entry", {}},
-        {"a blank after the end entry", "0:23=1 end=1 ", "entries follow the end entry", {}},
-        {"a doubled blank", "0:23=1  24:25=2 end=2", "entry 2 \"\" cannot be read", {}},
-        {"a key given twice", "0:23=1 0:23=3 end=2", "a key is given more than once", {}},
-        {"a chaser on a blocked position", "50:23=1 end=1", "entry 1 \"50:23=1\" is not a move between free", {}},
-        {"an escaper on a blocked position", "23:50=4 end=1", "is not a move between free positions", {}},
-        {"a move onto a blocked position", "0:23=1 23:49=3 end=2", "entry 2 \"23:49=3\" is not a move", {}},
-        {"a move off the board to -z", "23:0=2 end=1", "is not a move between free positions", {}},
-        {"a move off the board to -x", "23:0=0 end=1", "is not a move between free positions", {}},
-        {"a move past z = 100, not onto the next x line", "0:22=3 end=1", "is not a move between free", {}},
-        {"the end entry alone", "end=0", "", {}},
-        {"a final line end", "0:23=1 end=1\r\n", "", {{first, "50,0,0"}}},
-        {"leading zeros", "000:023=01 end=01", "", {{first, "50,0,0"}}},
+        {"a final blank", "0:23=1 24:25=2 ", "entry 3 \"\" cannot be read", {}},
+        {"a leading blank", " 0:23=1", "entry 1 \"\" cannot be read", {}},
+        {"a doubled blank", "0:23=1  24:25=2", "entry 2 \"\" cannot be read", {}},
+        {"the end entry files once had", "0:23=1 end=1", "entry 2 \"end=1\" cannot be read", {}},
+        {"a key given twice keeps its last move",
+         "0:23=1 24:25=2 0:23=3",
+         "",
+         {{first, "0,0,50"}, {Key(24, 25), "0,0,-50"}}},
+        {"a chaser on a blocked position", "50:23=1", "entry 1 \"50:23=1\" is not a move between free", {}},
+        {"an escaper on a blocked position", "23:50=4", "is not a move between free positions", {}},
+        {"a move onto a blocked position", "0:23=1 23:49=3", "entry 2 \"23:49=3\" is not a move", {}},
+        {"a move off the board to -z", "23:0=2", "is not a move between free positions", {}},
+        {"a move off the board to -x", "23:0=0", "is not a move between free positions", {}},
+        {"a move past z = 100, not onto the next x line", "0:22=3", "is not a move between free", {}},
+        {"a final line end", "0:23=1\r\n", "", {{first, "50,0,0"}}},
+        {"leading zeros", "000:023=01", "", {{first, "50,0,0"}}},
         {"moves next to a blocked position",
-         "23:49=0 23:51=3 end=2",
+         "23:49=0 23:51=3",
          "",
          {{Key(23, 49), "-50,0,0"}, {Key(23, 51), "0,0,50"}}},
     };
     for (const std::string& entry : UNREADABLE_BEST_MOVE_ENTRIES) {
-        cases.push_back({"unreadable first entry", entry + " end=1", "entry 1 ", {}});
-        cases.push_back({"unreadable later entry", "0:23=1 " + entry + " end=2", "entry 2 ", {}});
+        cases.push_back({"unreadable first entry", entry + " 24:25=2", "entry 1 ", {}});
+        cases.push_back({"unreadable later entry", "0:23=1 " + entry, "entry 2 ", {}});
     }
     const MapBoard board = BoardWithout({BLOCKED});
     for (const TextCase& c : cases) {
@@ -393,38 +397,35 @@ std::map<std::string, std::string> AsIndexTexts(const PathMap& map) {
     return texts;
 }
 
-TEST(PathMapText, OnlyWholeFilesOfTheBoardAreRead) {
+TEST(PathMapText, OnlyTextsOfTheFormatAndTheBoardAreRead) {
     constexpr const char* OFF_KEY = "has a path that does not run between the positions of its key";
     std::vector<TextCase> cases = {
-        {"empty", "", "the file is empty", {}},
-        {"cut at the end of an entry", "0:23=0,23", "ends without its end entry", {}},
+        {"empty: the empty map", "", "", {}},
         {"cut in the middle of a path", "0:23=0,23 1:70=1,24,47", "entry 2 \"1:70=1,24,47\" has a path that", {}},
         {"cut inside an index", "0:23=0,23 1:70=1,24,4", OFF_KEY, {}},
         {"cut after a ,", "0:23=0,23 1:70=1,24,", OFF_KEY, {}},
-        {"cut inside the end entry", "0:23=0,23 end", "entry 2 \"end\" cannot be read", {}},
-        {"end entry counting fewer", "0:23=0,23 1:24=1,24 end=1", "the end entry counts 1 entries, 2 come", {}},
-        {"entries after the end entry", "0:23=0,23 end=1 1:24=1,24", "entries follow the end entry", {}},
-        {"a key given twice", "0:23=0,23 0:23=0,23 end=2", "a key is given more than once", {}},
-        {"a path from another first position", "0:24=1,24 end=1", OFF_KEY, {}},
-        {"a path to another last position", "0:24=0,23 end=1", OFF_KEY, {}},
-        {"a path the other way round", "23:0=0,23 end=1", OFF_KEY, {}},
-        {"a path of one position", "0:23=0 end=1", OFF_KEY, {}},
-        {"a path from a position to itself", "0:0=0,1,0 end=1", OFF_KEY, {}},
-        {"a step over a line", "0:46=0,46 end=1", "has a path with a step that is not one move", {}},
-        {"a diagonal step", "0:24=0,24 end=1", "has a path with a step that is not one move", {}},
-        {"a step past z = 100 onto the next x line", "21:24=21,22,23,24 end=1", "a step that is not one move", {}},
-        {"a position given twice", "0:23=0,0,23 end=1", "has a path with a step that is not one move", {}},
-        {"a path over a blocked position", "27:73=27,50,73 end=1", "has a path over a position that is not free", {}},
-        {"a path to a blocked position", "49:50=49,50 end=1", "has a path over a position that is not free", {}},
-        {"the end entry alone", "end=0", "", {}},
-        {"empty parts of a path are passed over", "0:23=,0,,23, end=1", "", {{"0:23", "0,23"}}},
-        {"plain key form", "007:030=7,30 end=1", "", {{"7:30", "7,30"}}},
-        {"a final line end", "0:23=0,23 end=1\n", "", {{"0:23", "0,23"}}},
-        {"a path round a blocked position", "27:73=27,28,51,74,73 end=1", "", {{"27:73", "27,28,51,74,73"}}},
+        {"a final blank", "0:23=0,23 ", "entry 2 \"\" cannot be read", {}},
+        {"the end entry files once had", "0:23=0,23 end=1", "entry 2 \"end=1\" cannot be read", {}},
+        {"a key given twice keeps its last path", "0:47=0,23,46,47 0:47=0,1,24,47", "", {{"0:47", "0,1,24,47"}}},
+        {"a path from another first position", "0:24=1,24", OFF_KEY, {}},
+        {"a path to another last position", "0:24=0,23", OFF_KEY, {}},
+        {"a path the other way round", "23:0=0,23", OFF_KEY, {}},
+        {"a path of one position", "0:23=0", OFF_KEY, {}},
+        {"a path from a position to itself", "0:0=0,1,0", OFF_KEY, {}},
+        {"a step over a line", "0:46=0,46", "has a path with a step that is not one move", {}},
+        {"a diagonal step", "0:24=0,24", "has a path with a step that is not one move", {}},
+        {"a step past z = 100 onto the next x line", "21:24=21,22,23,24", "a step that is not one move", {}},
+        {"a position given twice", "0:23=0,0,23", "has a path with a step that is not one move", {}},
+        {"a path over a blocked position", "27:73=27,50,73", "has a path over a position that is not free", {}},
+        {"a path to a blocked position", "49:50=49,50", "has a path over a position that is not free", {}},
+        {"empty parts of a path are passed over", "0:23=,0,,23,", "", {{"0:23", "0,23"}}},
+        {"plain key form", "007:030=7,30", "", {{"7:30", "7,30"}}},
+        {"a final line end", "0:23=0,23\n", "", {{"0:23", "0,23"}}},
+        {"a path round a blocked position", "27:73=27,28,51,74,73", "", {{"27:73", "27,28,51,74,73"}}},
     };
     for (const std::string& entry : UNREADABLE_PATH_ENTRIES) {
-        cases.push_back({"unreadable first entry", entry + " end=1", "entry 1 ", {}});
-        cases.push_back({"unreadable later entry", "0:23=0,23 " + entry + " end=2", "entry 2 ", {}});
+        cases.push_back({"unreadable first entry", entry + " 1:24=1,24", "entry 1 ", {}});
+        cases.push_back({"unreadable later entry", "0:23=0,23 " + entry, "entry 2 ", {}});
     }
     const MapBoard board = BoardWithout({BLOCKED});
     for (const TextCase& c : cases) {
@@ -444,7 +445,7 @@ TEST(PathMapText, APathEndsWithinTheClosenessOfItsTarget) {
     };
     for (const Case c : {Case{5.0f, false}, Case{7.5f, true}, Case{4.0f, false}}) {
         PathMap map;
-        const MapFileReadResult read = ReadPathMapText("0:46=0,23 end=1", BoardWithout({}, c.closeness), map);
+        const MapFileReadResult read = ReadPathMapText("0:46=0,23", BoardWithout({}, c.closeness), map);
         EXPECT_EQ(!read.damage, c.whole) << c.closeness;
         EXPECT_EQ(map.size(), c.whole ? 1u : 0u) << c.closeness;
     }
@@ -459,11 +460,11 @@ TEST(MapText, VeryLargeDamagedInputIsRefusedWithoutOverflowOrHang) {
     std::string repeated;
     for (int i = 0; i < 300000; ++i) repeated += "0:23=1 ";
     const std::vector<Case> cases = {
-        {"many entries, then junk", repeated + "junk end=300000", "entry 300001 \"junk\" cannot be read"},
-        {"many blanks", std::string(2'000'000, ' ') + "end=0", "entry 1 \"\" cannot be read"},
-        {"a huge number", std::string(2'000'000, '9') + "=1 end=1",
+        {"many entries, then junk", repeated + "junk", "entry 300001 \"junk\" cannot be read"},
+        {"many blanks", std::string(2'000'000, ' ') + "0:23=1", "entry 1 \"\" cannot be read"},
+        {"a huge number", std::string(2'000'000, '9') + "=1",
          "entry 1 \"9999999999999999999999999999999999999999...\" cannot be read"},
-        {"a huge end count", "0:23=1 end=" + std::string(2'000'000, '9'), "entry 2 "},
+        {"a huge move", "0:23=" + std::string(2'000'000, '9'), "entry 1 "},
     };
     for (const Case& c : cases) {
         BestMoveMap bestMoves;
@@ -474,11 +475,11 @@ TEST(MapText, VeryLargeDamagedInputIsRefusedWithoutOverflowOrHang) {
         EXPECT_TRUE(bestMoves.empty()) << c.what;
     }
     PathMap paths;
-    const std::string longPath = "0:23=" + std::string(3'000'000, ',') + "0,23 end=1";
+    const std::string longPath = "0:23=" + std::string(3'000'000, ',') + "0,23";
     EXPECT_EQ(ReadPathMapText(longPath, OpenBoard(), paths).readEntries, 1u);
     EXPECT_EQ(AsIndexTexts(paths).at("0:23"), "0,23");
     PathMap longDamage;
-    const std::string longSteps = "0:23=0" + std::string(3'000'000, '0') + ",23 end=1";
+    const std::string longSteps = "0:23=0" + std::string(3'000'000, '0') + ",23";
     EXPECT_TRUE(ReadPathMapText(longSteps, OpenBoard(), longDamage).damage.has_value());
 }
 
@@ -492,7 +493,7 @@ TEST(MapText, EntriesThatAreNotBoardPositionsAreLeftOutOfTheFileAndLoggedOnce) {
     bestMoves[Key(1, 2)] = Vec3(1.0f, 0.0f, 0.0f);  // not a grid move
     {
         ScopedLogCapture log;
-        EXPECT_EQ(FormatBestMoveMapText(bestMoves, RESOURCE, STEP), "0:23=1 end=1");
+        EXPECT_EQ(FormatBestMoveMapText(bestMoves, RESOURCE, STEP), "0:23=1");
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_NE(log.Lines()[0].find("left out 5 "), std::string::npos) << log.Lines()[0];
     }
@@ -504,7 +505,7 @@ TEST(MapText, EntriesThatAreNotBoardPositionsAreLeftOutOfTheFileAndLoggedOnce) {
     paths["0:2"] = {Board(0), Vec3(-58.0f, -2.5f, -10.0f)};  // between grid positions
     paths["0:3"] = {Board(0), Vec3(-60.0f, -2.5f, 105.0f)};  // beyond the back edge
     ScopedLogCapture log;
-    EXPECT_EQ(FormatPathMapText(paths, "path_map_level1", STEP), "0:23=0,23 end=1");
+    EXPECT_EQ(FormatPathMapText(paths, "path_map_level1", STEP), "0:23=0,23");
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find("left out 5 "), std::string::npos) << log.Lines()[0];
 }

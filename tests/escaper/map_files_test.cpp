@@ -1,5 +1,6 @@
-// The escaper's map files: names by the selected level's layout, what a computed map writes
-// and reads back, empty maps, failed writes, and the fast computation's files against the
+// The escaper's map files and their check files: names by the selected level's layout, what a
+// computed map writes and reads back, files with and without check files, a changed byte, a
+// changed board, empty maps, failed writes, and the fast computation's files against the
 // per-pair searches' files for a board set up from a layout.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -12,6 +13,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "board/constants.h"
@@ -101,8 +104,9 @@ TEST(MapFiles, NamedAfterTheLayoutOfTheSelectedLevel) {
         escaper.SetPathMap(paths);
         escaper.SaveBestMoveMapToLocalFile();
         escaper.SavePathMapToLocalFile();
-        EXPECT_EQ(scene.ReadResource(c.bestMoveFile), std::optional<std::string>("92:278=4 0:23=1 end=2")) << c.level;
-        EXPECT_EQ(scene.ReadResource(c.pathFile), std::optional<std::string>("0:23=0,23 end=1")) << c.level;
+        EXPECT_EQ(scene.ReadResource(c.bestMoveFile), std::optional<std::string>("92:278=4 0:23=1")) << c.level;
+        EXPECT_EQ(scene.ReadResource(c.pathFile), std::optional<std::string>("0:23=0,23")) << c.level;
+        EXPECT_TRUE(scene.ReadCheckFile(c.bestMoveFile) && scene.ReadCheckFile(c.pathFile)) << c.level;
     }
 }
 
@@ -160,15 +164,163 @@ TEST(MapFiles, FilesOfABoardWithAWideClosenessReadBackWhole) {
     }
 }
 
-TEST(MapFiles, EmptyMapsWriteFilesOfTheEndEntryAlone) {
+// An empty map is an empty file, which only its check file makes an empty map again: without
+// one an empty file is taken for a cut one.
+TEST(MapFiles, EmptyMapsWriteEmptyFilesThatReadBackWithTheirCheckFiles) {
     LayoutTestScene scene;
     SelectLevel(scene, 2);
     EscaperScript& escaper = *BuildBoard(scene.GetScene(), SmallLayout()).escaperScript;
     escaper.PrepareBoard();
     escaper.SaveBestMoveMapToLocalFile();
     escaper.SavePathMapToLocalFile();
-    EXPECT_EQ(scene.ReadResource("best_move_map_level2"), std::optional<std::string>("end=0"));
-    EXPECT_EQ(scene.ReadResource("path_map_level2"), std::optional<std::string>("end=0"));
+    EXPECT_EQ(scene.ReadResource("best_move_map_level2"), std::optional<std::string>(""));
+    EXPECT_EQ(scene.ReadResource("path_map_level2"), std::optional<std::string>(""));
+    const auto check = scene.ReadCheckFile("best_move_map_level2");
+    ASSERT_TRUE(check.has_value());
+    EXPECT_EQ(check->rfind("entries=0\n", 0), 0u) << *check;
+    {
+        ScopedLogCapture log;
+        escaper.LoadBestMoveMapFromLocalFile("", check);
+        EXPECT_TRUE(log.Lines().empty());
+    }
+    ScopedLogCapture log;
+    escaper.LoadBestMoveMapFromLocalFile("");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("is damaged, read as missing: the file is empty"), std::string::npos)
+        << log.Lines()[0];
+}
+
+// A reader that loads a text with a check file.
+struct CheckedRead {
+    bool used = false;  // read into the map, nothing logged
+    std::vector<std::string> lines;
+};
+
+CheckedRead LoadBestMoves(EscaperScript& reader, const std::string& text, const std::optional<std::string>& check) {
+    ScopedLogCapture log;
+    reader.LoadBestMoveMapFromLocalFile(text, check);
+    return {log.Lines().empty() && !reader.GetBestMoveMap()->empty(), log.Lines()};
+}
+
+// Every change of one byte of a best-move file is told by its check file, also the many that
+// still read as a map of the board (another legal move, another free position): each is
+// logged once and read as missing. Without the check file some of them are read as another
+// map.
+TEST(MapFiles, EveryOneByteChangeOfAFileWithItsCheckFileIsReadAsMissing) {
+    LayoutTestScene scene;
+    SelectLevel(scene, 2);
+    const EscaperScript& computed = ComputeMaps(scene, SmallLayout(), EscaperScript::MapSearch::Fast);
+    // A hundred entries keep the changes few.
+    auto some = std::make_shared<BestMoveMap>();
+    for (const auto& [key, move] : *computed.GetBestMoveMap()) {
+        if (some->size() == 100) break;
+        (*some)[key] = move;
+    }
+    EscaperScript& writer = *BuildBoard(scene.GetScene(), SmallLayout()).escaperScript;
+    writer.PrepareBoard();
+    writer.SetBestMoveMap(some);
+    ASSERT_TRUE(writer.SaveBestMoveMapToLocalFile());
+    const std::string text = *scene.ReadResource("best_move_map_level2");
+    const std::optional<std::string> check = scene.ReadCheckFile("best_move_map_level2");
+    ASSERT_TRUE(check.has_value());
+
+    EscaperScript& reader = *BuildBoard(scene.GetScene(), SmallLayout()).escaperScript;
+    reader.PrepareBoard();
+    ASSERT_TRUE(LoadBestMoves(reader, text, check).used);
+    size_t changes = 0;
+    size_t readUnchecked = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        for (const char replacement : std::string_view("0123456789 :=,x\n")) {
+            if (replacement == text[i]) continue;
+            std::string changed = text;
+            changed[i] = replacement;
+            ++changes;
+            const CheckedRead read = LoadBestMoves(reader, changed, check);
+            ASSERT_FALSE(read.used) << "byte " << i << " made " << replacement;
+            ASSERT_EQ(read.lines.size(), 1u) << "byte " << i << " made " << replacement;
+            EXPECT_NE(read.lines[0].find("best_move_map_level2.txt is damaged, read as missing: "), std::string::npos)
+                << read.lines[0];
+            BestMoveMap unchecked;
+            if (!ReadBestMoveMapText(changed, Constants::RESOLUTION_FACTOR, BoardOf(reader), unchecked).damage) {
+                ++readUnchecked;
+            }
+        }
+    }
+    EXPECT_GT(changes, 10 * text.size());
+    EXPECT_GT(readUnchecked, 0u) << "the entries alone cannot tell these changes";
+}
+
+// A file another tool wrote in the format, without a check file, is read when its entries
+// agree with the board; a check file that does not read, or names another board, sets the
+// file aside.
+TEST(MapFiles, FilesWithoutCheckFilesAreReadAndOnlyAgreeingCheckFilesAreTaken) {
+    LayoutTestScene scene;
+    SelectLevel(scene, 4);
+    const EscaperScript& computed = ComputeMaps(scene, SmallLayout(), EscaperScript::MapSearch::Fast);
+    const std::string text = *scene.ReadResource("best_move_map_level4");
+    const std::string check = *scene.ReadCheckFile("best_move_map_level4");
+    BoardLayout moved = SmallLayout();
+    moved.destinations.pop_back();
+    struct Case {
+        const char* what;
+        BoardLayout layout;
+        std::optional<std::string> check;
+        std::string logged;  // empty: read
+    };
+    const std::vector<Case> cases = {
+        {"with its check file", SmallLayout(), check, ""},
+        {"without a check file", SmallLayout(), std::nullopt, ""},
+        {"with a check file cut short", SmallLayout(), check.substr(0, check.size() / 2),
+         "is damaged, read as missing: its check file cannot be read"},
+        {"with an empty check file", SmallLayout(), std::string(), "its check file cannot be read"},
+        {"on a board with one exit fewer", moved, check,
+         "is out of date, read as missing: it was built for another board"},
+        {"without a check file on that board", moved, std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EscaperScript& reader = *BuildBoard(scene.GetScene(), c.layout).escaperScript;
+        reader.PrepareBoard();
+        const CheckedRead read = LoadBestMoves(reader, text, c.check);
+        EXPECT_EQ(read.used, c.logged.empty());
+        if (c.logged.empty()) {
+            EXPECT_EQ(AsTexts(*reader.GetBestMoveMap()), AsTexts(*computed.GetBestMoveMap()));
+            continue;
+        }
+        ASSERT_EQ(read.lines.size(), 1u);
+        EXPECT_NE(read.lines[0].find(c.logged), std::string::npos) << read.lines[0];
+        EXPECT_TRUE(reader.GetBestMoveMap()->empty());
+    }
+}
+
+// The board stamp changes with everything the maps are computed from, and only with that.
+TEST(MapFiles, TheBoardStampFollowsWhatTheMapsAreComputedFrom) {
+    LayoutTestScene scene;
+    auto stampOf = [&](const BoardLayout& layout) {
+        EscaperScript& escaper = *BuildBoard(scene.GetScene(), layout).escaperScript;
+        escaper.PrepareBoard();
+        return escaper.MapBoardStamp();
+    };
+    const uint32_t stamp = stampOf(SmallLayout());
+    BoardLayout renamed = SmallLayout();
+    renamed.name = "Another name";
+    renamed.chaserStart = {-55.0f, Constants::MIN_Y, 15.0f};
+    renamed.secondEscaperStart = {-30.0f, Constants::MIN_Y, 0.0f};
+    EXPECT_EQ(stampOf(renamed), stamp) << "neither the name nor the chaser's start shape the maps";
+    std::vector<std::pair<const char*, BoardLayout>> changed(6, {"", SmallLayout()});
+    changed[0].first = "an obstacle moved";
+    changed[0].second.obstacles[2].center.z = 10.0f;
+    changed[1].first = "an exit fewer";
+    changed[1].second.destinations.pop_back();
+    changed[2].first = "the escaper's start";
+    changed[2].second.escaperStart = {-35.0f, Constants::MIN_Y, 10.0f};
+    changed[3].first = "the closeness";
+    changed[3].second.closenessDistance = 4.5f;
+    changed[4].first = "the chaser safe distance";
+    changed[4].second.chaserSafeDistance = 25.0f;
+    changed[5].first = "the escaper's test box";
+    changed[5].second.escaperScale = {8.0f, 1.0f, 8.0f};  // touches the walls from next door
+    for (const auto& [what, layout] : changed) EXPECT_NE(stampOf(layout), stamp) << what;
 }
 
 // Makes writes beyond `bytes` fail as on a full disk, for the life of the object.

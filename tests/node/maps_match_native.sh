@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The maps the web build makes on the device are the native build's, byte for byte: runs the
-# node build of cornered-maps (preset `web`) for each of the five layouts and compares what it
-# writes with the native build's resource folder, printing each layout's build time. With its
-# standard error not a terminal, the tool writes nothing there (no progress bar).
+# The maps the web build makes on the device are the native build's, byte for byte, and so are
+# their check files: runs the node build of cornered-maps (preset `web`) for each of the five
+# layouts and compares what it writes with the native build's resource folder, printing each
+# layout's build time. With its standard error not a terminal, the tool writes nothing there
+# (no progress bar).
 #
 #   tests/node/maps_match_native.sh [WEB_BUILD_FOLDER] [NATIVE_RESOURCE_FOLDER]
 #
@@ -25,10 +26,12 @@ trap 'rm -rf "$out"' EXIT
 failures=0
 for layout in 1 2 3 4 5; do
   for kind in best_move_map path_map; do
-    if [[ ! -f $native/${kind}_level$layout.txt ]]; then
-      echo "maps_match_native: no $native/${kind}_level$layout.txt (build the native preset first)" >&2
-      exit 2
-    fi
+    for extension in txt check; do
+      if [[ ! -f $native/${kind}_level$layout.$extension ]]; then
+        echo "maps_match_native: no $native/${kind}_level$layout.$extension (build the native preset first)" >&2
+        exit 2
+      fi
+    done
   done
   start=$(date +%s%N)
   if ! node --no-experimental-fetch "$maps" "resources/layouts/layout$layout.json" --layout "$layout" --out "$out" \
@@ -46,13 +49,15 @@ for layout in 1 2 3 4 5; do
     failures=$((failures + 1))
   fi
   for kind in best_move_map path_map; do
-    file=${kind}_level$layout.txt
-    if cmp --silent "$out/$file" "$native/$file"; then
-      echo "layout $layout: $file matches ($elapsed ms for the layout under node)"
-    else
-      echo "layout $layout: $file DIFFERS from $native/$file" >&2
-      failures=$((failures + 1))
-    fi
+    for extension in txt check; do
+      file=${kind}_level$layout.$extension
+      if cmp --silent "$out/$file" "$native/$file"; then
+        echo "layout $layout: $file matches ($elapsed ms for the layout under node)"
+      else
+        echo "layout $layout: $file DIFFERS from $native/$file" >&2
+        failures=$((failures + 1))
+      fi
+    done
   done
 done
 
@@ -60,4 +65,4 @@ if ((failures > 0)); then
   echo "maps_match_native: $failures checks failed (above)" >&2
   exit 1
 fi
-echo "maps_match_native: the maps of all five layouts match byte for byte"
+echo "maps_match_native: the maps and check files of all five layouts match byte for byte"

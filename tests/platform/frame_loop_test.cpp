@@ -91,7 +91,9 @@ TEST(FrameLoop, SceneLoadRequestedDuringAFrameTakesEffectAfterIt) {
     EXPECT_TRUE(session.CurrentScene().HasRunFrame());
 }
 
-TEST(FrameLoop, AKeyHeldWhenASceneLoadsIsUpInItUntilReleased) {
+// The back key that left a scene is no back action in the next one; an arrow held through
+// the load is still held there.
+TEST(FrameLoop, ABackKeyHeldWhenASceneLoadsIsUpInItUntilReleasedAnArrowIsHeld) {
     HeadlessSession session(OptionsWithResources());
     std::vector<std::string> journal;
     session.GetEngine().RegisterScene("Next", [&](Scene& scene) {
@@ -124,8 +126,8 @@ TEST(FrameLoop, AKeyHeldWhenASceneLoadsIsUpInItUntilReleased) {
     session.SetKey(Key::Escape, true);
     session.SetKey(Key::Left, true);
     session.RunFrames(2);
-    const std::vector<std::string> expected = {"A.Start", "A.Update", "N.Start",        "up",       "up", "up",
-                                               "up",      "up",       "held down left", "held left"};
+    const std::vector<std::string> expected = {"A.Start", "A.Update", "N.Start", "up left",        "up left",
+                                               "up left", "up",       "up",      "held down left", "held left"};
     EXPECT_EQ(journal, expected);
 }
 

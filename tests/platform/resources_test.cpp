@@ -105,22 +105,23 @@ TEST_F(ResourcesTest, NamesCannotLeaveTheResourceFolder) {
     for (const Case& c : cases) EXPECT_EQ(ResourceLoader::IsValidName(c.name), c.valid) << c.name;
 
     ScopedLogCapture log;
-    EXPECT_FALSE(resources.WriteTextResource("../escape", "x"));
+    EXPECT_FALSE(resources.WriteTextResource("../escape", "x", "x"));
     EXPECT_FALSE(std::filesystem::exists(folder.parent_path() / "escape.txt"));
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 TEST_F(ResourcesTest, WritesReplaceFilesWholeAndReportFailures) {
     const ResourceLoader resources = Loader(folder);
-    ASSERT_TRUE(resources.WriteTextResource("path_map_level2", "0:1=0,1"));
-    ASSERT_TRUE(resources.WriteTextResource("path_map_level2", "0:2=0,1,2"));
+    ASSERT_TRUE(resources.WriteTextResource("path_map_level2", "0:1=0,1", "first"));
+    ASSERT_TRUE(resources.WriteTextResource("path_map_level2", "0:2=0,1,2", "second"));
     EXPECT_EQ(ReadTextFile(folder / "path_map_level2.txt"), std::optional<std::string>("0:2=0,1,2"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1)
+    EXPECT_EQ(ReadTextFile(folder / "path_map_level2.check"), std::optional<std::string>("second"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2)
         << "no temporary files stay behind";
 
     const ResourceLoader nowhere = Loader(folder / "missing-folder");
     ScopedLogCapture log;
-    EXPECT_FALSE(nowhere.WriteTextResource("path_map_level2", "x"));
+    EXPECT_FALSE(nowhere.WriteTextResource("path_map_level2", "x", "x"));
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].find("path_map_level2"), std::string::npos);
 }
@@ -133,7 +134,10 @@ TEST_F(ResourcesTest, ACacheFolderIsReadFirstAndTakesEveryWrite) {
     const std::filesystem::path cache = folder / "storage" / "cache";  // made on the first write
     std::filesystem::create_directories(shipped / "sounds");
     ASSERT_TRUE(WriteTextFileAtomically(shipped / "both.txt", "shipped"));
+    ASSERT_TRUE(WriteTextFileAtomically(shipped / "both.check", "shipped check"));
     ASSERT_TRUE(WriteTextFileAtomically(shipped / "shipped_only.txt", "shipped"));
+    ASSERT_TRUE(WriteTextFileAtomically(shipped / "shipped_only.check", "shipped check"));
+    ASSERT_TRUE(WriteTextFileAtomically(shipped / "unchecked.txt", "shipped"));
     PcmSound beep;
     beep.samples = {1, -2, 3};
     ASSERT_TRUE(WriteWavFile(shipped / "sounds" / "Beep.wav", beep));
@@ -152,10 +156,11 @@ TEST_F(ResourcesTest, ACacheFolderIsReadFirstAndTakesEveryWrite) {
         resources.SetAfterWrite([&writes] { ++writes; });
         EXPECT_EQ(resources.TextResourcePath("both"), shipped / "both.txt") << "nothing cached yet";
 
-        ASSERT_TRUE(resources.WriteTextResource("both", "built"));
-        ASSERT_TRUE(resources.WriteTextResource("built_only", "built"));
-        EXPECT_EQ(writes, 2);
+        ASSERT_TRUE(resources.WriteTextResource("both", "built", "built check"));
+        ASSERT_TRUE(resources.WriteTextResource("built_only", "built", "built check"));
+        EXPECT_EQ(writes, 2) << "a text and its check file are one write";
         EXPECT_EQ(ReadTextFile(c.writtenTo / "both.txt"), std::optional<std::string>("built"));
+        EXPECT_EQ(ReadTextFile(c.writtenTo / "both.check"), std::optional<std::string>("built check"));
         if (c.cacheFolder) {
             EXPECT_EQ(ReadTextFile(shipped / "both.txt"), std::optional<std::string>("shipped"))
                 << "the resource folder is left as shipped";
@@ -167,11 +172,27 @@ TEST_F(ResourcesTest, ACacheFolderIsReadFirstAndTakesEveryWrite) {
         auto shippedOnly = resources.LoadTextAsync("shipped_only");
         auto builtOnly = resources.LoadTextAsync("built_only");
         auto neither = resources.LoadTextAsync("neither");
+        auto unchecked = resources.LoadTextAsync("unchecked");
         resources.CompleteFinishedLoads();
+        // A text comes with the check file of its own folder, never another folder's.
         EXPECT_EQ(both->Text(), std::optional<std::string>("built"));
+        EXPECT_EQ(both->Check(), std::optional<std::string>("built check"));
         EXPECT_EQ(shippedOnly->Text(), std::optional<std::string>("shipped"));
+        EXPECT_EQ(shippedOnly->Check(), std::optional<std::string>("shipped check"));
         EXPECT_EQ(builtOnly->Text(), std::optional<std::string>("built"));
+        EXPECT_EQ(builtOnly->Check(), std::optional<std::string>("built check"));
+        EXPECT_EQ(unchecked->Text(), std::optional<std::string>("shipped"));
+        EXPECT_FALSE(unchecked->Check().has_value());
         EXPECT_FALSE(neither->Text().has_value());
+        EXPECT_FALSE(neither->Check().has_value());
+        if (c.cacheFolder) {
+            // A built text without its check file beside it: the shipped one's is not taken.
+            ASSERT_TRUE(WriteTextFileAtomically(*c.cacheFolder / "shipped_only.txt", "built"));
+            auto builtUnchecked = resources.LoadTextAsync("shipped_only");
+            resources.CompleteFinishedLoads();
+            EXPECT_EQ(builtUnchecked->Text(), std::optional<std::string>("built"));
+            EXPECT_FALSE(builtUnchecked->Check().has_value());
+        }
 
         EXPECT_EQ(resources.SoundPath("Beep"), shipped / "sounds" / "Beep.wav");
         PcmSound built;
@@ -185,7 +206,7 @@ TEST_F(ResourcesTest, ACacheFolderIsReadFirstAndTakesEveryWrite) {
         EXPECT_EQ(read->samples, built.samples);
 
         ScopedLogCapture log;
-        EXPECT_FALSE(resources.WriteTextResource("../escape", "x"));
+        EXPECT_FALSE(resources.WriteTextResource("../escape", "x", "x"));
         EXPECT_FALSE(resources.SoundPath("../escape").has_value());
         EXPECT_EQ(writes, 3) << "a refused write is no write";
         EXPECT_EQ(resources.WriteCount(), 3u);

@@ -69,16 +69,33 @@ TEST(Transform, ColliderBoxesAreExactAndTouchingCounts) {
     EXPECT_NEAR(turned.max.z - turned.min.z, 14.0f, 1e-5f);
 }
 
+// A 1280 x 720 screen with a scene loaded, and a camera at the chase camera's place turned
+// by `euler` degrees.
+class CameraOnScreen {
+public:
+    explicit CameraOnScreen(const Vec3& euler) : session(Options()) {
+        LoadBuiltScene(session, "Chase");
+        SceneObject& object = session.CurrentScene().CreateObject("Main Camera");
+        camera = &object.AddComponent<Camera>();
+        object.SetPosition({0, 50, -30});
+        object.SetLocalEulerAngles(euler);
+    }
+    Camera& Get() { return *camera; }
+
+private:
+    static HeadlessOptions Options() {
+        HeadlessOptions options;
+        options.screenWidth = 1280;
+        options.screenHeight = 720;
+        return options;
+    }
+    HeadlessSession session;
+    Camera* camera = nullptr;
+};
+
 TEST(Transform, CameraProjectsWorldPointsToPixels) {
-    HeadlessOptions options;
-    options.screenWidth = 1280;
-    options.screenHeight = 720;
-    HeadlessSession session(std::move(options));
-    LoadBuiltScene(session, "Chase");
-    SceneObject& object = session.CurrentScene().CreateObject("Main Camera");
-    auto& camera = object.AddComponent<Camera>();
-    object.SetPosition({0, 50, -30});
-    object.SetLocalEulerAngles({90, 0, 0});  // looking straight down, screen up = world +z
+    CameraOnScreen screen({90, 0, 0});  // looking straight down, screen up = world +z
+    Camera& camera = screen.Get();
 
     ExpectNear(camera.WorldToScreenPoint({0, 0, -30}), {640, 360, 50});
     const Vec3 ahead = camera.WorldToScreenPoint({0, 0, -20});
@@ -90,6 +107,27 @@ TEST(Transform, CameraProjectsWorldPointsToPixels) {
 
     camera.viewport = {0.75f, 0.75f, 0.25f, 0.25f};
     ExpectNear(camera.WorldToScreenPoint({0, 0, -30}), {1120, 630, 50});
+}
+
+TEST(Transform, AnOffCentreCameraShiftsItsPictureAndDrawsWhereItProjects) {
+    CameraOnScreen screen({35, 0, 0});
+    Camera& camera = screen.Get();
+    const Vec3 point{-40.0f, -5.0f, -10.0f};
+    const Vec3 centred = camera.WorldToScreenPoint(point);
+
+    // A tenth of the width right and a twentieth of the height down.
+    camera.centerShiftX = 0.2f;
+    camera.centerShiftY = -0.1f;
+    ExpectNear(camera.WorldToScreenPoint(point), centred + Vec3{128.0f, -36.0f, 0.0f}, 1e-3f);
+
+    // The projection the renderer draws with puts the point at the same place.
+    const Vec3 view = camera.WorldToCameraSpace(point);
+    const Mat4 projection = camera.Projection(1280.0f / 720.0f);
+    const float w = projection.At(3, 0) * view.x + projection.At(3, 1) * view.y + projection.At(3, 2) * view.z;
+    const float x = projection.At(0, 0) * view.x + projection.At(0, 1) * view.y + projection.At(0, 2) * view.z;
+    const float y = projection.At(1, 0) * view.x + projection.At(1, 1) * view.y + projection.At(1, 2) * view.z;
+    EXPECT_NEAR((x / w + 1.0f) * 640.0f, centred.x + 128.0f, 1e-2f);
+    EXPECT_NEAR((y / w + 1.0f) * 360.0f, centred.y - 36.0f, 1e-2f);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "match/game_manager_script.h"
 #include "match/match_config.h"
 #include "platform/data_folder.h"
+#include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/scene_object.h"
 #include "platform/widgets/widgets.h"
@@ -50,9 +51,10 @@ HeadlessOptions MakeHeadlessOptions(const StoryOptions& options, const std::file
 
 StoryOptions OptionsWithoutMaps(const std::filesystem::path& target, int32_t layout) {
     std::filesystem::copy(CORNERED_BUILD_RESOURCES, target, std::filesystem::copy_options::recursive);
-    const std::string suffix = std::to_string(layout) + ".txt";
     for (const char* name : {EscaperScript::BEST_MOVE_MAP_FILE_NAME, EscaperScript::PATH_MAP_FILE_NAME}) {
-        std::filesystem::remove(target / (name + suffix));
+        for (const char* extension : {ResourceLoader::TEXT_EXTENSION, ResourceLoader::CHECK_EXTENSION}) {
+            std::filesystem::remove(target / (name + std::to_string(layout) + extension));
+        }
     }
     StoryOptions options;
     options.resourceFolder = target;

@@ -45,8 +45,8 @@ struct StoryOptions {
 };
 
 // Copies the build's resource folder into `target` without the map resources of one board
-// layout, so a chase scene of that layout computes and writes them; the options of a story
-// played on that copy.
+// layout (and their check files), so a chase scene of that layout computes and writes them;
+// the options of a story played on that copy.
 StoryOptions OptionsWithoutMaps(const std::filesystem::path& target, int32_t layout);
 
 class ChaseStory {

@@ -1,10 +1,11 @@
 // A level whose board has no map resources: the escaper computes the best-move map behind the
 // loading bar, the distances and paths, then the path file's text, then the chaser positions,
 // each step over as many frames as its time budget asks (a piece a frame at least),
-// writes both maps, the same whatever the budget, and the match starts;
-// a level whose map resources are damaged, which are computed and written as missing ones
-// are; and a board on which no two free positions are joined, whose (empty) distances are
-// computed once, not at every step.
+// writes both maps with their check files, the same whatever the budget, and the match
+// starts; a level whose map resources are damaged, or were built before its layout changed,
+// which are computed and written as missing ones are; map files without check files, which
+// are read; and a board on which no two free positions are joined, whose (empty) distances
+// are computed once, not at every step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,13 +29,14 @@
 #include "scenes/chase_scene_builder.h"
 #include "scenes/chase_scene_names.h"
 #include "tests/scenarios/chase_story.h"
+#include "tests/support/plain_map_files.h"
 
 namespace cornered::scenarios {
 namespace {
 
 using Names = ChaseSceneNames;
 
-constexpr const char* STEP_LOG = "Updated best move map for chaser positions ";
+constexpr const char* STEP_LOG = "Updated best move map for chaser position index ";
 constexpr const char* FILL_LOG = "Computed the distance and path maps, pieces ";
 constexpr const char* TEXT_LOG = "Wrote the path map text, pieces ";
 constexpr const char* FILE_LOG = "Wrote the path map file in ";
@@ -46,8 +48,24 @@ std::string ReadFile(const std::filesystem::path& file) {
     return text.str();
 }
 
-std::filesystem::path MapFile(const std::filesystem::path& folder, const char* baseName, int32_t layout) {
-    return folder / (baseName + std::to_string(layout) + ".txt");
+std::filesystem::path MapFile(const std::filesystem::path& folder, const char* baseName, int32_t layout,
+                              const char* extension = ".txt") {
+    return folder / (baseName + std::to_string(layout) + extension);
+}
+
+std::filesystem::path CheckFile(const std::filesystem::path& folder, const char* baseName, int32_t layout) {
+    return MapFile(folder, baseName, layout, ".check");
+}
+
+constexpr const char* MAP_NAMES[] = {EscaperScript::BEST_MOVE_MAP_FILE_NAME, EscaperScript::PATH_MAP_FILE_NAME};
+
+// The layout's map files and their check files in `folder` are the build's, byte for byte.
+void ExpectTheShippedMaps(const std::filesystem::path& folder, int32_t layout) {
+    const std::filesystem::path shipped = CORNERED_BUILD_RESOURCES;
+    for (const char* name : MAP_NAMES) {
+        EXPECT_TRUE(ReadFile(MapFile(folder, name, layout)) == ReadFile(MapFile(shipped, name, layout))) << name;
+        EXPECT_EQ(ReadFile(CheckFile(folder, name, layout)), ReadFile(CheckFile(shipped, name, layout))) << name;
+    }
 }
 
 std::vector<std::string> StepLines(const ScopedLogCapture& log) {
@@ -58,28 +76,25 @@ std::vector<std::string> StepLines(const ScopedLogCapture& log) {
     return lines;
 }
 
-// The first and last chaser position of each frame's step line.
-std::vector<std::pair<int32_t, int32_t>> StepRanges(const ScopedLogCapture& log) {
-    std::vector<std::pair<int32_t, int32_t>> ranges;
-    for (const std::string& line : StepLines(log)) {
-        std::istringstream words(line.substr(std::string(STEP_LOG).size()));
-        int32_t first = -1, last = -1;
-        std::string to;
-        words >> first >> to >> last;
-        ranges.emplace_back(first, last);
-    }
-    return ranges;
-}
-
-// The step lines cover the chaser positions 0..positions-1 in order, each once.
+// The step lines are "<STEP_LOG><index> in <whole number> ms", one for each chaser position
+// 0..positions-1, in order.
 void ExpectEveryPositionOnce(const ScopedLogCapture& log, size_t positions) {
-    int32_t next = 0;
-    for (const auto& [first, last] : StepRanges(log)) {
-        EXPECT_EQ(first, next);
-        EXPECT_GE(last, first);
-        next = last + 1;
+    const std::vector<std::string> lines = StepLines(log);
+    ASSERT_EQ(lines.size(), positions);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::istringstream words(lines[i].substr(std::string(STEP_LOG).size()));
+        size_t index = positions;
+        std::string in;
+        long long milliseconds = -1;
+        std::string unit;
+        std::string rest;
+        words >> index >> in >> milliseconds >> unit;
+        EXPECT_EQ(index, i) << lines[i];
+        EXPECT_EQ(in, "in") << lines[i];
+        EXPECT_GE(milliseconds, 0) << lines[i];
+        EXPECT_EQ(unit, "ms") << lines[i];
+        EXPECT_FALSE(words >> rest) << lines[i];
     }
-    EXPECT_EQ(next, static_cast<int32_t>(positions));
 }
 
 std::vector<std::string> LinesWith(const ScopedLogCapture& log, const std::string& part) {
@@ -170,19 +185,8 @@ TEST(MapLoadingStory, WithoutItsMapsALevelWithNoTimeToSpareComputesOnePositionAF
     EXPECT_FALSE(story.Player().IsActive(Names::LOADING_BAR));
     ASSERT_TRUE(std::filesystem::exists(bestMoveFile));
     // The map a level computes is the one shipped for its layout.
-    EXPECT_TRUE(ReadFile(bestMoveFile) ==
-                ReadFile(MapFile(CORNERED_BUILD_RESOURCES, EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT)));
-    EXPECT_TRUE(ReadFile(pathFile) ==
-                ReadFile(MapFile(CORNERED_BUILD_RESOURCES, EscaperScript::PATH_MAP_FILE_NAME, LAYOUT)));
-
-    const std::vector<std::string> lines = StepLines(log);
-    ASSERT_EQ(lines.size(), static_cast<size_t>(positions));
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string index =
-            STEP_LOG + std::to_string(i) + " to " + std::to_string(i) + " of " + std::to_string(positions) + " in ";
-        EXPECT_EQ(lines[i].rfind(index, 0), 0u) << lines[i];
-        EXPECT_EQ(lines[i].substr(lines[i].size() - 3), " ms") << lines[i];
-    }
+    ExpectTheShippedMaps(resources.Path(), LAYOUT);
+    ExpectEveryPositionOnce(log, static_cast<size_t>(positions));
 
     // Played as usual: the chaser runs, the escaper flees, and a catch (the chaser put
     // beside the escaper) wins.
@@ -199,13 +203,11 @@ TEST(MapLoadingStory, WithoutItsMapsALevelWithNoTimeToSpareComputesOnePositionAF
     EXPECT_EQ(story.Status(), GameManagerScript::GAME_WON);
 }
 
-// A budget decides only how many frames the loading takes: the files are the shipped ones.
+// A budget decides only how many frames the loading takes: the files are the shipped ones,
+// and each chaser position has its line however many a frame computes.
 TEST(MapLoadingStory, TheComputedMapsAreTheShippedOnesWhateverTheFrameBudget) {
     constexpr int32_t LEVEL = 1;
     constexpr int32_t LAYOUT = 1;
-    const std::filesystem::path shipped = CORNERED_BUILD_RESOURCES;
-    const std::string shippedBestMoves = ReadFile(MapFile(shipped, EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT));
-    const std::string shippedPaths = ReadFile(MapFile(shipped, EscaperScript::PATH_MAP_FILE_NAME, LAYOUT));
     struct Case {
         const char* what;
         std::chrono::steady_clock::duration budget;
@@ -230,7 +232,6 @@ TEST(MapLoadingStory, TheComputedMapsAreTheShippedOnesWhateverTheFrameBudget) {
         const size_t fillFrames = LinesWith(log, FILL_LOG).size();
         const size_t textFrames = LinesWith(log, TEXT_LOG).size();
         if (c.oneFrame) {
-            EXPECT_EQ(StepLines(log).size(), 1u);
             EXPECT_EQ(fillFrames, 1u);
             EXPECT_EQ(textFrames, 1u);
         }
@@ -238,9 +239,7 @@ TEST(MapLoadingStory, TheComputedMapsAreTheShippedOnesWhateverTheFrameBudget) {
             EXPECT_GT(fillFrames, 1u);
             EXPECT_GT(textFrames, 1u);
         }
-        EXPECT_TRUE(ReadFile(MapFile(resources.Path(), EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT)) ==
-                    shippedBestMoves);
-        EXPECT_TRUE(ReadFile(MapFile(resources.Path(), EscaperScript::PATH_MAP_FILE_NAME, LAYOUT)) == shippedPaths);
+        ExpectTheShippedMaps(resources.Path(), LAYOUT);
     }
 }
 
@@ -253,7 +252,6 @@ TEST(MapLoadingStory, WithACacheFolderTheComputedMapsAreKeptThereAndReadAtTheNex
     TempFolder storage("storage");
     StoryOptions options = OptionsWithoutMaps(resources.Path(), LAYOUT);
     options.cacheFolder = storage.Path() / "cache";
-    const std::filesystem::path shipped = CORNERED_BUILD_RESOURCES;
     for (int load = 0; load < 2; ++load) {
         SCOPED_TRACE(load == 0 ? "first load" : "after a reload");
         ChaseStory story(options);
@@ -262,11 +260,10 @@ TEST(MapLoadingStory, WithACacheFolderTheComputedMapsAreKeptThereAndReadAtTheNex
         story.OpenLevel(LEVEL);
         story.RunUntilStatus(GameManagerScript::GAME_PAUSED, 30.0);
         EXPECT_EQ(StepLines(log).empty(), load == 1) << "computed once, then read";
-        for (const char* name : {EscaperScript::BEST_MOVE_MAP_FILE_NAME, EscaperScript::PATH_MAP_FILE_NAME}) {
-            EXPECT_TRUE(ReadFile(MapFile(*options.cacheFolder, name, LAYOUT)) ==
-                        ReadFile(MapFile(shipped, name, LAYOUT)))
-                << name;
+        ExpectTheShippedMaps(*options.cacheFolder, LAYOUT);
+        for (const char* name : MAP_NAMES) {
             EXPECT_FALSE(std::filesystem::exists(MapFile(resources.Path(), name, LAYOUT))) << name;
+            EXPECT_FALSE(std::filesystem::exists(CheckFile(resources.Path(), name, LAYOUT))) << name;
         }
         EXPECT_FALSE(story.Escaper().GetBestMoveMap()->empty());
         EXPECT_FALSE(story.Escaper().GetPathMap()->empty());
@@ -282,43 +279,63 @@ std::string FirstPathShortened(const std::string& text) {
 // The text up to a "," in the middle: the last entry's path stops short.
 std::string CutInAPath(const std::string& text) { return text.substr(0, text.find(',', text.size() / 2)); }
 
+// The first move of the text changed into another legal one (0 and 1 lead along x, and the
+// first entries stand far from the board's x edges): the entries alone cannot tell.
+std::string AnotherLegalMove(const std::string& text) {
+    std::string changed = text;
+    const size_t move = changed.find('=') + 1;
+    changed[move] = changed[move] == '0' ? '1' : '0';
+    return changed;
+}
+
 TEST(MapLoadingStory, ADamagedMapFileIsLoggedOnceAndComputedAndWrittenAsAMissingOneIs) {
     constexpr int32_t LEVEL = 7;  // two escapers, both of which read the path map
     constexpr int32_t LAYOUT = 2;
+    constexpr const char* NOT_ITS_TEXT = "is damaged, read as missing: it is not the text its check file describes";
     struct Case {
         const char* what;
         const char* damagedFile;
         std::function<std::string(const std::string&)> damage;  // of the shipped text
-        const char* why;                                        // part of the line logged
+        bool withCheckFile;
+        const char* why;  // part of the line logged
+    };
+    const auto empty = [](const std::string&) { return std::string(); };
+    const auto cutInHalf = [](const std::string& text) { return text.substr(0, text.size() / 2); };
+    const auto cutAfterAnEntry = [](const std::string& text) {
+        return text.substr(0, text.rfind(' ', text.size() / 2));
     };
     const std::vector<Case> cases = {
-        {"a path entry cut mid-list", EscaperScript::PATH_MAP_FILE_NAME, CutInAPath,
+        {"a path entry cut mid-list", EscaperScript::PATH_MAP_FILE_NAME, CutInAPath, true, NOT_ITS_TEXT},
+        {"a path entry cut mid-list, no check file", EscaperScript::PATH_MAP_FILE_NAME, CutInAPath, false,
          "has a path that does not run between the positions of its key"},
-        {"a path whose ends disagree with its key", EscaperScript::PATH_MAP_FILE_NAME, FirstPathShortened, "entry 1 "},
-        {"an empty path file", EscaperScript::PATH_MAP_FILE_NAME, [](const std::string&) { return std::string(); },
+        {"a path whose ends disagree with its key, no check file", EscaperScript::PATH_MAP_FILE_NAME,
+         FirstPathShortened, false, "entry 1 "},
+        {"an empty path file", EscaperScript::PATH_MAP_FILE_NAME, empty, true, NOT_ITS_TEXT},
+        {"an empty path file, no check file", EscaperScript::PATH_MAP_FILE_NAME, empty, false, "the file is empty"},
+        {"a best-move file cut in half", EscaperScript::BEST_MOVE_MAP_FILE_NAME, cutInHalf, true, NOT_ITS_TEXT},
+        {"a best-move file cut after an entry", EscaperScript::BEST_MOVE_MAP_FILE_NAME, cutAfterAnEntry, true,
+         NOT_ITS_TEXT},
+        {"a best-move move changed into another legal one", EscaperScript::BEST_MOVE_MAP_FILE_NAME, AnotherLegalMove,
+         true, NOT_ITS_TEXT},
+        {"a best-move file cut inside an entry, no check file", EscaperScript::BEST_MOVE_MAP_FILE_NAME,
+         [](const std::string& text) { return text.substr(0, text.find('=', text.size() / 2)); }, false,
+         "cannot be read"},
+        {"an empty best-move file", EscaperScript::BEST_MOVE_MAP_FILE_NAME, empty, true, NOT_ITS_TEXT},
+        {"an empty best-move file, no check file", EscaperScript::BEST_MOVE_MAP_FILE_NAME, empty, false,
          "the file is empty"},
-        // Whatever the reason: the cut may fall inside an entry or after one.
-        {"a best-move file cut in half", EscaperScript::BEST_MOVE_MAP_FILE_NAME,
-         [](const std::string& text) { return text.substr(0, text.size() / 2); }, ""},
-        {"a best-move file cut after an entry", EscaperScript::BEST_MOVE_MAP_FILE_NAME,
-         [](const std::string& text) { return text.substr(0, text.rfind(' ', text.size() / 2)); },
-         "the file ends without its end entry"},
-        {"an empty best-move file", EscaperScript::BEST_MOVE_MAP_FILE_NAME,
-         [](const std::string&) { return std::string(); }, "the file is empty"},
     };
     const std::filesystem::path shipped = CORNERED_BUILD_RESOURCES;
-    const std::string shippedBestMoves = ReadFile(MapFile(shipped, EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT));
-    const std::string shippedPaths = ReadFile(MapFile(shipped, EscaperScript::PATH_MAP_FILE_NAME, LAYOUT));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder resources("resources");
         ChaseStory story(OptionsWithoutMaps(resources.Path(), LAYOUT));
-        const std::filesystem::path bestMoveFile =
-            MapFile(resources.Path(), EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT);
-        const std::filesystem::path pathFile = MapFile(resources.Path(), EscaperScript::PATH_MAP_FILE_NAME, LAYOUT);
-        const bool bestMovesDamaged = c.damagedFile == EscaperScript::BEST_MOVE_MAP_FILE_NAME;
-        WriteFile(bestMoveFile, bestMovesDamaged ? c.damage(shippedBestMoves) : shippedBestMoves);
-        WriteFile(pathFile, bestMovesDamaged ? shippedPaths : c.damage(shippedPaths));
+        for (const char* name : MAP_NAMES) {
+            const std::string text = ReadFile(MapFile(shipped, name, LAYOUT));
+            const bool damaged = name == c.damagedFile;
+            WriteFile(MapFile(resources.Path(), name, LAYOUT), damaged ? c.damage(text) : text);
+            if (!damaged || c.withCheckFile)
+                WriteFile(CheckFile(resources.Path(), name, LAYOUT), ReadFile(CheckFile(shipped, name, LAYOUT)));
+        }
         story.StoreReturningPlayer(LEVEL, LEVEL);
         const ScopedLogCapture log;
         story.OpenLevel(LEVEL);
@@ -334,18 +351,112 @@ TEST(MapLoadingStory, ADamagedMapFileIsLoggedOnceAndComputedAndWrittenAsAMissing
         // A damaged best-move map is computed chaser position by chaser position; a damaged
         // path map with the distances, at once.
         const auto positions = story.Escaper().GetValidPositions().size();
-        if (bestMovesDamaged) {
+        if (c.damagedFile == EscaperScript::BEST_MOVE_MAP_FILE_NAME) {
             ExpectEveryPositionOnce(log, positions);
         } else {
             EXPECT_TRUE(StepLines(log).empty());
         }
         // Both escapers play with the computed maps, which are written out for the next load.
-        EXPECT_TRUE(ReadFile(bestMoveFile) == shippedBestMoves);
-        EXPECT_TRUE(ReadFile(pathFile) == shippedPaths);
+        ExpectTheShippedMaps(resources.Path(), LAYOUT);
         EXPECT_EQ(story.Escaper().GetPathMap()->size(), positions * (positions - 1) / 2);
         EXPECT_EQ(story.Escaper(Names::SECOND_ESCAPER).GetPathMap(), story.Escaper().GetPathMap());
         EXPECT_EQ(story.Escaper(Names::SECOND_ESCAPER).GetBestMoveMap(), story.Escaper().GetBestMoveMap());
         EXPECT_FALSE(story.Escaper().GetBestMoveMap()->empty());
+    }
+}
+
+// Map files written in the format by another tool come without check files: read as they
+// are, the match starts on the frame after the load with nothing computed and nothing
+// written.
+TEST(MapLoadingStory, MapFilesWithoutCheckFilesAreReadWithNothingComputedOrWritten) {
+    constexpr int32_t LEVEL = 3;
+    constexpr int32_t LAYOUT = 3;
+    TempFolder resources("resources");
+    ChaseStory story(OptionsWithoutMaps(resources.Path(), LAYOUT));
+    const std::filesystem::path shipped = CORNERED_BUILD_RESOURCES;
+    for (const char* name : MAP_NAMES) {
+        const std::string text = ReadFile(MapFile(shipped, name, LAYOUT));
+        ASSERT_EQ(plain_map_files::Read(text, name == EscaperScript::PATH_MAP_FILE_NAME).problem, "")
+            << name << " is a file of the format alone";
+        WriteFile(MapFile(resources.Path(), name, LAYOUT), text);
+    }
+    story.StoreReturningPlayer(LEVEL, LEVEL);
+    const ScopedLogCapture log;
+    story.OpenLevel(LEVEL);
+    int32_t frames = 0;
+    while (!story.Escaper().IsBestMoveMapLoaded()) {
+        ASSERT_LT(frames, 100);
+        story.Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(story.Status(), GameManagerScript::GAME_NOT_STARTED);
+    story.Frames(1);
+    EXPECT_NE(story.Status(), GameManagerScript::GAME_NOT_STARTED) << "started on the frame after the load";
+    EXPECT_TRUE(StepLines(log).empty());
+    EXPECT_TRUE(LinesWith(log, "Computed").empty());
+    EXPECT_TRUE(LinesWith(log, "read as missing").empty());
+    EXPECT_FALSE(story.Escaper().GetBestMoveMap()->empty());
+    EXPECT_FALSE(story.Escaper().GetPathMap()->empty());
+    for (const char* name : MAP_NAMES) {
+        EXPECT_TRUE(ReadFile(MapFile(resources.Path(), name, LAYOUT)) == ReadFile(MapFile(shipped, name, LAYOUT)));
+        EXPECT_FALSE(std::filesystem::exists(CheckFile(resources.Path(), name, LAYOUT))) << name;
+    }
+}
+
+// The web build keeps the maps it computes: after an update that changes a layout, the kept
+// maps of the old layout are out of date (their check files name another board) and are
+// computed again, even where every entry would still read (here only the escaper's chaser
+// safe distance changed).
+TEST(MapLoadingStory, KeptMapsOfALayoutThatChangedAreComputedAgain) {
+    constexpr int32_t LEVEL = 4;
+    constexpr int32_t LAYOUT = 4;
+    TempFolder resources("resources");
+    TempFolder storage("storage");
+    StoryOptions options = OptionsWithoutMaps(resources.Path(), LAYOUT);
+    options.cacheFolder = storage.Path() / "cache";
+    const std::filesystem::path layoutFile =
+        resources.Path() / "layouts" / ("layout" + std::to_string(LAYOUT) + ".json");
+    const std::string layoutText = ReadFile(layoutFile);
+    const std::string safeDistance = "\"chaserSafeDistance\": 30";
+    ASSERT_NE(layoutText.find(safeDistance), std::string::npos);
+    std::string changedLayout = layoutText;
+    changedLayout.replace(changedLayout.find(safeDistance), safeDistance.size(), "\"chaserSafeDistance\": 20");
+    const std::filesystem::path keptBestMoves =
+        MapFile(*options.cacheFolder, EscaperScript::BEST_MOVE_MAP_FILE_NAME, LAYOUT);
+
+    struct Load {
+        const char* what;
+        const std::string& layout;
+        bool computed;
+        size_t outOfDateLines;
+    };
+    const std::vector<Load> loads = {{"the first visit", layoutText, true, 0},
+                                     {"the next visit", layoutText, false, 0},
+                                     {"after the update", changedLayout, true, 2},
+                                     {"the visit after that", changedLayout, false, 0}};
+    std::string builtBefore;
+    for (const Load& load : loads) {
+        SCOPED_TRACE(load.what);
+        WriteFile(layoutFile, load.layout);
+        ChaseStory story(options);
+        story.StoreReturningPlayer(LEVEL, LEVEL);
+        const ScopedLogCapture log;
+        story.OpenLevel(LEVEL);
+        story.RunUntilStatus(GameManagerScript::GAME_PAUSED, 30.0);
+        EXPECT_EQ(StepLines(log).empty(), !load.computed);
+        EXPECT_EQ(LinesWith(log, FILE_LOG).size(), load.computed ? 1u : 0u)
+            << "the paths are computed with the best moves, over frames";
+        const std::vector<std::string> outOfDate = LinesWith(log, "is out of date, read as missing");
+        EXPECT_EQ(outOfDate.size(), load.outOfDateLines);
+        for (const std::string& line : outOfDate) {
+            EXPECT_NE(line.find(options.cacheFolder->string()), std::string::npos) << line;
+        }
+        EXPECT_TRUE(LinesWith(log, "damaged").empty());
+        const std::string built = ReadFile(keptBestMoves);
+        if (load.computed && !builtBefore.empty()) {
+            EXPECT_FALSE(built == builtBefore) << "the new layout's maps";
+        }
+        builtBefore = built;
     }
 }
 

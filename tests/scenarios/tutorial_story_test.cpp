@@ -2,11 +2,16 @@
 // then level 1 again as an ordinary chase; and the skip button that leaves the tutorial.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+
 #include "board/analytics_constants.h"
 #include "board/constants.h"
 #include "board/utils.h"
 #include "escaper/escaper_script.h"
 #include "match/game_manager_script.h"
+#include "platform/input.h"
 #include "scenes/chase_scene_names.h"
 #include "tests/scenarios/chase_story.h"
 
@@ -106,6 +111,35 @@ TEST(TutorialStory, TheSkipButtonStartsLevelOneAgainAsAChaseWithoutAReport) {
     const std::string start = Utils::GetString(story.Object(Names::ESCAPER).Position());
     story.Frames(64);
     EXPECT_NE(Utils::GetString(story.Object(Names::ESCAPER).Position()), start);
+}
+
+// A desktop player holds the arrow key the tutorial will ask for while it loads: the chaser
+// moves as soon as play begins, without the key being pressed again.
+TEST(TutorialStory, AnArrowKeyHeldThroughTheLoadMovesTheChaserOnceItPlays) {
+    ChaseStory story;
+    story.StoreNewPlayer();
+    HeadlessSession& player = story.Player();
+    // The tutorial's first direction, from a first look at it.
+    story.OpenLevel(1);
+    story.WaitForPlay(6.0);
+    const std::string label = player.LabelText(Names::NAV_CONTROLS_EDUCATION_TEXT);
+    const std::map<std::string, Key> keys = {
+        {"left", Key::Left}, {"right", Key::Right}, {"down", Key::Down}, {"up", Key::Up}};
+    const auto direction = std::find_if(keys.begin(), keys.end(), [&](const auto& entry) {
+        return label.find("Press and hold " + entry.first + " button") != std::string::npos;
+    });
+    ASSERT_NE(direction, keys.end()) << label;
+
+    player.LoadScene(Constants::MAIN_MENU_SCENE);
+    player.SetKey(direction->second, true);
+    player.RunFrames(1);
+    story.OpenLevel(1);
+    ASSERT_TRUE(story.Controller().IsNavigationControlsEducationMode());
+    const std::string start = Utils::GetString(story.Object(Names::CHASER).Position());
+    story.WaitForPlay(6.0);
+    story.Frames(8);
+    EXPECT_NE(Utils::GetString(story.Object(Names::CHASER).Position()), start);
+    player.SetKey(direction->second, false);
 }
 
 }  // namespace

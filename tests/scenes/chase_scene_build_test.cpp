@@ -86,6 +86,7 @@ const std::vector<NamedObject> EVERY_LEVEL_OBJECTS = {
     {Names::VIEW_ANGLE_LABEL, true},
     {Names::FPS_CAMERA_BUTTON, true},
     {Names::FPS_CAMERA_TEXT, true},
+    {Names::FIRST_PERSON_INSET, true},
     {Names::COLLAPSED_BUTTON, true},
     {Names::COLLAPSABLE_PANEL, false},
     {Names::PATH_HIGHLIGHTING_CHECK_BOX, false},

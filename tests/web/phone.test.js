@@ -13,6 +13,7 @@ const {
   MATCH_TIMEOUT_MS,
   Fingers,
   callGame,
+  framesLater,
   gameState,
   launchBrowser,
   newPhone,
@@ -30,7 +31,12 @@ const { serveFolder } = require('./support/static_server');
 const BUILT_PAGE = path.resolve(__dirname, '../../build/web');
 // Level 2's chase with the connectivity gate open, as most visits draw it.
 const LEVEL_2 = '?level=2&connectivity-check=never';
-// The match controller's status of a lost match (board/game_status.h).
+// The maze: one exit at the board's left edge and one in its near wall.
+const LEVEL_5 = '?level=5&connectivity-check=never';
+const LEVEL_5_EXITS = 2;
+// The match controller's statuses (board/game_status.h).
+const GAME_IN_PLAY = 0;
+const GAME_PAUSED = 2;
 const GAME_LOST = 4;
 
 let browser;
@@ -149,19 +155,15 @@ test('two thumbs: one holds right while the other taps speed-up, and both take e
   const speedUp = await waitForWidget(page, 'SpeedUpButton');
   // A point of the button's orange plate, beside its bolt.
   const plate = { x: speedUp.x - 8, y: speedUp.y + 8 };
-  const framesLater = async (count) => {
-    const { frame } = await gameState(page);
-    await waitFor(page, `${count} frames`, async () => (await gameState(page)).frame >= frame + count);
-  };
   const atStart = await readScreen(page, [plate]);
 
   await fingers.press(0, await waitForWidget(page, 'SplitRightButton'));
-  await framesLater(20);
+  await framesLater(page, 20);
   const holding = await readScreen(page);
   assert.ok(holding.red.x > atStart.red.x + 5, `the chaser runs right: ${atStart.red.x} then ${holding.red.x}`);
 
   await fingers.tap(1, speedUp);
-  await framesLater(10);
+  await framesLater(page, 10);
   const boosted = await readScreen(page, [plate]);
   await saveShot(page, 'two-thumbs');
   assert.ok(boosted.red.x > holding.red.x + 5, `still running right: ${holding.red.x} then ${boosted.red.x}`);
@@ -171,6 +173,138 @@ test('two thumbs: one holds right while the other taps speed-up, and both take e
     `speed-up taken: ${JSON.stringify(atStart.colours[0])} then ${JSON.stringify(boosted.colours[0])}`,
   );
   await fingers.lift(0);
+  await context.close();
+});
+
+// Phones held sideways, in CSS pixels: the shortest and narrowest shape, a notched one and
+// the widest.
+const PHONE_SHAPES = [
+  { name: '16x9', viewport: { width: 640, height: 360 } },
+  { name: '19.5x9', viewport: { width: 844, height: 390 } },
+  { name: '21x9', viewport: { width: 840, height: 360 } },
+];
+
+test('on every phone shape the whole board is in view: each exit shows, clear of the controls', async () => {
+  const { context, page } = await startGame(LEVEL_5, { viewport: PHONE_SHAPES[0].viewport });
+  await waitForPlay(page);
+  for (const shape of PHONE_SHAPES) {
+    await page.setViewportSize(shape.viewport);
+    const { frame } = await gameState(page);
+    await waitFor(page, 'the game to draw the new shape', async () => (await gameState(page)).frame >= frame + 3);
+    const spots = (await readScreen(page)).exits.filter((spot) => spot.pixels >= 4);
+    await saveShot(page, `whole-board-${shape.name}`);
+    assert.equal(spots.length, LEVEL_5_EXITS, `${shape.name}: the exits' green shows at ${JSON.stringify(spots)}`);
+  }
+  await context.close();
+});
+
+// What a finger uses in a chase on this 360 px tall screen.
+const CHASE_CONTROLS = [
+  'SplitLeftButton',
+  'SplitUpButton',
+  'SplitRightButton',
+  'SplitDownButton',
+  'SpeedUpButton',
+  'SlowDownButton',
+  'FpsCameraButton',
+  'CollapsedButton',
+  'ViewAngleSlider',
+];
+
+// The chaser's place now and after `frames` more frames.
+async function chaserMove(page, frames) {
+  const before = (await gameState(page)).chaser;
+  await framesLater(page, frames);
+  const after = (await gameState(page)).chaser;
+  return { dx: after.x - before.x, dz: after.z - before.z };
+}
+
+test('every control a thumb uses answers in 48 x 48 CSS px: a tap 22 px off a button\'s centre counts', async (t) => {
+  const { context, page } = await startGame(LEVEL_2);
+  await waitForPlay(page);
+  for (const name of CHASE_CONTROLS) {
+    const widget = await waitForWidget(page, name);
+    const size = (w, h) => `${w.toFixed(0)} x ${h.toFixed(0)}`;
+    t.diagnostic(`${name}: drawn ${size(widget.width, widget.height)}, answers in ${size(widget.touchWidth, widget.touchHeight)} CSS px`);
+    assert.ok(widget.touchWidth >= 48 && widget.touchHeight >= 48, `${name} answers in ${JSON.stringify(widget)}`);
+  }
+  const fingers = await Fingers.on(page);
+  // Below the options button, towards the middle of the screen: it opens the panel.
+  const options = await waitForWidget(page, 'CollapsedButton');
+  assert.ok(options.height / 2 < 22, 'the tap lands beside the drawn button');
+  await fingers.tap(0, { x: options.x, y: options.y + 22 });
+  await waitForWidget(page, 'CollapsablePanel');
+  await fingers.tap(0, { x: options.x, y: options.y + 22 });
+  await waitFor(page, 'the panel to close', async () => !(await widgetCenter(page, 'CollapsablePanel')));
+  // Right of the right button: the chaser runs right.
+  const right = await waitForWidget(page, 'SplitRightButton');
+  await fingers.press(0, { x: right.x + 22, y: right.y });
+  assert.ok((await chaserMove(page, 10)).dx > 0, 'the chaser runs right');
+  await fingers.lift(0);
+  await context.close();
+});
+
+test('a thumb drifting 30 px off a held direction keeps it, and sliding onto the next direction switches', async () => {
+  const { context, page } = await startGame(LEVEL_2);
+  await waitForPlay(page);
+  const fingers = await Fingers.on(page);
+  const right = await waitForWidget(page, 'SplitRightButton');
+  const down = await waitForWidget(page, 'SplitDownButton');
+  await fingers.press(0, right);
+  assert.ok((await chaserMove(page, 10)).dx > 0, 'the chaser runs right');
+  // Further right, away from the other buttons.
+  await fingers.move(0, { x: right.x + 30, y: right.y });
+  assert.ok((await chaserMove(page, 10)).dx > 0, 'it still runs right with the thumb 30 px off');
+  await fingers.move(0, { x: right.x + 15, y: right.y + 10 });
+  await fingers.move(0, down);
+  await framesLater(page, 1);
+  const turned = await chaserMove(page, 10);
+  assert.ok(turned.dz < 0 && turned.dx === 0, `it runs down once the thumb is on the down button: ${JSON.stringify(turned)}`);
+  await saveShot(page, 'thumb-on-the-pad');
+  await fingers.lift(0);
+  await framesLater(page, 1);
+  assert.deepEqual(await chaserMove(page, 5), { dx: 0, dz: 0 }, 'lifting releases');
+  await context.close();
+});
+
+test('levels and options have a back button, 48 px at the top left inside the safe area', async () => {
+  const { context, page } = await startGame('?connectivity-check=never');
+  // A notch on the left and a home bar, as an iPhone held sideways has.
+  const insets = { left: 47, right: 47, bottom: 21 };
+  const session = await context.newCDPSession(page);
+  await session.send('Emulation.setSafeAreaInsetsOverride', { insets });
+  await tapWidget(page, 'UserConsentOkButton');
+  const viewport = page.viewportSize();
+  for (const [button, scene] of [
+    ['LevelsButton', 'LevelsScene'],
+    ['OptionsButton', 'OptionsScene'],
+  ]) {
+    await tapWidget(page, button);
+    await waitForScene(page, scene);
+    const back = await waitForWidget(page, 'BackButton');
+    assert.ok(back.width >= 48 && back.height >= 48, `drawn ${back.width} x ${back.height}`);
+    assert.ok(back.x - back.width / 2 >= insets.left, `clear of the notch: ${JSON.stringify(back)}`);
+    assert.ok(back.y - back.height / 2 >= 0 && back.y < viewport.height / 3, 'at the top');
+    await saveShot(page, `back-button-${scene}`);
+    await tapWidget(page, 'BackButton');
+    await waitForScene(page, 'MainMenuScene');
+  }
+
+  // A chase: the 3D view fills the screen, every control stays inside the safe area.
+  await page.goto(`${server.url}${LEVEL_2}`);
+  await session.send('Emulation.setSafeAreaInsetsOverride', { insets });
+  await waitForPlay(page);
+  const canvas = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
+  assert.deepEqual([canvas.width, canvas.height], [viewport.width, viewport.height]);
+  for (const name of CHASE_CONTROLS) {
+    const widget = await waitForWidget(page, name);
+    const inside =
+      widget.x - widget.width / 2 >= insets.left - 0.5 &&
+      widget.x + widget.width / 2 <= viewport.width - insets.right + 0.5 &&
+      widget.y + widget.height / 2 <= viewport.height - insets.bottom + 0.5;
+    assert.ok(inside, `${name} inside the safe area: ${JSON.stringify(widget)}`);
+  }
+  await saveShot(page, 'chase-inside-the-safe-area');
   await context.close();
 });
 
@@ -198,7 +332,9 @@ test('the maps and sounds the phone builds are kept: the next visit builds nothi
   assert.ok(page.consoleLines.some((line) => line.startsWith('Computed the distance and path maps')));
   const kept = [
     '/idb/cache/best_move_map_level2.txt',
+    '/idb/cache/best_move_map_level2.check',
     '/idb/cache/path_map_level2.txt',
+    '/idb/cache/path_map_level2.check',
     '/idb/cache/sounds/MenuMusic.wav',
     '/idb/cache/sounds/ChaseMusic.wav',
     '/idb/cache/sounds/Applause.wav',
@@ -229,9 +365,34 @@ test('the back gesture is the back key and never leaves the page', async () => {
   await context.close();
 });
 
-test('a hidden page pauses the match, and it stays paused until the player answers', async () => {
+// Whether any of the game's sounds plays (the browser's OpenAL sources).
+function soundPlaying(page) {
+  return page.evaluate(() => {
+    const AL_PLAYING = 0x1012;
+    const contexts = Object.values((window.AL && window.AL.contexts) || {}).filter(Boolean);
+    return contexts.some((context) => Object.values(context.sources).some((source) => source.state === AL_PLAYING));
+  });
+}
+
+// A match paused by the page shows the pause overlay and keeps its music quiet, frame after
+// frame, until one tap anywhere plays on.
+async function expectHeldUntilTapped(page) {
+  await framesLater(page, 10);
+  assert.equal((await gameState(page)).status, GAME_PAUSED, 'coming back leaves the match paused');
+  assert.ok(await widgetCenter(page, 'PauseOverlay'), 'the pause overlay shows');
+  assert.equal(await widgetCenter(page, 'BackButtonDialog'), null, 'a pause, not the question whether to leave');
+  assert.equal(await soundPlaying(page), false, 'the music waits for the tap');
+  const viewport = page.viewportSize();
+  await page.touchscreen.tap(viewport.width * 0.7, viewport.height * 0.6);
+  await waitFor(page, 'play to resume', async () => (await gameState(page)).status === GAME_IN_PLAY);
+  assert.equal(await widgetCenter(page, 'PauseOverlay'), null);
+  await waitFor(page, 'the music to play on', () => soundPlaying(page));
+}
+
+test('a hidden page pauses the match, and it stays paused until one tap plays on', async () => {
   const { context, page } = await startGame(LEVEL_2);
   await waitForPlay(page);
+  await waitFor(page, 'the chase music', () => soundPlaying(page));
   const setHidden = (hidden) =>
     page.evaluate((h) => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
@@ -239,13 +400,41 @@ test('a hidden page pauses the match, and it stays paused until the player answe
       document.dispatchEvent(new Event('visibilitychange'));
     }, hidden);
   await setHidden(true);
-  await waitForWidget(page, 'BackButtonDialog');
+  await waitForWidget(page, 'PauseOverlay');
   await setHidden(false);
-  const { frame } = await gameState(page);
-  await waitFor(page, 'frames after coming back', async () => (await gameState(page)).frame > frame + 10);
-  assert.ok(await widgetCenter(page, 'BackButtonDialog'), 'coming back leaves the match paused');
-  await tapWidget(page, 'NoButton');
-  await waitFor(page, 'the dialog to close', async () => !(await widgetCenter(page, 'BackButtonDialog')));
+  await saveShot(page, 'paused-by-the-page');
+  await expectHeldUntilTapped(page);
+  await context.close();
+});
+
+test('turning the phone upright mid-chase pauses the match as a hidden page does', async () => {
+  const { context, page } = await startGame(LEVEL_2);
+  await waitForPlay(page);
+  await waitFor(page, 'the chase music', () => soundPlaying(page));
+  const landscape = page.viewportSize();
+  await page.setViewportSize({ width: landscape.height, height: landscape.width });
+  await waitFor(page, 'the portrait hint', () => shown(page, '#turn-phone'));
+  await waitFor(page, 'the match to pause', async () => (await gameState(page)).status === GAME_PAUSED);
+  const { chaser } = await gameState(page);
+  await framesLater(page, 20);
+  assert.deepEqual((await gameState(page)).chaser, chaser, 'nothing runs behind the hint');
+  assert.equal(await soundPlaying(page), false);
+  await page.setViewportSize(landscape);
+  await waitFor(page, 'the hint to go', async () => !(await shown(page, '#turn-phone')));
+  await expectHeldUntilTapped(page);
+  await context.close();
+});
+
+test('a chase opened upright waits behind the hint for the phone to be turned', async () => {
+  const portrait = devices['Pixel 7'];
+  const { context, page } = await startGame(LEVEL_2, { viewport: portrait.viewport, screen: portrait.screen });
+  await waitFor(page, 'the portrait hint', () => shown(page, '#turn-phone'));
+  // The countdown runs; play, once it would begin, pauses at once.
+  await waitForWidget(page, 'PauseOverlay', LOAD_TIMEOUT_MS);
+  assert.equal((await gameState(page)).status, GAME_PAUSED);
+  await page.setViewportSize({ width: portrait.viewport.height, height: portrait.viewport.width });
+  await waitFor(page, 'the hint to go', async () => !(await shown(page, '#turn-phone')));
+  await expectHeldUntilTapped(page);
   await context.close();
 });
 

@@ -214,6 +214,10 @@ TEST_P(ShippedLayoutMaps, WrittenFilesParseAndCoverTheBoard) {
     const MapFileReadResult pathRead = ReadPathMapText(ReadFile(out / ("path_map_level" + suffix)), board, paths);
     EXPECT_EQ(bestMoveRead.damage, std::nullopt);
     EXPECT_EQ(pathRead.damage, std::nullopt);
+    for (const char* name : {"best_move_map_level", "path_map_level"}) {
+        const std::string check = ReadFile(out / (name + std::to_string(number) + ".check"));
+        EXPECT_EQ(check.rfind("entries=", 0), 0u) << name << ": " << check;
+    }
     EXPECT_NE(run.out.find(std::to_string(bestMoves.size()) + " best-move entries"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(std::to_string(paths.size()) + " paths"), std::string::npos) << run.out;
 
@@ -275,7 +279,8 @@ TEST_F(ToolTest, TwoRunsWriteByteIdenticalFiles) {
         const ToolRun run = Run({ShippedLayoutFile(5).string(), "--layout", "5", "--out", out.string()});
         ASSERT_EQ(run.status, 0) << run.err;
     }
-    for (const char* name : {"best_move_map_level5.txt", "path_map_level5.txt"}) {
+    for (const char* name :
+         {"best_move_map_level5.txt", "best_move_map_level5.check", "path_map_level5.txt", "path_map_level5.check"}) {
         const std::string text = ReadFile(first / name);
         EXPECT_FALSE(text.empty()) << name;
         EXPECT_TRUE(text == ReadFile(second / name)) << name << " differs between two runs";

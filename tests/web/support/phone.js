@@ -67,6 +67,12 @@ async function waitFor(page, what, check, timeoutMs = LOAD_TIMEOUT_MS) {
   }
 }
 
+// Waits for the game to run `count` more frames.
+async function framesLater(page, count) {
+  const { frame } = await gameState(page);
+  await waitFor(page, `${count} frames`, async () => (await gameState(page)).frame >= frame + count);
+}
+
 function waitForScene(page, scene, timeoutMs) {
   return waitFor(page, `scene ${scene}`, async () => (await gameState(page))?.scene === scene, timeoutMs);
 }
@@ -146,6 +152,7 @@ module.exports = {
   gameState,
   widgetCenter,
   waitFor,
+  framesLater,
   waitForScene,
   waitForWidget,
   runScript,
