@@ -20,38 +20,6 @@
 namespace cornered {
 namespace {
 
-// --connectivity-check sets the gate's setting for this run only. The store saves every key
-// whenever the game saves, so if the game saved during the run the key is set back (to the
-// default, "random", when there was none) and saved once more.
-class ConnectivityCheckForRun {
-public:
-    ConnectivityCheckForRun(SettingsStore& store, const std::optional<ConnectivityCheck>& mode) : settings(store) {
-        if (!mode) return;
-        active = true;
-        if (settings.HasKey(MatchConfig::CONNECTIVITY_CHECK_KEY))
-            original = settings.GetString(MatchConfig::CONNECTIVITY_CHECK_KEY);
-        settings.SetString(MatchConfig::CONNECTIVITY_CHECK_KEY, ConnectivityCheckText(*mode));
-        savesBefore = settings.SaveCount();
-    }
-    ConnectivityCheckForRun(const ConnectivityCheckForRun&) = delete;
-    ConnectivityCheckForRun& operator=(const ConnectivityCheckForRun&) = delete;
-
-    void Restore() {
-        if (!active) return;
-        active = false;
-        const bool saved = settings.SaveCount() != savesBefore;
-        settings.SetString(MatchConfig::CONNECTIVITY_CHECK_KEY,
-                           original.value_or(ConnectivityCheckText(ConnectivityCheck::Random)));
-        if (saved) settings.Save();
-    }
-
-private:
-    SettingsStore& settings;
-    bool active = false;
-    std::optional<std::string> original;
-    int savesBefore = 0;
-};
-
 // The scene to start with, after storing what --level asks for.
 std::string StartScene(const RunnerOptions& options, SettingsStore& settings) {
     if (options.level) {
@@ -106,7 +74,10 @@ int RunHeadless(const RunnerOptions& options, const RunnerWindow* window) {
     if (window != nullptr) session.GetEngine().SetScreenSize(window->width, window->height);
     SettingsStore& settings = session.GetEngine().Settings();
 
-    ConnectivityCheckForRun connectivity(settings, options.connectivityCheck);
+    if (options.connectivityCheck) {
+        settings.SetStringForThisRun(MatchConfig::CONNECTIVITY_CHECK_KEY,
+                                     ConnectivityCheckText(*options.connectivityCheck));
+    }
     GameDriver driver(session, options.seed);
     if (window != nullptr) driver.SetShotTaker(window->takeShot);
     session.LoadScene(StartScene(options, settings));
@@ -118,7 +89,6 @@ int RunHeadless(const RunnerOptions& options, const RunnerWindow* window) {
         result = options.script ? driver.RunScript(script.commands, scriptName)
                                 : driver.RunFor(options.timeLimit.value_or(RunnerOptions::DEFAULT_TIME_LIMIT));
     }
-    connectivity.Restore();
     session.GetEngine().Analytics().Flush();
     return Report(result, session);
 }

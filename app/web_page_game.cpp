@@ -11,6 +11,7 @@
 #include "art/sound_maker.h"
 #include "board/constants.h"
 #include "match/game_manager_script.h"
+#include "menus/stored_choices.h"
 #include "platform/frame_boundary_task_runner.h"
 #include "platform/headless/headless_session.h"
 #include "platform/log.h"
@@ -59,12 +60,6 @@ std::unique_ptr<WebPageGame> WebPageGame::Start(const WebPageOptions& options) {
     std::unique_ptr<WebPageGame> page(new WebPageGame());
     page->options = options;
     page->presenter = std::move(presenter);
-    if (options.autopilot) {
-        page->StartSession(Constants::MAIN_MENU_SCENE);
-        if (options.level) page->session->LoadScene(FirstScene(options, page->CurrentEngine().Settings()));
-        page->driver->SetAutopilot(true);
-        return page;
-    }
     WebGameOptions game;
     game.seed = options.seed;
     game.packageIdentifier = Constants::PACKAGE_IDENTIFIER;
@@ -78,8 +73,25 @@ std::unique_ptr<WebPageGame> WebPageGame::Start(const WebPageOptions& options) {
     RegisterMenuScenes(engine, RESOURCE_FOLDER);
     RegisterChaseScenes(engine, RESOURCE_FOLDER);
     ReturnToMainMenuOnLoadFailure(engine, page->noPlayableScene);
-    engine.LoadScene(FirstScene(options, engine.Settings()));
+    if (ReadStoredUserConsent(engine.Settings())) {
+        page->FollowAddress();
+    } else {
+        // The player sees the consent dialog first, whatever the address asks; what it asks
+        // follows the OK.
+        page->awaitingConsent = true;
+        engine.LoadScene(Constants::MAIN_MENU_SCENE);
+    }
     return page;
+}
+
+void WebPageGame::FollowAddress() {
+    if (options.autopilot) {
+        StartSession(Constants::MAIN_MENU_SCENE);
+        if (options.level) session->LoadScene(FirstScene(options, session->GetEngine().Settings()));
+        driver->SetAutopilot(true);
+    } else {
+        play->GetEngine().LoadScene(FirstScene(options, play->GetEngine().Settings()));
+    }
 }
 
 WebPageGame::~WebPageGame() = default;
@@ -119,8 +131,10 @@ void WebPageGame::StartSession(const std::string& scene) {
 }
 
 void WebPageGame::ApplyConnectivityCheck(SettingsStore& settings) const {
-    if (options.connectivityCheck)
-        settings.SetString(MatchConfig::CONNECTIVITY_CHECK_KEY, ConnectivityCheckText(*options.connectivityCheck));
+    if (options.connectivityCheck) {
+        settings.SetStringForThisRun(MatchConfig::CONNECTIVITY_CHECK_KEY,
+                                     ConnectivityCheckText(*options.connectivityCheck));
+    }
 }
 
 bool WebPageGame::Frame(double nowSeconds) {
@@ -167,9 +181,19 @@ void WebPageGame::PressBackInSession() {
 void WebPageGame::AfterFrame() {
     if (++frames == 1) PageFirstFrame();
     if (sounds && sounds->Step()) sounds.reset();
-    const int saves = CurrentEngine().Settings().SaveCount();
-    if (saves != lastSaveCount) SyncPersistentStorage();
+    SettingsStore& settings = CurrentEngine().Settings();
+    const int saves = settings.SaveCount();
+    if (saves != lastSaveCount) {
+        // Before the frame that shows the change reaches the screen: a reload right after it
+        // must not lose what the player saw taken.
+        WriteThrough(settings.File());
+        SyncPersistentStorage();
+    }
     lastSaveCount = saves;
+    if (awaitingConsent && ReadStoredUserConsent(settings)) {
+        awaitingConsent = false;
+        if (options.level || options.autopilot) FollowAddress();
+    }
 }
 
 void WebPageGame::Back() {
@@ -198,6 +222,7 @@ void WebPageGame::KeepWhatTheGameBuilds(Engine& engine) {
     // The page ships neither maps nor sounds: what the game builds goes to the cache folder in
     // IndexedDB, so a second visit finds it.
     engine.Resources().SetAfterWrite(SyncPersistentStorage);
+    engine.Analytics().SetAfterWrite(SyncPersistentStorage);
     sounds = std::make_unique<MissingSoundMaker>(engine.Resources());
 }
 

@@ -27,7 +27,7 @@ struct WebPageOptions {
     std::optional<uint64_t> seed;
     std::optional<int32_t> level;
     bool autopilot = false;
-    // Set in the settings for this visit (stored should the game save them).
+    // Read by the game for this visit, never stored.
     std::optional<ConnectivityCheck> connectivityCheck;
 };
 
@@ -68,6 +68,8 @@ private:
     // Replaces the player's game by a session starting at `scene` (the session stays).
     void StartSession(const std::string& scene);
     void ApplyConnectivityCheck(SettingsStore& settings) const;
+    // Opens what the address asks for (?level, ?autopilot); only once the player has consented.
+    void FollowAddress();
     // One frame of the session: the script's, else the driver's (the autopilot's).
     void StepSession();
     // The back gesture as Escape held for one frame of the session.
@@ -80,6 +82,8 @@ private:
     std::unique_ptr<WebPresenter> presenter;
     std::unique_ptr<WebGame> play;
     bool noPlayableScene = false;
+    // The main menu asks for consent before the address is followed.
+    bool awaitingConsent = false;
     std::unique_ptr<HeadlessSession> session;
     std::unique_ptr<GameDriver> driver;
     std::unique_ptr<ScriptPlayer> script;

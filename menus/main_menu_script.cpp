@@ -33,9 +33,9 @@ bool IsUnreserved(char c) {
 }  // namespace
 
 void MainMenuScript::Start() {
+    userConsent = ReadStoredUserConsent(GetEngine().Settings());
     const int32_t maxUnlockedLevel = WriteFirstRunDefaults();
     SetUpMusic();
-    userConsent = GetEngine().Settings().GetString(Constants::USER_CONSENT, Constants::EMPTY_STRING) == Constants::YES;
     if (!userConsent) SetActiveIfPresent(userConsentDialog, true);
     showRateUsDialog = IsRateUsDialogDue(maxUnlockedLevel);
 }
@@ -63,7 +63,8 @@ int32_t MainMenuScript::WriteFirstRunDefaults() {
         settings.SetInt(Constants::SELECTED_LEVEL, 1);
         changed = true;
     }
-    if (changed) settings.Save();
+    // Before consent nothing is written: the defaults are saved with the player's OK.
+    if (changed && userConsent) settings.Save();
     return maxUnlockedLevel;
 }
 

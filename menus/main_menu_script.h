@@ -49,7 +49,8 @@ public:
     static std::string StorePageUri(const std::string& packageIdentifier);
 
 private:
-    // Installation id, unlocked and selected level; returns the unlocked level as read.
+    // Installation id, unlocked and selected level, saved only once consent is given (else
+    // with it); returns the unlocked level as read.
     int32_t WriteFirstRunDefaults();
     void SetUpMusic();
     bool IsRateUsDialogDue(int32_t maxUnlockedLevel) const;

@@ -67,4 +67,8 @@ int64_t ReadStoredRateUsTimestamp(const SettingsStore& settings) {
     return *seconds;
 }
 
+bool ReadStoredUserConsent(const SettingsStore& settings) {
+    return settings.GetString(Constants::USER_CONSENT, Constants::EMPTY_STRING) == Constants::YES;
+}
+
 }  // namespace cornered

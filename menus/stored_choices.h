@@ -28,6 +28,9 @@ int32_t ReadStoredNavigationControls(const SettingsStore& settings);
 // MUSIC_VOLUME: a number in 0..1, else DEFAULT_MUSIC_VOLUME.
 float ReadStoredMusicVolume(const SettingsStore& settings);
 
+// USER_CONSENT: the player has accepted the consent dialog ("Yes" exactly).
+bool ReadStoredUserConsent(const SettingsStore& settings);
+
 // RATE_US_DIALOG_SHOWN_TIMESTAMP: a signed 64-bit decimal integer (an optional '-' and
 // digits, nothing else). Anything else, the key missing included, reads as 0: never shown.
 int64_t ReadStoredRateUsTimestamp(const SettingsStore& settings);

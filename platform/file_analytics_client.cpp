@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <ctime>
+#include <random>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/guid.h"
 #include "platform/log.h"
 #include "platform/text_file.h"
 
@@ -40,14 +42,26 @@ std::string_view NewestWholeLines(std::string_view text, uintmax_t budget) {
 }  // namespace
 
 FileAnalyticsClient::FileAnalyticsClient(const std::filesystem::path& dataFolder, std::function<int64_t()> clock,
-                                         AnalyticsCollector eventCollector, std::optional<uintmax_t> cap)
-    : file(dataFolder / FILE_NAME), capBytes(cap), utcNow(std::move(clock)), collector(std::move(eventCollector)) {}
+                                         AnalyticsCollector collector, std::optional<uintmax_t> cap, Random eventIds,
+                                         RetryPauses collectorRetries)
+    : file(dataFolder / FILE_NAME), capBytes(cap), utcNow(std::move(clock)), ids(eventIds) {
+    if (collector.http && !collector.url.empty()) {
+        outbox = std::make_unique<AnalyticsOutbox>(dataFolder, std::move(collector), AnalyticsOutbox::CAP_BYTES,
+                                                   collectorRetries);
+    }
+}
+
+uint64_t FileAnalyticsClient::FreshSeed() {
+    std::random_device device;
+    return (uint64_t{device()} << 32) ^ device();
+}
 
 std::string FileAnalyticsClient::EventJson(const std::string& name, const AnalyticsParameters& parameters,
-                                           int64_t utcSeconds) {
+                                           int64_t utcSeconds, const std::string& id) {
     nlohmann::ordered_json event;
     event["event"] = name;
     event["time"] = utcSeconds;
+    event["id"] = id;
     event["utc"] = IsoUtc(utcSeconds);
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const auto& [parameterName, value] : parameters) {
@@ -58,15 +72,15 @@ std::string FileAnalyticsClient::EventJson(const std::string& name, const Analyt
 }
 
 void FileAnalyticsClient::LogEvent(const std::string& name, const AnalyticsParameters& parameters) {
-    const std::string line = EventJson(name, parameters, utcNow());
+    const std::string id = Guid::New(ids).ToString();
+    const std::string line = EventJson(name, parameters, utcNow(), id);
     worker.Enqueue([this, line] { Append(line); });
-    if (!collector.http || collector.url.empty()) return;
-    collector.http->PostJson(collector.url, line, COLLECTOR_TIMEOUT_SECONDS, [this](const HttpResult& result) {
-        if (result.isError && !collectorFailureLogged.exchange(true)) {
-            Log("Analytics collector " + collector.url + " did not take an event (" + result.errorText +
-                "); later failures are not logged");
-        }
-    });
+    if (outbox) outbox->Add(id, line);
+}
+
+void FileAnalyticsClient::SetAfterWrite(std::function<void()> written) {
+    if (outbox) outbox->SetAfterWrite(written);
+    worker.Enqueue([this, written = std::move(written)]() mutable { afterWrite = std::move(written); });
 }
 
 void FileAnalyticsClient::Append(const std::string& line) {
@@ -78,6 +92,7 @@ void FileAnalyticsClient::Append(const std::string& line) {
         Log("Could not append to " + file.string() + "; analytics events are not kept");
     }
     if (written && closed && capBytes) DropOldestLines();
+    if (afterWrite) afterWrite();
 }
 
 // Down to three quarters of the cap, so that the file is rewritten once in many events
@@ -95,6 +110,9 @@ void FileAnalyticsClient::DropOldestLines() {
     }
 }
 
-void FileAnalyticsClient::Flush() { worker.WaitUntilIdle(); }
+void FileAnalyticsClient::Flush() {
+    worker.WaitUntilIdle();
+    if (outbox) outbox->WaitUntilKept();
+}
 
 }  // namespace cornered

@@ -192,18 +192,28 @@ float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
 }
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    if (const auto runOnly = runOnlyStrings.find(key); runOnly != runOnlyStrings.end()) return runOnly->second;
     const auto found = values.find(key);
     if (found == values.end() || !std::holds_alternative<std::string>(found->second)) return std::string(defaultValue);
     return std::get<std::string>(found->second);
 }
 
-bool SettingsStore::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
+bool SettingsStore::HasKey(std::string_view key) const {
+    return values.find(key) != values.end() || runOnlyStrings.find(key) != runOnlyStrings.end();
+}
 
-void SettingsStore::SetInt(std::string_view key, int value) { values.insert_or_assign(ValidKey(key), value); }
+void SettingsStore::SetInt(std::string_view key, int value) {
+    EndRunOnlyValue(key);
+    values.insert_or_assign(ValidKey(key), value);
+}
 
-void SettingsStore::SetFloat(std::string_view key, float value) { values.insert_or_assign(ValidKey(key), value); }
+void SettingsStore::SetFloat(std::string_view key, float value) {
+    EndRunOnlyValue(key);
+    values.insert_or_assign(ValidKey(key), value);
+}
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    EndRunOnlyValue(key);
     std::string validKey = ValidKey(key);
     bool replaced = false;
     std::string validValue = ToValidUtf8(value, replaced);
@@ -212,6 +222,14 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
             "\" was given a text that is not valid UTF-8; its invalid bytes were replaced by U+FFFD");
     }
     values.insert_or_assign(std::move(validKey), std::move(validValue));
+}
+
+void SettingsStore::SetStringForThisRun(std::string_view key, std::string_view value) {
+    runOnlyStrings.insert_or_assign(std::string(key), std::string(value));
+}
+
+void SettingsStore::EndRunOnlyValue(std::string_view key) {
+    if (const auto found = runOnlyStrings.find(key); found != runOnlyStrings.end()) runOnlyStrings.erase(found);
 }
 
 bool SettingsStore::Save() {

@@ -34,6 +34,10 @@ public:
     void SetInt(std::string_view key, int value);
     void SetFloat(std::string_view key, float value);
     void SetString(std::string_view key, std::string_view value);
+    // A text that GetString and HasKey see instead of the key's stored value for as long as
+    // this store lives or until the key is written; it is never saved (an option given for
+    // one run).
+    void SetStringForThisRun(std::string_view key, std::string_view value);
 
     // Writes every value to the file. Returns false, and logs why, when the file could
     // not be replaced; the previous file is then left as it was and the values stay in
@@ -50,9 +54,11 @@ private:
     void Load();
     // Save() without counting it: also used when a file with unreadable values is rewritten.
     bool WriteFile() const;
+    void EndRunOnlyValue(std::string_view key);
 
     std::filesystem::path file;
     std::map<std::string, Value, std::less<>> values;
+    std::map<std::string, std::string, std::less<>> runOnlyStrings;
     int saveCount = 0;
 };
 

@@ -37,7 +37,8 @@ void ChaseViewFit::Update() {
     if (insetCamera != nullptr && inset != nullptr) {
         const CanvasRect rect = canvas.RectOf(*inset);
         const Vec2 corner = canvas.CanvasToScreen({rect.x, rect.y});
-        const Vec2 size = canvas.CanvasToScreen({rect.width, rect.height});
+        // A size, unlike a point, takes no safe-area offset.
+        const Vec2 size{rect.width * canvas.Scale(), rect.height * canvas.Scale()};
         insetCamera->viewport = {corner.x / screenWidth, corner.y / screenHeight, size.x / screenWidth,
                                  size.y / screenHeight};
     }

@@ -125,13 +125,21 @@
     }
   }
 
-  // The Android back gesture is the game's back key: an entry of our own is always on top of
-  // the history, so going back pops it instead of leaving the page.
+  // The back gesture or button is the game's back key: an entry of our own on top of the
+  // history is popped instead of the page being left. Browsers skip entries pushed without a
+  // user gesture when going back, so the entry is pushed on the first tap or key and again on
+  // the first one after each use; one already on top (a reload) is kept.
   function keepPageOnBack() {
-    history.pushState({ cornered: true }, '');
-    window.addEventListener('popstate', () => {
-      callGame('cornered_back');
+    let guarded = history.state !== null && history.state.cornered === true;
+    const guard = () => {
+      if (guarded) return;
       history.pushState({ cornered: true }, '');
+      guarded = true;
+    };
+    for (const type of ['touchend', 'click', 'keydown']) document.addEventListener(type, guard, true);
+    window.addEventListener('popstate', () => {
+      guarded = false;
+      callGame('cornered_back');
     });
   }
 
@@ -170,10 +178,18 @@
     document.addEventListener('touchmove', (event) => event.preventDefault(), { passive: false });
   }
 
+  // A page kept in the back-forward cache (persisted) is frozen: storage writes wait for its
+  // return, as a transaction left open there would block the next visit's read.
   function followPageVisibility() {
     document.addEventListener('visibilitychange', () => setPageHidden(document.hidden));
-    window.addEventListener('pagehide', () => setPageHidden(true));
-    window.addEventListener('pageshow', () => setPageHidden(document.hidden));
+    window.addEventListener('pagehide', (event) => {
+      if (event.persisted) callGame('cornered_hold_persistent_writes', 1);
+      setPageHidden(true);
+    });
+    window.addEventListener('pageshow', (event) => {
+      if (event.persisted) callGame('cornered_hold_persistent_writes', 0);
+      setPageHidden(document.hidden);
+    });
     portrait.addEventListener('change', () => setPageHidden(pageHidden));
   }
 

@@ -8,13 +8,15 @@
 //   - what a first visit downloads, gzipped as a web host sends it;
 //   - level 15's frame at the phone's pixel ratio against ratio 1;
 //   - input to motion: the game's frames from a thumb going down on a direction button to the
-//     chaser's first move (goal: the next frame).
+//     chaser's first move (goal: the next frame);
+//   - navigation to the first frame, cold cache, in each engine of tests/web/engines.test.js
+//     (Chromium, WebKitGTK, Firefox ESR; a fresh browser each run, on the X display).
 //
-//   scripts/build-web && (cd tests/web && npm ci) && node bench/web/web_bench.js [--runs N] [--chase-only] [--ratio R] [--motion-only]
+//   scripts/build-web && (cd tests/web && npm ci) && xvfb-run -a node bench/web/web_bench.js [--runs N] [--chase-only] [--ratio R] [--motion-only] [--engines]
 //
 // --chase-only measures the chase scene alone, unthrottled and throttled; --ratio R loads it at
 // pixel ratio R instead of the phone's (ratio 1 shows what the software rasteriser adds);
-// --motion-only measures input to motion alone.
+// --motion-only measures input to motion alone; --engines the engines' first frames alone.
 'use strict';
 
 const path = require('node:path');
@@ -33,6 +35,7 @@ const {
   waitForWidget,
   widgetCenter,
 } = require('../../tests/web/support/phone');
+const { VIEWPORT, enginesToRun, openTab } = require('../../tests/web/support/engines');
 const { serveFolder } = require('../../tests/web/support/static_server');
 const { arg, median, percentile } = require('./figures');
 
@@ -160,6 +163,8 @@ async function levelFrames(browser, server, deviceScaleFactor) {
       });
   }, FRAMES_MEASURED);
   const page = await openPage(context, `${server.url}?level=15&seed=1&autopilot=1&connectivity-check=never`);
+  // A new player agrees first; the level and the autopilot follow.
+  await tapWidget(page, 'UserConsentOkButton');
   await waitForWidget(page, 'ChaseTimeObj', 60_000);
   await page.evaluate(() => (window.frameWork.measuring = true));
   const result = await waitFor(
@@ -185,6 +190,31 @@ async function levelFrames(browser, server, deviceScaleFactor) {
   };
 }
 
+// Each engine's time from navigation to the first frame, each run in a fresh browser.
+async function firstFrameByEngine(server, runs) {
+  console.log(`first frame in each engine, ${VIEWPORT.width}x${VIEWPORT.height} CSS px at ratio 1, cold cache: median (worst)`);
+  for (const engine of enginesToRun()) {
+    const times = [];
+    for (let run = 0; run < runs; ++run) {
+      const tab = await openTab(engine);
+      try {
+        await tab.goto(server.url);
+        times.push(
+          await waitFor(
+            tab,
+            'the first frame',
+            () => tab.evaluate(() => performance.getEntriesByName('cornered-first-frame')[0]?.startTime ?? null),
+            120_000,
+          ),
+        );
+      } finally {
+        await tab.close();
+      }
+    }
+    console.log(`  ${engine.padEnd(9)} ${ms(median(times))} (${ms(Math.max(...times))})`);
+  }
+}
+
 // Level 2 in play: the thumb goes down on a direction button, right and left in turn, until
 // `count` touches were measured (a match that ends meanwhile is started again). The page notes the game's
 // last frame when the touch arrives, and the first frame whose state shows the chaser moved
@@ -195,6 +225,8 @@ async function inputToMotion(browser, server, count) {
   const context = await newPhone(browser);
   const address = `${server.url}?level=2&seed=1&connectivity-check=never`;
   const page = await openPage(context, address);
+  // A new player agrees first; the level follows.
+  await tapWidget(page, 'UserConsentOkButton');
   const fingers = await Fingers.on(page);
   const delays = [];
   for (let touch = 0; delays.length < count; ++touch) {
@@ -257,6 +289,10 @@ async function main() {
   const motionOnly = process.argv.includes('--motion-only');
   const chaseRatio = arg('--ratio', PHONE.deviceScaleFactor);
   const server = await serveFolder(BUILT_PAGE);
+  if (process.argv.includes('--engines')) {
+    await firstFrameByEngine(server, runs).finally(() => server.close());
+    return;
+  }
   const browser = await launchBrowser();
   try {
     console.log(`phone: ${PHONE.viewport.width}x${PHONE.viewport.height} CSS px at ratio ${PHONE.deviceScaleFactor}; ${runs} runs each, median (worst)`);
@@ -294,6 +330,7 @@ async function main() {
           `95th ${frames.workP95.toFixed(2)} ms; between frames median ${frames.intervalMedian.toFixed(1)} ms, 95th ${frames.intervalP95.toFixed(1)} ms`,
       );
     }
+    if (!chaseOnly && !motionOnly) await firstFrameByEngine(server, runs);
   } finally {
     await browser.close();
     await server.close();

@@ -60,6 +60,9 @@ public:
     void Flush() override {
         if (forwardTo) forwardTo->Flush();
     }
+    void SetAfterWrite(std::function<void()> afterWrite) override {
+        if (forwardTo) forwardTo->SetAfterWrite(std::move(afterWrite));
+    }
     std::vector<Event> events;
     // Also gets every event when set (the headless runner sends them to the real client).
     std::unique_ptr<AnalyticsClient> forwardTo;

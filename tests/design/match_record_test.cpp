@@ -26,7 +26,7 @@ AnalyticsParameters With(AnalyticsParameters parameters, const std::string& name
 }
 
 std::string Line(const AnalyticsParameters& parameters) {
-    return FileAnalyticsClient::EventJson("ChaseLevelEvent", parameters, 1798246095);
+    return FileAnalyticsClient::EventJson("ChaseLevelEvent", parameters, 1798246095, "report-id");
 }
 
 TEST(MatchRecords, TheGamesLinesGiveTheirMatches) {
@@ -106,7 +106,7 @@ TEST(MatchRecords, ADamagedLineIsSkippedAndCountedAndTheOthersAreRead) {
 
 TEST(MatchRecords, OtherEventsAreLeftAsideWithoutCountingAsDamage) {
     const MatchRecordsRead read =
-        ReadMatchRecords(FileAnalyticsClient::EventJson("AppStarted", {}, 1) + "\n" +
+        ReadMatchRecords(FileAnalyticsClient::EventJson("AppStarted", {}, 1, "start-id") + "\n" +
                          Line(With(Report("2", "GAME_WON", "1", "0", "0"), "PlayedLevel", "2")) + "\n   \n");
     EXPECT_EQ(read.records.size(), 1u);
     EXPECT_EQ(read.otherEvents, 1u);

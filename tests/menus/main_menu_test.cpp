@@ -36,7 +36,7 @@ MenuTestSession MainMenuSession(std::function<void(SettingsStore&)> stored = {})
 
 MainMenuScript& Menu(MenuTestSession& session) { return session.Component<MainMenuScript>(Names::MAIN_MENU); }
 
-TEST(MainMenuFirstRun, WritesDefaultsOnceAndHoldsEverythingUntilConsent) {
+TEST(MainMenuFirstRun, MakesItsDefaultsButSavesNothingAndHoldsEverythingUntilConsent) {
     MenuTestSession session = MainMenuSession();
     session.Open(Constants::MAIN_MENU_SCENE);
 
@@ -47,7 +47,7 @@ TEST(MainMenuFirstRun, WritesDefaultsOnceAndHoldsEverythingUntilConsent) {
     EXPECT_EQ(id, Guid::Parse(id)->ToString()) << "the standard lower-case form";
     EXPECT_EQ(settings.GetInt(Constants::MAX_UNLOCKED_LEVEL), 1);
     EXPECT_EQ(settings.GetInt(Constants::SELECTED_LEVEL), 1);
-    EXPECT_EQ(settings.SaveCount(), 1);
+    EXPECT_EQ(settings.SaveCount(), 0) << "nothing is written before consent";
     EXPECT_TRUE(session.IsActive(Names::USER_CONSENT_DIALOG));
     EXPECT_FALSE(session.IsActive(Names::RATE_US_DIALOG));
 
@@ -64,11 +64,13 @@ TEST(MainMenuFirstRun, WritesDefaultsOnceAndHoldsEverythingUntilConsent) {
     EXPECT_EQ(session.SceneName(), Constants::MAIN_MENU_SCENE);
     EXPECT_FALSE(session.System().quitRequested);
     EXPECT_FALSE(session.IsActive(Names::BACK_BUTTON_DIALOG));
-    EXPECT_EQ(settings.SaveCount(), 1);
+    EXPECT_EQ(settings.SaveCount(), 0);
 
+    // The one save writes the consent with the installation id and the levels.
     session.Session().Click(Names::USER_CONSENT_OK_BUTTON);
     EXPECT_EQ(settings.GetString(Constants::USER_CONSENT), Constants::YES);
-    EXPECT_EQ(settings.SaveCount(), 2);
+    EXPECT_EQ(settings.GetString(AnalyticsConstants::APP_UUID), id);
+    EXPECT_EQ(settings.SaveCount(), 1);
     EXPECT_FALSE(session.IsActive(Names::USER_CONSENT_DIALOG));
     session.Session().Wait(1.0);
     EXPECT_FALSE(session.IsActive(Names::RATE_US_DIALOG)) << "a first run never qualifies";

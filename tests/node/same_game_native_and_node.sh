@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A seeded game plays the same natively and in WebAssembly under node: the same runs of the
 # headless runner, each from an empty data folder, must save the same settings file and
-# write the same match reports (the wall-clock fields "time" and "utc" aside), print the
-# same and end with the same status; the win-rate table must be the same too.
+# write the same match reports (the wall-clock fields "time" and "utc" and the event ids
+# aside), print the same and end with the same status; the win-rate table must be the same
+# too.
 #   tests/node/same_game_native_and_node.sh NATIVE_CORNERED NODE_CORNERED_JS RESOURCE_DIR
 # Both read the one resource folder, so a difference is one of the code alone.
 set -euo pipefail
@@ -34,8 +35,8 @@ run() {
   done
 }
 
-# The wall clock is the one thing a seed does not fix.
-without_wall_clock() { sed -E 's/"time":[0-9]+/"time":_/; s/"utc":"[^"]*"/"utc":_/' "$1"; }
+# The wall clock is the one thing a seed does not fix, and each event's id is its own.
+without_own_values() { sed -E 's/"time":[0-9]+/"time":_/; s/"id":"[^"]*"/"id":_/; s/"utc":"[^"]*"/"utc":_/' "$1"; }
 
 scripts="$source_dir/tests/scripts"
 run whole_game --seed 5 --connectivity-check never --script "$scripts/whole_game.txt"
@@ -63,7 +64,7 @@ for file in $(cd "$work/native" && find . -type f | sort); do
     echo "only natively: ${file#./}"
     differences=$((differences + 1))
   elif ! diff -u --label "native ${file#./}" --label "node ${file#./}" \
-    <(without_wall_clock "$work/native/$file") <(without_wall_clock "$work/node/$file"); then
+    <(without_own_values "$work/native/$file") <(without_own_values "$work/node/$file"); then
     differences=$((differences + 1))
   fi
 done

@@ -6,6 +6,7 @@
 
 #include "platform/file_analytics_client.h"
 #include "platform/text_file.h"
+#include "tests/support/event_ids.h"
 #include "tests/support/temp_folder.h"
 
 namespace cornered {
@@ -16,7 +17,9 @@ const std::string TORN = R"({"event":"ChaseLevelEvent","time":1,"param)";
 
 // One event line of the capped client's clock, numbered by its one parameter.
 std::string EventLine(int number) {
-    return FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"Number", std::to_string(number)}}, 7) + "\n";
+    return FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"Number", std::to_string(number)}}, 7,
+                                          std::string(testing::PLACEHOLDER_EVENT_ID)) +
+           "\n";
 }
 
 // Writes `existing` as the log, logs events `first`..`last` with the cap, and returns the log.
@@ -31,7 +34,8 @@ std::string LogWithCap(const std::string& existing, int first, int last, std::op
         }
         client.Flush();
     }
-    return ReadTextFile(folder.Path() / FileAnalyticsClient::FILE_NAME).value_or("<no file>");
+    return testing::WithPlaceholderEventIds(
+        ReadTextFile(folder.Path() / FileAnalyticsClient::FILE_NAME).value_or("<no file>"));
 }
 
 std::string EventLines(int first, int last) {

@@ -15,7 +15,9 @@
 #include "platform/log.h"
 #include "platform/text_file.h"
 #include "test_scene.h"
+#include "tests/support/event_ids.h"
 #include "tests/support/local_http_server.h"
+#include "tests/support/temp_folder.h"
 
 namespace cornered {
 namespace {
@@ -123,9 +125,8 @@ TEST_F(HttpClientTest, TheTimeOutIsEnforcedAndFramesGoOnMeanwhile) {
 }
 
 TEST(AnalyticsClient, AppendsOneOrderedJsonLinePerEventAndPostsToTheCollector) {
-    const auto folder = std::filesystem::temp_directory_path() / "cornered-analytics-test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const testing::TempFolder data("analytics-test");
+    const std::filesystem::path& folder = data.Path();
     testing::LocalHttpServer collector;
     collector.Start();
     CountedCompletions completions;
@@ -157,13 +158,11 @@ TEST(AnalyticsClient, AppendsOneOrderedJsonLinePerEventAndPostsToTheCollector) {
     ASSERT_EQ(posted.size(), 2u);
     EXPECT_NE(posted[0].find("POST /events"), std::string::npos);
     EXPECT_NE(posted[0].find("\"SelectedLevel\""), std::string::npos);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(AnalyticsClient, AnEventAfterATornLastLineStartsALineOfItsOwn) {
-    const auto folder = std::filesystem::temp_directory_path() / "cornered-analytics-torn";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const testing::TempFolder data("analytics-torn");
+    const std::filesystem::path& folder = data.Path();
     const std::string torn = R"({"event":"ChaseLevelEvent","time":1,"param)";
     ASSERT_TRUE(WriteTextFileAtomically(folder / FileAnalyticsClient::FILE_NAME, torn));
     {
@@ -174,15 +173,16 @@ TEST(AnalyticsClient, AnEventAfterATornLastLineStartsALineOfItsOwn) {
     }
     const auto text = ReadTextFile(folder / FileAnalyticsClient::FILE_NAME);
     ASSERT_TRUE(text.has_value());
-    EXPECT_EQ(*text, torn + "\n" + FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"SelectedLevel", "4"}}, 2) +
-                         "\n" + FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"SelectedLevel", "5"}}, 2) + "\n");
-    std::filesystem::remove_all(folder);
+    const auto line = [](const char* level) {
+        return FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"SelectedLevel", level}}, 2,
+                                              std::string(testing::PLACEHOLDER_EVENT_ID));
+    };
+    EXPECT_EQ(testing::WithPlaceholderEventIds(*text), torn + "\n" + line("4") + "\n" + line("5") + "\n");
 }
 
 TEST(AnalyticsClient, AHeldLogKeepsItsNewestWholeLinesWithinTheLimit) {
-    const auto folder = std::filesystem::temp_directory_path() / "cornered-analytics-held";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const testing::TempFolder data("analytics-held");
+    const std::filesystem::path& folder = data.Path();
     constexpr uintmax_t LIMIT = 1000;
     constexpr int EVENTS = 40;
     {
@@ -204,14 +204,15 @@ TEST(AnalyticsClient, AHeldLogKeepsItsNewestWholeLinesWithinTheLimit) {
     ASSERT_LT(lines.size(), static_cast<size_t>(EVENTS));
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string index = std::to_string(EVENTS - static_cast<int>(lines.size()) + static_cast<int>(i));
-        EXPECT_EQ(lines[i], FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"Index", index}}, 3));
+        EXPECT_EQ(testing::WithPlaceholderEventIds(lines[i]),
+                  FileAnalyticsClient::EventJson("ChaseLevelEvent", {{"Index", index}}, 3,
+                                                 std::string(testing::PLACEHOLDER_EVENT_ID)));
     }
-    std::filesystem::remove_all(folder);
 }
 
 TEST(AnalyticsClient, ACollectorThatIsDownIsLoggedOnce) {
-    const auto folder = std::filesystem::temp_directory_path() / "cornered-analytics-down";
-    std::filesystem::create_directories(folder);
+    const testing::TempFolder data("analytics-down");
+    const std::filesystem::path& folder = data.Path();
     testing::LocalHttpServer collector;
     collector.Start();
     const std::string url = collector.Url("/events");
@@ -220,13 +221,13 @@ TEST(AnalyticsClient, ACollectorThatIsDownIsLoggedOnce) {
     CountedCompletions completions;
     {
         FileAnalyticsClient client(
-            folder, [] { return int64_t{0}; }, CollectorAt(url, completions));
+            folder, [] { return int64_t{0}; }, CollectorAt(url, completions), std::nullopt, Random(1),
+            RetryPauses{std::chrono::milliseconds(1), std::chrono::milliseconds(1)});
         for (int i = 0; i < 3; ++i) client.LogEvent("ChaseLevelEvent", {});
         client.Flush();
-        ASSERT_TRUE(completions.WaitFor(3, std::chrono::seconds(5))) << "all three posts fail";
+        ASSERT_TRUE(completions.WaitFor(3, std::chrono::seconds(5))) << "the oldest fails, and fails again";
     }
     EXPECT_EQ(log.Lines().size(), 1u);
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

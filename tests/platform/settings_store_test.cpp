@@ -313,6 +313,31 @@ TEST(SettingsStoreTest, AMissingFileIsAnEmptyStoreAndTheFirstSaveCreatesIt) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST(SettingsStoreTest, ATextForThisRunIsReadButNeverSavedUntilTheKeyIsWritten) {
+    TestFolder folder;
+    {
+        SettingsStore store(folder.SettingsFile());
+        store.SetString("connectivityCheck", "random");
+        store.SetStringForThisRun("connectivityCheck", "never");
+        store.SetStringForThisRun("onlyThisRun", "yes");
+        EXPECT_EQ(store.GetString("connectivityCheck"), "never");
+        EXPECT_TRUE(store.HasKey("onlyThisRun"));
+        ASSERT_TRUE(store.Save());
+    }
+    {
+        SettingsStore store(folder.SettingsFile());
+        EXPECT_EQ(store.GetString("connectivityCheck"), "random") << "the stored value is kept";
+        EXPECT_FALSE(store.HasKey("onlyThisRun"));
+        // A write of the key is the game's own value from then on, and is saved.
+        store.SetStringForThisRun("musicVolume", "loud");
+        store.SetFloat("musicVolume", 0.25f);
+        EXPECT_EQ(store.GetString("musicVolume", "none"), "none");
+        EXPECT_EQ(store.GetFloat("musicVolume"), 0.25f);
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_EQ(SettingsStore(folder.SettingsFile()).GetFloat("musicVolume"), 0.25f);
+}
+
 TEST(SettingsStoreTest, TheInMemoryStoreNeverTouchesTheDisk) {
     TestFolder folder;
     const std::filesystem::path previous = std::filesystem::current_path();

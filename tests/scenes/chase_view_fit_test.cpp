@@ -4,6 +4,7 @@
 // play shows, in every control layout, with the first-person view on and off.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -155,6 +156,22 @@ protected:
             }
             for (const Shown& widget : shown) {
                 if (widget.rect.Contains(at)) problems.push_back(Describe(point) + " is under " + widget.name);
+            }
+        }
+        const SceneObject& firstPerson = *session.CurrentScene().FindIncludingInactive(Names::FIRST_PERSON_CAMERA);
+        if (firstPerson.ActiveSelf()) {
+            // The inset's picture fills its frame, wherever the safe area puts the canvas.
+            const ViewportRect& view = firstPerson.GetComponent<Camera>()->viewport;
+            const Vec2 corner = canvas.ScreenToCanvas(view.x * static_cast<float>(screen.width),
+                                                      view.y * static_cast<float>(screen.height));
+            const CanvasRect frame =
+                canvas.RectOf(*session.CurrentScene().FindIncludingInactive(Names::FIRST_PERSON_INSET));
+            const float width = view.width * static_cast<float>(screen.width) / canvas.Scale();
+            const float height = view.height * static_cast<float>(screen.height) / canvas.Scale();
+            constexpr float TOLERANCE = 0.5f;
+            if (std::abs(corner.x - frame.x) > TOLERANCE || std::abs(corner.y - frame.y) > TOLERANCE ||
+                std::abs(width - frame.width) > TOLERANCE || std::abs(height - frame.height) > TOLERANCE) {
+                problems.push_back("the first-person view does not fill its inset");
             }
         }
         return problems;

@@ -13,12 +13,16 @@ const {
   MATCH_TIMEOUT_MS,
   Fingers,
   callGame,
+  finishTutorialByTouch,
   framesLater,
   gameState,
   launchBrowser,
   newPhone,
+  agreedEarlier,
   openPage,
   saveShot,
+  storedFiles,
+  storedText,
   tapWidget,
   waitFor,
   waitForScene,
@@ -60,6 +64,13 @@ async function startGame(query = '', contextOptions = {}) {
   return { context, page };
 }
 
+// A fresh phone whose player has agreed to the consent dialog the page shows first.
+async function startAgreedGame(query = '', contextOptions = {}) {
+  const game = await startGame(query, contextOptions);
+  await tapWidget(game.page, 'UserConsentOkButton');
+  return game;
+}
+
 // The chase has passed its countdown and the clock runs.
 function waitForPlay(page) {
   return waitForWidget(page, 'ChaseTimeObj', LOAD_TIMEOUT_MS);
@@ -67,43 +78,6 @@ function waitForPlay(page) {
 
 function shown(page, selector) {
   return page.locator(selector).isVisible();
-}
-
-// What the finger holds in the controls tutorial: the direction button its blinking arrow
-// points at, the nearest one to the arrow.
-async function buttonTheTutorialPointsAt(page) {
-  const arrow = await widgetCenter(page, 'NavButtonHighlight');
-  if (!arrow) return null;
-  let nearest = null;
-  for (const name of ['SplitLeftButton', 'SplitUpButton', 'SplitRightButton', 'SplitDownButton']) {
-    const at = await widgetCenter(page, name);
-    const distance = at && Math.hypot(at.x - arrow.x, at.y - arrow.y);
-    if (at && (!nearest || distance < nearest.distance)) nearest = { name, at, distance };
-  }
-  return nearest;
-}
-
-// Plays the controls tutorial as a player would: holds the button the arrow points at, and
-// moves the thumb when the arrow moves, until the tutorial is won.
-async function finishTutorialByTouch(page) {
-  const fingers = await Fingers.on(page);
-  let held = null;
-  await waitFor(
-    page,
-    'the tutorial to be won',
-    async () => {
-      if (await widgetCenter(page, 'YouWonText')) return true;
-      const wanted = await buttonTheTutorialPointsAt(page);
-      if (wanted && wanted.name !== held) {
-        if (held) await fingers.lift(0);
-        await fingers.press(0, wanted.at);
-        held = wanted.name;
-      }
-      return false;
-    },
-    MATCH_TIMEOUT_MS,
-  );
-  if (held) await fingers.lift(0);
 }
 
 test('a new player agrees, finishes the tutorial by touch, wins level 1 with the autopilot; a reload keeps level 2', async () => {
@@ -118,7 +92,7 @@ test('a new player agrees, finishes the tutorial by touch, wins level 1 with the
   await waitForScene(page, 'ChaseScene_Level1');
   await waitForWidget(page, 'NavControlsEducationText');
   await saveShot(page, 'tutorial');
-  await finishTutorialByTouch(page);
+  await finishTutorialByTouch(page, await Fingers.on(page));
   await saveShot(page, 'tutorial-won');
 
   // Level 1 proper follows in the same scene, with its countdown. The bot wins it nineteen
@@ -149,7 +123,7 @@ test('a new player agrees, finishes the tutorial by touch, wins level 1 with the
 });
 
 test('two thumbs: one holds right while the other taps speed-up, and both take effect', async () => {
-  const { context, page } = await startGame(LEVEL_2);
+  const { context, page } = await startAgreedGame(LEVEL_2);
   await waitForPlay(page);
   const fingers = await Fingers.on(page);
   const speedUp = await waitForWidget(page, 'SpeedUpButton');
@@ -185,7 +159,7 @@ const PHONE_SHAPES = [
 ];
 
 test('on every phone shape the whole board is in view: each exit shows, clear of the controls', async () => {
-  const { context, page } = await startGame(LEVEL_5, { viewport: PHONE_SHAPES[0].viewport });
+  const { context, page } = await startAgreedGame(LEVEL_5, { viewport: PHONE_SHAPES[0].viewport });
   await waitForPlay(page);
   for (const shape of PHONE_SHAPES) {
     await page.setViewportSize(shape.viewport);
@@ -220,7 +194,7 @@ async function chaserMove(page, frames) {
 }
 
 test('every control a thumb uses answers in 48 x 48 CSS px: a tap 22 px off a button\'s centre counts', async (t) => {
-  const { context, page } = await startGame(LEVEL_2);
+  const { context, page } = await startAgreedGame(LEVEL_2);
   await waitForPlay(page);
   for (const name of CHASE_CONTROLS) {
     const widget = await waitForWidget(page, name);
@@ -245,7 +219,7 @@ test('every control a thumb uses answers in 48 x 48 CSS px: a tap 22 px off a bu
 });
 
 test('a thumb drifting 30 px off a held direction keeps it, and sliding onto the next direction switches', async () => {
-  const { context, page } = await startGame(LEVEL_2);
+  const { context, page } = await startAgreedGame(LEVEL_2);
   await waitForPlay(page);
   const fingers = await Fingers.on(page);
   const right = await waitForWidget(page, 'SplitRightButton');
@@ -308,26 +282,59 @@ test('levels and options have a back button, 48 px at the top left inside the sa
   await context.close();
 });
 
-// The paths the page has stored in IndexedDB (the data and cache folders).
-function storedFiles(page) {
-  return page.evaluate(
+// Holds the data folder's store with a write transaction that never ends (a request chained
+// to the last), as a frozen page's would; answers a function that lets it end and waits for
+// the end.
+async function holdStoredFolder(page) {
+  await page.evaluate(
     () =>
       new Promise((resolve) => {
         const opened = indexedDB.open('/idb');
-        opened.onerror = () => resolve([]);
         opened.onsuccess = () => {
-          const database = opened.result;
-          if (!database.objectStoreNames.contains('FILE_DATA')) return resolve([]);
-          const keys = database.transaction('FILE_DATA').objectStore('FILE_DATA').getAllKeys();
-          keys.onsuccess = () => resolve(keys.result.map(String));
-          keys.onerror = () => resolve([]);
+          const transaction = opened.result.transaction('FILE_DATA', 'readwrite');
+          const store = transaction.objectStore('FILE_DATA');
+          window.folderHold = { holding: true, ended: new Promise((end) => (transaction.oncomplete = end)) };
+          const next = () => {
+            if (window.folderHold.holding) store.get('/idb').onsuccess = next;
+          };
+          next();
+          resolve();
         };
       }),
   );
+  return () =>
+    page.evaluate(() => {
+      window.folderHold.holding = false;
+      return window.folderHold.ended.then(() => true);
+    });
 }
 
+test('a read of the saved progress held up past its time-out: the game plays with what it can read and keeps what was saved', async () => {
+  const { context, page } = await startGame();
+  await tapWidget(page, 'UserConsentOkButton');
+  const settings = async (from) => JSON.parse((await storedText(from, '/idb/data/settings.json')) ?? '{}');
+  await waitFor(page, 'the consent in IndexedDB', async () => (await settings(page)).strings?.UserConsent === 'Yes');
+  const saved = await settings(page);
+  const release = await holdStoredFolder(page);
+
+  const held = await openPage(context, server.url);
+  await waitFor(held, 'the first frame', () => held.locator('#loading').isHidden());
+  assert.ok(
+    held.consoleLines.some((line) => /Saved progress could not be read from IndexedDB in \d+ s/.test(line)),
+    held.consoleLines.join('\n'),
+  );
+  // It plays with what it could read: the settings written through to local storage.
+  await waitForWidget(held, 'PlayButton');
+  await framesLater(held, 10);
+  assert.equal(await widgetCenter(held, 'UserConsentOkButton'), null, 'the consent kept in local storage counts');
+  await release();
+  await framesLater(held, 60);
+  assert.deepEqual(await settings(held), saved, 'the visit that read nothing wrote nothing');
+  await context.close();
+});
+
 test('the maps and sounds the phone builds are kept: the next visit builds nothing', async () => {
-  const { context, page } = await startGame(LEVEL_2);
+  const { context, page } = await startAgreedGame(LEVEL_2);
   await waitForPlay(page);
   assert.ok(page.consoleLines.some((line) => line.startsWith('Computed the distance and path maps')));
   const kept = [
@@ -351,7 +358,7 @@ test('the maps and sounds the phone builds are kept: the next visit builds nothi
 });
 
 test('the back gesture is the back key and never leaves the page', async () => {
-  const { context, page } = await startGame(LEVEL_2);
+  const { context, page } = await startAgreedGame(LEVEL_2);
   await waitForPlay(page);
   const address = page.url();
   for (let time = 0; time < 2; ++time) {
@@ -390,7 +397,7 @@ async function expectHeldUntilTapped(page) {
 }
 
 test('a hidden page pauses the match, and it stays paused until one tap plays on', async () => {
-  const { context, page } = await startGame(LEVEL_2);
+  const { context, page } = await startAgreedGame(LEVEL_2);
   await waitForPlay(page);
   await waitFor(page, 'the chase music', () => soundPlaying(page));
   const setHidden = (hidden) =>
@@ -408,7 +415,7 @@ test('a hidden page pauses the match, and it stays paused until one tap plays on
 });
 
 test('turning the phone upright mid-chase pauses the match as a hidden page does', async () => {
-  const { context, page } = await startGame(LEVEL_2);
+  const { context, page } = await startAgreedGame(LEVEL_2);
   await waitForPlay(page);
   await waitFor(page, 'the chase music', () => soundPlaying(page));
   const landscape = page.viewportSize();
@@ -427,7 +434,9 @@ test('turning the phone upright mid-chase pauses the match as a hidden page does
 
 test('a chase opened upright waits behind the hint for the phone to be turned', async () => {
   const portrait = devices['Pixel 7'];
-  const { context, page } = await startGame(LEVEL_2, { viewport: portrait.viewport, screen: portrait.screen });
+  const context = await newPhone(browser, { viewport: portrait.viewport, screen: portrait.screen });
+  await agreedEarlier(context);
+  const page = await openPage(context, `${server.url}${LEVEL_2}`);
   await waitFor(page, 'the portrait hint', () => shown(page, '#turn-phone'));
   // The countdown runs; play, once it would begin, pauses at once.
   await waitForWidget(page, 'PauseOverlay', LOAD_TIMEOUT_MS);
@@ -501,7 +510,7 @@ test('addresses the game opens: web pages in a new tab, the store only on Androi
 });
 
 test('once visited, the game plays offline, and the gate holds a level until the network returns', async () => {
-  const { context, page } = await startGame();
+  const { context, page } = await startAgreedGame();
   // Installed means this version's files are all in its cache.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await waitFor(page, 'the service worker to take the page', () =>

@@ -60,7 +60,8 @@ async function waitFor(page, what, check, timeoutMs = LOAD_TIMEOUT_MS) {
     const answer = await check();
     if (answer) return answer;
     if (Date.now() > deadline) {
-      const log = page.consoleLines.slice(-15).join('\n  ');
+      const lines = page.consoleLines ?? (page.recentLog ? await page.recentLog() : []);
+      const log = lines.slice(-15).join('\n  ');
       throw new Error(`timed out waiting for ${what}; state ${JSON.stringify(await gameState(page))}\n  ${log}`);
     }
     await page.waitForTimeout(50);
@@ -130,10 +131,119 @@ class Fingers {
   }
 }
 
+// What the finger holds in the controls tutorial: the direction button its blinking arrow
+// points at, the nearest one to the arrow.
+async function buttonTheTutorialPointsAt(page) {
+  const arrow = await widgetCenter(page, 'NavButtonHighlight');
+  if (!arrow) return null;
+  let nearest = null;
+  for (const name of ['SplitLeftButton', 'SplitUpButton', 'SplitRightButton', 'SplitDownButton']) {
+    const at = await widgetCenter(page, name);
+    const distance = at && Math.hypot(at.x - arrow.x, at.y - arrow.y);
+    if (at && (!nearest || distance < nearest.distance)) nearest = { name, at, distance };
+  }
+  return nearest;
+}
+
+// Plays the controls tutorial as a player would: holds the button the arrow points at, and
+// moves the thumb when the arrow moves, until the tutorial is won. `fingers` press and lift
+// (Fingers, or fingers made in the page).
+async function finishTutorialByTouch(page, fingers) {
+  let held = null;
+  await waitFor(
+    page,
+    'the tutorial to be won',
+    async () => {
+      if (await widgetCenter(page, 'YouWonText')) return true;
+      const wanted = await buttonTheTutorialPointsAt(page);
+      if (wanted && wanted.name !== held) {
+        if (held) await fingers.lift(0);
+        await fingers.press(0, wanted.at);
+        held = wanted.name;
+      }
+      return false;
+    },
+    MATCH_TIMEOUT_MS,
+  );
+  if (held) await fingers.lift(0);
+}
+
+// What the page has stored in IndexedDB (the data and cache folders): the paths when `file`
+// is null, else that file's text (null when absent). The connection is closed after: one left
+// open would hold back the game's next version change of the database.
+function readStored(page, file) {
+  return page.evaluate(
+    (path) =>
+      new Promise((resolve) => {
+        const nothing = path ? null : [];
+        const opened = indexedDB.open('/idb');
+        opened.onerror = () => resolve(nothing);
+        opened.onsuccess = () => {
+          const database = opened.result;
+          const answer = (value) => {
+            database.close();
+            resolve(value);
+          };
+          if (!database.objectStoreNames.contains('FILE_DATA')) return answer(nothing);
+          const store = database.transaction('FILE_DATA').objectStore('FILE_DATA');
+          const request = path ? store.get(path) : store.getAllKeys();
+          request.onsuccess = () => {
+            const { result } = request;
+            if (!path) return answer(result.map(String));
+            return answer(result ? new TextDecoder().decode(result.contents) : null);
+          };
+          request.onerror = () => answer(nothing);
+        };
+      }),
+    file,
+  );
+}
+
+function storedFiles(page) {
+  return readStored(page, null);
+}
+
+function storedText(page, file) {
+  return readStored(page, file);
+}
+
 // Taps a widget where the game says it is; fails when it is not shown.
 async function tapWidget(page, name) {
   const at = await waitForWidget(page, name);
   await page.touchscreen.tap(at.x, at.y);
+}
+
+// For the tests of one file: build/web served on 127.0.0.1 and a browser, both started
+// before the first test and closed after the last; their fields are set once started.
+function builtPageInBrowser() {
+  const { after, before } = require('node:test');
+  const { serveFolder } = require('./static_server');
+  const shared = { server: null, browser: null };
+  before(async () => {
+    shared.server = await serveFolder(path.resolve(__dirname, '../../../build/web'));
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    await shared.browser?.close();
+    await shared.server?.close();
+  });
+  return shared;
+}
+
+// A player who accepted the consent dialog on an earlier visit: the settings file the page
+// kept then (in local storage, where it writes the file through), with `strings` besides.
+// A page of the context that saves the settings replaces it.
+function agreedEarlier(context, strings = {}) {
+  return context.addInitScript((extra) => {
+    const key = 'cornered-file:/idb/data/settings.json';
+    if (localStorage.getItem(key) !== null) return;
+    const settings = {
+      ints: { maxUnlockedLevel: 1, selectedLevel: 1 },
+      strings: { UserConsent: 'Yes', AppUuid: '3f2b8c1e-9a4d-4e7b-8c21-5d6e7f809a1b', ...extra },
+      version: 1,
+    };
+    localStorage.setItem(key, JSON.stringify(settings));
+  }, strings);
 }
 
 async function saveShot(page, name) {
@@ -146,7 +256,9 @@ module.exports = {
   LOAD_TIMEOUT_MS,
   MATCH_TIMEOUT_MS,
   launchBrowser,
+  builtPageInBrowser,
   newPhone,
+  agreedEarlier,
   openPage,
   callGame,
   gameState,
@@ -157,6 +269,9 @@ module.exports = {
   waitForWidget,
   runScript,
   Fingers,
+  finishTutorialByTouch,
   tapWidget,
   saveShot,
+  storedFiles,
+  storedText,
 };

@@ -1,8 +1,10 @@
 // Serves a built page folder, as a static web host would: files by path, the types browsers
 // need (wasm streaming insists on application/wasm), gzip for browsers that take it, ETags so
 // a revalidation is a 304. The files are read and compressed once at the start, so no request
-// waits for the compressor. The web tests and benchmarks serve build/web on 127.0.0.1 with it,
-// and `scripts/run --web` runs it as a program:
+// waits for the compressor. For browsers without request routing the server can also answer
+// the connectivity probe (/generate_204) and put a script of the test's at the top of
+// index.html. The web tests and benchmarks serve build/web on 127.0.0.1 with it, and
+// `scripts/run --web` runs it as a program:
 //
 //   node tests/web/support/static_server.js FOLDER HOST PORT
 'use strict';
@@ -23,13 +25,16 @@ const TYPES = {
 };
 
 // Every file under the folder by its address path ("/cornered.wasm").
-function readFolder(root) {
+function readFolder(root, pageScript) {
   const files = new Map();
   for (const entry of fs.readdirSync(root, { recursive: true, withFileTypes: true })) {
     if (!entry.isFile()) continue;
     const file = path.join(entry.parentPath ?? entry.path, entry.name);
-    const raw = fs.readFileSync(file);
     const address = `/${path.relative(root, file).split(path.sep).join('/')}`;
+    let raw = fs.readFileSync(file);
+    if (pageScript && address === '/index.html') {
+      raw = Buffer.from(raw.toString().replace('<head>', `<head>\n  <script>${pageScript}</script>`));
+    }
     files.set(address, {
       raw,
       gzip: zlib.gzipSync(raw, { level: 9 }),
@@ -50,11 +55,17 @@ function addressOf(url) {
 }
 
 // Resolves to { url, files, close() } once listening (by default on a free port of
-// 127.0.0.1); rejects when the address cannot be had.
-function serveFolder(folder, { host = '127.0.0.1', port = 0 } = {}) {
-  const files = readFolder(path.resolve(folder));
+// 127.0.0.1); rejects when the address cannot be had. Options: pageScript, the source of a
+// script run first in index.html; answerProbe, whether /generate_204 answers 204.
+function serveFolder(folder, { host = '127.0.0.1', port = 0, pageScript = '', answerProbe = false } = {}) {
+  const files = readFolder(path.resolve(folder), pageScript);
   const server = http.createServer((request, response) => {
-    const file = files.get(addressOf(request.url));
+    const address = addressOf(request.url);
+    if (answerProbe && address === '/generate_204') {
+      response.writeHead(204, { 'Cache-Control': 'no-store' }).end();
+      return;
+    }
+    const file = files.get(address);
     if (!file) {
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
       return;
