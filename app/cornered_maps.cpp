@@ -31,6 +31,7 @@
 #include "platform/engine.h"
 #include "platform/frame_boundary_task_runner.h"
 #include "platform/headless/headless_services.h"
+#include "platform/headless/terminal.h"
 #include "platform/text_file.h"
 
 namespace cornered {
@@ -114,7 +115,7 @@ public:
     }
 
 private:
-    bool shown = ::isatty(STDERR_FILENO) == 1;
+    bool shown = StandardErrorIsTerminal();
 };
 
 std::string PictureTitle(const MapsOptions& arguments, const BoardLayout& layout, const Vec3& chaser) {

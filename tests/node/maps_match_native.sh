@@ -2,7 +2,8 @@
 # The maps the web build makes on the device are the native build's, byte for byte, and so are
 # their check files: runs the node build of cornered-maps (preset `web`) for each of the five
 # layouts and compares what it writes with the native build's resource folder, printing each
-# layout's build time.
+# layout's build time. With its standard error not a terminal, the tool writes nothing there
+# (no progress bar).
 #
 #   tests/node/maps_match_native.sh [WEB_BUILD_FOLDER] [NATIVE_RESOURCE_FOLDER]
 #
@@ -40,6 +41,13 @@ for layout in 1 2 3 4 5; do
     exit 1
   fi
   elapsed=$((($(date +%s%N) - start) / 1000000))
+  # Standard error is a file here, so the tool draws no progress bar: it has nothing to say.
+  if [[ -s $out/log ]]; then
+    echo "maps_match_native: cornered-maps wrote to a standard error that is no terminal (layout $layout):" >&2
+    head -c 300 "$out/log" | tr '\r' '\n' >&2
+    echo >&2
+    failures=$((failures + 1))
+  fi
   for kind in best_move_map path_map; do
     for extension in txt check; do
       file=${kind}_level$layout.$extension
@@ -54,7 +62,7 @@ for layout in 1 2 3 4 5; do
 done
 
 if ((failures > 0)); then
-  echo "maps_match_native: $failures map and check files differ" >&2
+  echo "maps_match_native: $failures checks failed (above)" >&2
   exit 1
 fi
 echo "maps_match_native: the maps and check files of all five layouts match byte for byte"

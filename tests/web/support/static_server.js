@@ -1,9 +1,12 @@
-// Serves a built page folder on 127.0.0.1, as a static web host would: files by path, the
-// types browsers need (wasm streaming insists on application/wasm), gzip for browsers that
-// take it, ETags so a revalidation is a 304. The files are read and compressed once at the
-// start, so no request waits for the compressor. For browsers without request routing the
-// server can also answer the connectivity probe (/generate_204) and put a script of the
-// test's at the top of index.html.
+// Serves a built page folder, as a static web host would: files by path, the types browsers
+// need (wasm streaming insists on application/wasm), gzip for browsers that take it, ETags so
+// a revalidation is a 304. The files are read and compressed once at the start, so no request
+// waits for the compressor. For browsers without request routing the server can also answer
+// the connectivity probe (/generate_204) and put a script of the test's at the top of
+// index.html. The web tests and benchmarks serve build/web on 127.0.0.1 with it, and
+// `scripts/run --web` runs it as a program:
+//
+//   node tests/web/support/static_server.js FOLDER HOST PORT
 'use strict';
 
 const fs = require('node:fs');
@@ -51,9 +54,10 @@ function addressOf(url) {
   }
 }
 
-// Resolves to { url, files, close() } once listening on a free port. Options: pageScript, the
-// source of a script run first in index.html; answerProbe, whether /generate_204 answers 204.
-function serveFolder(folder, { pageScript = '', answerProbe = false } = {}) {
+// Resolves to { url, files, close() } once listening (by default on a free port of
+// 127.0.0.1); rejects when the address cannot be had. Options: pageScript, the source of a
+// script run first in index.html; answerProbe, whether /generate_204 answers 204.
+function serveFolder(folder, { host = '127.0.0.1', port = 0, pageScript = '', answerProbe = false } = {}) {
   const files = readFolder(path.resolve(folder), pageScript);
   const server = http.createServer((request, response) => {
     const address = addressOf(request.url);
@@ -82,10 +86,11 @@ function serveFolder(folder, { pageScript = '', answerProbe = false } = {}) {
     });
     response.end(request.method === 'HEAD' ? undefined : body);
   });
-  return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => {
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, host, () => {
       resolve({
-        url: `http://127.0.0.1:${server.address().port}/`,
+        url: `http://${host}:${server.address().port}/`,
         files,
         close: () =>
           new Promise((done) => {
@@ -98,3 +103,18 @@ function serveFolder(folder, { pageScript = '', answerProbe = false } = {}) {
 }
 
 module.exports = { serveFolder };
+
+if (require.main === module) {
+  const [folder, host, port] = process.argv.slice(2);
+  if (!folder || !host || !/^[0-9]+$/.test(port || '')) {
+    console.error('usage: node static_server.js FOLDER HOST PORT');
+    process.exit(2);
+  }
+  serveFolder(folder, { host, port: Number(port) }).then(
+    (served) => console.log(`static_server: serving ${folder} on ${served.url}`),
+    (error) => {
+      console.error(`static_server: cannot serve on ${host}:${port} (${error.message})`);
+      process.exit(2);
+    },
+  );
+}
