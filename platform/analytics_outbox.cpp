@@ -178,7 +178,7 @@ void AnalyticsOutbox::Answered(const std::string& id, const HttpResult& result) 
 
 void AnalyticsOutbox::DropOldestOverTheCap() {
     if (bytes <= capBytes) return;
-    const uintmax_t keep = capBytes / 4 * 3;
+    const uintmax_t keep = BytesKeptOverTheCap(capBytes);
     while (bytes > keep && !entries.empty()) {
         bytes -= entries.front().json.size() + 1;
         entries.pop_front();

@@ -36,6 +36,10 @@ struct RetryPauses {
     std::chrono::milliseconds longest{std::chrono::minutes(5)};
 };
 
+// A file of events grown over its cap keeps its newest events up to this many bytes, so that
+// it is rewritten once in many events rather than after each one.
+constexpr uintmax_t BytesKeptOverTheCap(uintmax_t capBytes) { return capBytes / 4 * 3; }
+
 class AnalyticsOutbox {
 public:
     static constexpr const char* FILE_NAME = "analytics-outbox.jsonl";
@@ -68,7 +72,7 @@ private:
     void Keep(Entry entry);
     void PostOldest();
     void Answered(const std::string& id, const HttpResult& result);
-    // Over the cap: down to three quarters of it, oldest first.
+    // Over the cap: down to what it keeps, oldest first.
     void DropOldestOverTheCap();
     void WriteFile();
     void AfterWrite();

@@ -95,15 +95,13 @@ void FileAnalyticsClient::Append(const std::string& line) {
     if (afterWrite) afterWrite();
 }
 
-// Down to three quarters of the cap, so that the file is rewritten once in many events
-// rather than after each one.
 void FileAnalyticsClient::DropOldestLines() {
     std::error_code sizeError;
     const uintmax_t size = std::filesystem::file_size(file, sizeError);
     if (sizeError || size <= *capBytes) return;
     std::string error;
     const std::optional<std::string> text = ReadTextFile(file, &error);
-    if (text && WriteTextFileAtomically(file, NewestWholeLines(*text, *capBytes / 4 * 3), &error)) return;
+    if (text && WriteTextFileAtomically(file, NewestWholeLines(*text, BytesKeptOverTheCap(*capBytes)), &error)) return;
     if (!fileFailureLogged.exchange(true)) {
         Log("Could not drop the oldest analytics events from " + file.string() + " (" + error +
             "); later failures are not logged");
