@@ -51,9 +51,9 @@
   // probe's padding is the page's env(safe-area-inset-*).
   const safeArea = document.getElementById('safe-area');
   function reportSafeArea() {
-      const style = getComputedStyle(safeArea);
-      const inset = (side) => parseFloat(style[`padding${side}`]) || 0;
-      callGame('cornered_set_safe_area', inset('Left'), inset('Top'), inset('Right'), inset('Bottom'));
+    const style = getComputedStyle(safeArea);
+    const inset = (side) => parseFloat(style[`padding${side}`]) || 0;
+    callGame('cornered_set_safe_area', inset('Left'), inset('Top'), inset('Right'), inset('Bottom'));
   }
 
   const Module = {
@@ -195,8 +195,8 @@
 
   // The probe's content box shrinks whenever an inset grows, turning included.
   function followSafeArea() {
-      if (window.ResizeObserver) new ResizeObserver(reportSafeArea).observe(safeArea);
-      window.addEventListener('resize', reportSafeArea);
+    if (window.ResizeObserver) new ResizeObserver(reportSafeArea).observe(safeArea);
+    window.addEventListener('resize', reportSafeArea);
   }
 
   function canDrawWebGl2() {
