@@ -15,21 +15,6 @@
 namespace cornered {
 namespace {
 
-// Running speeds in tenths of a unit per second, [min, max), by level band.
-struct SpeedBand {
-    int32_t highestLevel;
-    int32_t min;
-    int32_t max;
-};
-constexpr SpeedBand SPEED_BANDS[] = {{5, 35, 41}, {10, 41, 46}, {Constants::MAX_LEVEL, 46, 51}};
-
-SpeedBand BandForLevel(int32_t level) {
-    for (const SpeedBand& band : SPEED_BANDS) {
-        if (level <= band.highestLevel) return band;
-    }
-    return SPEED_BANDS[std::size(SPEED_BANDS) - 1];
-}
-
 bool IsZeroMove(const Vec3& move) { return Utils::GetString(move) == Utils::GetString(Vec3{}); }
 
 }  // namespace
@@ -44,17 +29,14 @@ void EscaperScript::Start() {
     bestMove = Vec3{};
     nextPositionToReach = Vec3{};
 
-    SettingsStore& settings = GetEngine().Settings();
-    selectedLevel = settings.GetInt(Constants::SELECTED_LEVEL);
-    const std::string suffix = std::to_string(Utils::GetFileSuffixForTheSelectedLevel(settings));
+    const std::string suffix = std::to_string(Utils::GetFileSuffixForTheSelectedLevel(GetEngine().Settings()));
     resourceRequest = GetEngine().Resources().LoadTextAsync(BEST_MOVE_MAP_FILE_NAME + suffix);
     resourceRequest2 = GetEngine().Resources().LoadTextAsync(PATH_MAP_FILE_NAME + suffix);
 
     // Moves, empty maps and collections, the board, and the starting point.
     PrepareBoard();
 
-    const SpeedBand band = BandForLevel(selectedLevel);
-    speed = static_cast<float>(random->Range(band.min, band.max)) / 10.0f;
+    speed = static_cast<float>(random->Range(speedBand.slowestTenths, speedBand.fastestTenths + 1)) / 10.0f;
     if (character != nullptr) Utils::UpdateAnimator(*character, true, false, false, false);
     prevPositions.clear();
     idle = true;

@@ -27,6 +27,7 @@
 
 #include "board/constants.h"
 #include "board/utils.h"
+#include "escaper/escaper_speed_band.h"
 #include "escaper/map_file_format.h"
 #include "escaper/map_types.h"
 #include "platform/component.h"
@@ -197,7 +198,8 @@ private:
 
 public:
     bool isPrimaryEscaper = false;
-    float speed = 1.0f;
+    float speed = 1.0f;  // replaced at set-up by a speed drawn from speedBand
+    EscaperSpeedBand speedBand;
     float closenessDistance = 5.0f;
     float chaserSafeDistance = 30.0f;
     int32_t resolutionFactor = Constants::RESOLUTION_FACTOR;
@@ -216,7 +218,6 @@ private:
     Vec3 nextPositionToReach;
     std::shared_ptr<TextResourceRequest> resourceRequest;
     std::shared_ptr<TextResourceRequest> resourceRequest2;
-    int32_t selectedLevel = 0;
     bool bestMoveMapLoaded = false;
     int32_t curChaserPositionIndex = 0;
     bool caught = false;

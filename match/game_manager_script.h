@@ -76,6 +76,8 @@ public:
     SceneObject* speedUpEducation = nullptr;
     SceneObject* slowDownEducation = nullptr;
     SceneObject* viewAngleEducation = nullptr;
+    // Whether this level's matches show the hints above (the level file's "hints").
+    bool levelShowsHints = false;
     Button* speedUpButton = nullptr;
     Button* slowDownButton = nullptr;
     TextLabel* speedControlsStatus = nullptr;

@@ -28,8 +28,6 @@ constexpr int32_t VIEW_ANGLE_HINT = 2;
 // A speed aid used more often than this, or the slider used at all, needs no more hints.
 constexpr int32_t MAX_SPEED_AID_USES_FOR_HINT = 2;
 constexpr int32_t MAX_VIEW_ANGLE_USES_FOR_HINT = 0;
-// The last level whose matches show hints.
-constexpr int32_t LAST_HINT_LEVEL = 3;
 
 constexpr float FPS_BUTTON_X = -500.0f;
 constexpr float FPS_TEXT_X = -380.0f;
@@ -131,7 +129,7 @@ void GameManagerScript::OnFPSCameraButtonClick() {
 
 void GameManagerScript::HandleControlsEducation() {
     if (IsNavigationControlsEducationMode()) return;
-    if (Settings().GetInt(Constants::SELECTED_LEVEL, 1) > LAST_HINT_LEVEL) return;
+    if (!levelShowsHints) return;
     if (gameStatus != GAME_IN_PLAY) return;
     if (educationalTextShown) {
         if (RealTime() - educationalTextShownStartTime > EDUCATIONAL_TEXT_SHOW_TIME) HideEducationTexts();

@@ -21,9 +21,6 @@
 namespace cornered {
 namespace {
 
-// The levels whose matches show hints for the aids.
-constexpr int32_t LAST_LEVEL_WITH_HINTS = 3;
-
 struct DirectionHandlers {
     void (ChaserScript::*pressed)();
     void (ChaserScript::*released)();
@@ -153,10 +150,11 @@ std::string BuildChaseScene(Scene& scene, const std::filesystem::path& resourceF
     ChaseWorld world = BuildChaseWorld(scene, *layoutFile.layout, *levelFile.level);
     ChaseWidgetOptions options;
     options.escaperCount = levelFile.level->escapers;
-    options.withHints = level <= LAST_LEVEL_WITH_HINTS;
+    options.withHints = levelFile.level->hints;
     const ChaseWidgets widgets = BuildChaseWidgets(scene, options);
     world.viewFit->inset = widgets.firstPersonInset;
     WireGameManager(*world.gameManager, world, widgets);
+    world.gameManager->levelShowsHints = levelFile.level->hints;
     WireCharacters(world, widgets);
     return "";
 }

@@ -155,6 +155,7 @@ ChaseWorld BuildChaseWorld(Scene& scene, const BoardLayout& layout, const LevelC
     for (size_t i = 0; i < world.escapers.size(); ++i) {
         EscaperScript& script = *world.escaperScripts[i];
         script.chaser = world.chaser;
+        script.speedBand = level.escaperSpeed;
         DressEscaper(scene, *world.escapers[i], script);
     }
 

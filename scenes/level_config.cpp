@@ -1,6 +1,7 @@
 #include "scenes/level_config.h"
 
 #include <array>
+#include <cmath>
 
 #include "platform/json_fields.h"
 
@@ -9,7 +10,16 @@ namespace {
 
 using Json = JsonFieldReader::Json;
 
-constexpr std::array<const char*, 3> LEVEL_KEYS = {"chaserSpeed", "escapers", "secondEscaper"};
+constexpr std::array<const char*, 5> LEVEL_KEYS = {"chaserSpeed", "escapers", "secondEscaper", "escaperSpeed", "hints"};
+// How far a speed times ten may lie from a whole number and still count as whole tenths:
+// 4.1 is not exactly 41 tenths in binary.
+constexpr double TENTHS_TOLERANCE = 1e-6;
+
+std::string TenthsText(int32_t tenths) {
+    const std::string whole = std::to_string(tenths / 10);
+    return tenths % 10 == 0 ? whole : whole + "." + std::to_string(tenths % 10);
+}
+
 constexpr std::array<const char*, 2> SECOND_ESCAPER_KEYS = {"closenessDistance", "chaserSafeDistance"};
 
 class LevelReader : public JsonFieldReader {
@@ -19,7 +29,8 @@ public:
     bool Read(const Json& root, LevelConfig& level) {
         if (!root.is_object()) return FailFile("must hold one JSON object of level keys");
         return CheckKeys(root, LEVEL_KEYS, "", "is not a level key") && ReadChaserSpeed(root, level) &&
-               ReadEscapers(root, level) && ReadSecondEscaper(root, level);
+               ReadEscapers(root, level) && ReadSecondEscaper(root, level) && ReadEscaperSpeed(root, level) &&
+               ReadHints(root, level);
     }
 
 private:
@@ -63,6 +74,48 @@ private:
             return false;
         }
         level.secondEscaper = second;
+        return true;
+    }
+
+    bool ReadEscaperSpeed(const Json& root, LevelConfig& level) {
+        if (!Require(root, "escaperSpeed", "escaperSpeed")) return false;
+        const Json& band = root["escaperSpeed"];
+        if (!band.is_array() || band.size() != 2) {
+            return Fail("escaperSpeed",
+                        "must be [SLOWEST, FASTEST] in grid steps a second (found " + Shown(band) + ")");
+        }
+        if (!ReadSpeedTenths(band[0], "escaperSpeed[0]", level.escaperSpeed.slowestTenths) ||
+            !ReadSpeedTenths(band[1], "escaperSpeed[1]", level.escaperSpeed.fastestTenths)) {
+            return false;
+        }
+        if (level.escaperSpeed.slowestTenths > level.escaperSpeed.fastestTenths) {
+            return Fail("escaperSpeed", "must name the slowest speed first (found " + Shown(band) + ")");
+        }
+        return true;
+    }
+
+    // A speed in grid steps a second, in whole tenths.
+    bool ReadSpeedTenths(const Json& value, const char* key, int32_t& tenths) {
+        double speed = 0.0;
+        if (!ReadNumber(value, key, speed)) return false;
+        const double scaled = speed * 10.0;
+        const double whole = std::round(scaled);
+        const bool wholeTenths = std::fabs(scaled - whole) <= TENTHS_TOLERANCE;
+        if (!wholeTenths || whole < LevelConfig::MIN_ESCAPER_SPEED_TENTHS ||
+            whole > LevelConfig::MAX_ESCAPER_SPEED_TENTHS) {
+            return Fail(key, "must be " + TenthsText(LevelConfig::MIN_ESCAPER_SPEED_TENTHS) + " to " +
+                                 TenthsText(LevelConfig::MAX_ESCAPER_SPEED_TENTHS) + " in whole tenths (found " +
+                                 Shown(value) + ")");
+        }
+        tenths = static_cast<int32_t>(whole);
+        return true;
+    }
+
+    bool ReadHints(const Json& root, LevelConfig& level) {
+        if (!Require(root, "hints", "hints")) return false;
+        const Json& value = root["hints"];
+        if (!value.is_boolean()) return Fail("hints", "must be true or false (found " + Shown(value) + ")");
+        level.hints = value.get<bool>();
         return true;
     }
 };

@@ -1,8 +1,9 @@
 // A level as level designers write it: resources/levels/levelN.json holds what makes level N
-// harder or easier than its neighbours on the same board layout: the chaser's speed, one or
-// two escapers, and the second escaper's tuning. The board itself (obstacles, exits, starts,
-// the primary escaper's distances) comes from the level's layout file. The keys are listed
-// in the README ("Levels").
+// harder or easier than its neighbours on the same board layout: the chaser's speed, the
+// escapers' speed band, one or two escapers, the second escaper's tuning, and whether the
+// level shows the aids' hints. The board itself (obstacles, exits, starts, the primary
+// escaper's distances) comes from the level's layout file. The keys are listed in the README
+// ("Levels").
 //
 // LoadLevelConfig checks every key and answers either the level or one message naming the
 // file, the key and the problem.
@@ -15,6 +16,7 @@
 #include <string_view>
 
 #include "escaper/board_layout.h"
+#include "escaper/escaper_speed_band.h"
 
 namespace cornered {
 
@@ -35,10 +37,16 @@ struct LevelConfig {
     static constexpr float MIN_CLOSENESS_DISTANCE = BoardLayout::MIN_CLOSENESS_DISTANCE;
     static constexpr float MAX_CLOSENESS_DISTANCE = BoardLayout::MAX_CLOSENESS_DISTANCE;
     static constexpr float MAX_CHASER_SAFE_DISTANCE = BoardLayout::MAX_CHASER_SAFE_DISTANCE;
+    // An escaper's speed in grid steps a second, in tenths: from 1 to 50 world units a second,
+    // the chaser's range.
+    static constexpr int32_t MIN_ESCAPER_SPEED_TENTHS = 2;
+    static constexpr int32_t MAX_ESCAPER_SPEED_TENTHS = 100;
 
     float chaserSpeed = 10.0f;
     int32_t escapers = 1;
     std::optional<SecondEscaperConfig> secondEscaper;  // present exactly when escapers is 2
+    EscaperSpeedBand escaperSpeed;
+    bool hints = false;  // the aids' hints show in this level's matches
 };
 
 struct LevelConfigResult {

@@ -43,7 +43,7 @@ int32_t StatusAfterFirstRunningStep(ChaseStory& story) {
     return story.Status();
 }
 
-TEST(EscaperBehaviour, SpeedIsDrawnInTenthsFromTheBandOfTheStoredLevel) {
+TEST(EscaperBehaviour, SpeedIsDrawnInTenthsFromTheLevelsBand) {
     struct Band {
         int32_t storedLevel;
         int32_t sceneLevel;

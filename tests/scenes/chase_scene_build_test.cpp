@@ -149,7 +149,7 @@ TEST_P(ChaseSceneBuild, HoldsEveryNamedObjectInItsStartingState) {
     std::vector<NamedObject> expected = EVERY_LEVEL_OBJECTS;
     if (Config().escapers == 2)
         expected.insert(expected.end(), SECOND_ESCAPER_OBJECTS.begin(), SECOND_ESCAPER_OBJECTS.end());
-    if (Level() <= 3) expected.insert(expected.end(), HINT_OBJECTS.begin(), HINT_OBJECTS.end());
+    if (Config().hints) expected.insert(expected.end(), HINT_OBJECTS.begin(), HINT_OBJECTS.end());
     for (const NamedObject& object : expected) {
         const SceneObject* found = scene.FindIncludingInactive(object.name);
         ASSERT_NE(found, nullptr) << object.name;
@@ -162,7 +162,7 @@ TEST_P(ChaseSceneBuild, HoldsEveryNamedObjectInItsStartingState) {
         EXPECT_EQ(count, 1) << object.name;
     }
     EXPECT_EQ(scene.FindIncludingInactive(Names::SECOND_ESCAPER) != nullptr, Config().escapers == 2);
-    EXPECT_EQ(scene.FindIncludingInactive(Names::SPEED_UP_EDUCATION) != nullptr, Level() <= 3);
+    EXPECT_EQ(scene.FindIncludingInactive(Names::SPEED_UP_EDUCATION) != nullptr, Config().hints);
 }
 
 TEST_P(ChaseSceneBuild, PutsTheBoardAndTheCharactersWhereTheLayoutSays) {
@@ -192,6 +192,12 @@ TEST_P(ChaseSceneBuild, PutsTheBoardAndTheCharactersWhereTheLayoutSays) {
     EXPECT_EQ(primary.chaser, &chaser.Owner());
     EXPECT_EQ(primary.characters.size(), 4u);
     EXPECT_EQ(primary.obstacles, chaser.obstacles);
+    for (const char* name : {Names::ESCAPER, Names::SECOND_ESCAPER}) {
+        if (scene.FindIncludingInactive(name) == nullptr) continue;
+        const auto& escaper = Component<EscaperScript>(scene, name);
+        EXPECT_EQ(escaper.speedBand.slowestTenths, config.escaperSpeed.slowestTenths) << name;
+        EXPECT_EQ(escaper.speedBand.fastestTenths, config.escaperSpeed.fastestTenths) << name;
+    }
     if (config.escapers == 2) {
         const auto& second = Component<EscaperScript>(scene, Names::SECOND_ESCAPER);
         EXPECT_FALSE(second.isPrimaryEscaper);
@@ -260,7 +266,8 @@ TEST_P(ChaseSceneBuild, WiresTheMatchControllerAndBindsEveryControl) {
     EXPECT_EQ(manager.winEffects.size(), 3u);
     ASSERT_TRUE(manager.uiObjectsToDisable.has_value());
     EXPECT_FALSE(manager.uiObjectsToDisable->empty());
-    const bool hints = Level() <= 3;
+    const bool hints = Config().hints;
+    EXPECT_EQ(manager.levelShowsHints, hints);
     EXPECT_EQ(manager.speedUpEducation != nullptr, hints);
     EXPECT_EQ(manager.slowDownEducation != nullptr, hints);
     EXPECT_EQ(manager.viewAngleEducation != nullptr, hints);
@@ -336,6 +343,41 @@ TEST(ChaseSceneFiles, ABrokenOrMissingFileFailsTheLoadNamingFileAndKey) {
             EXPECT_NE(failures[0].find(fragment), std::string::npos) << failures[0];
         // The scene that was shown stays.
         EXPECT_EQ(session.CurrentScene().Name(), "ChaseScene_Level1");
+    }
+}
+
+// A level's speed band and hints come from its file: level 4 set to hints, level 1 to none,
+// each to a band of one speed.
+TEST(ChaseSceneFiles, TheLevelFileDecidesTheEscapersSpeedAndTheHints) {
+    const scenes_test::TempFolder folder("tuned-levels");
+    const std::filesystem::path& resources = folder.Path();
+    std::filesystem::copy(scenes_test::SOURCE_RESOURCES / "layouts", resources / "layouts");
+    std::filesystem::copy(scenes_test::SOURCE_RESOURCES / "levels", resources / "levels");
+    folder.Write("levels/level4.json",
+                 R"({"chaserSpeed": 16, "escaperSpeed": [2.7, 2.7], "escapers": 1, "hints": true})");
+    folder.Write("levels/level1.json",
+                 R"({"chaserSpeed": 17, "escaperSpeed": [3.8, 3.8], "escapers": 1, "hints": false})");
+    struct Case {
+        int32_t level;
+        float speed;
+        bool hints;
+    };
+    for (const Case& c : std::vector<Case>{{4, 2.7f, true}, {1, 3.8f, false}}) {
+        SCOPED_TRACE(c.level);
+        HeadlessOptions options;
+        options.resourceFolder = resources;
+        HeadlessSession session(std::move(options));
+        RegisterChaseScenes(session.GetEngine(), resources);
+        session.GetEngine().Settings().SetInt(Constants::SELECTED_LEVEL, c.level);
+        session.LoadScene(ChaseSceneName(c.level));
+        ASSERT_EQ(session.CurrentScene().Name(), ChaseSceneName(c.level));
+        session.RunFrames(1);
+        const Scene& scene = session.CurrentScene();
+        const auto* escaper = scene.FindIncludingInactive(Names::ESCAPER)->GetComponent<EscaperScript>();
+        EXPECT_EQ(escaper->Speed(), c.speed);
+        const auto* manager = scene.FindIncludingInactive(Constants::GAME_MANAGER)->GetComponent<GameManagerScript>();
+        EXPECT_EQ(manager->levelShowsHints, c.hints);
+        EXPECT_EQ(scene.FindIncludingInactive(Names::SPEED_UP_EDUCATION) != nullptr, c.hints);
     }
 }
 

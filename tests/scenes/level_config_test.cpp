@@ -25,13 +25,15 @@ TEST(LevelConfig, ReadsTheKeysAndGivesTheSecondEscaperItsDefaults) {
         float safeDistance;
     };
     const std::vector<Case> cases = {
-        {R"({"chaserSpeed": 12, "escapers": 1})", 12.0f, 1, false, 0.0f, 0.0f},
-        {R"({"chaserSpeed": 9.5, "escapers": 2})", 9.5f, 2, true, 5.0f, 30.0f},
-        {R"({"chaserSpeed": 10, "escapers": 2, "secondEscaper": {"closenessDistance": 2.5}})", 10.0f, 2, true, 2.5f,
-         30.0f},
-        {R"({"escapers": 2, "chaserSpeed": 1, "secondEscaper": {"chaserSafeDistance": 220, "closenessDistance": 5}})",
+        {R"({"chaserSpeed": 12, "escaperSpeed": [3.5, 4], "escapers": 1, "hints": true})", 12.0f, 1, false, 0.0f, 0.0f},
+        {R"({"chaserSpeed": 9.5, "escaperSpeed": [3.5, 4], "escapers": 2, "hints": true})", 9.5f, 2, true, 5.0f, 30.0f},
+        {R"({"chaserSpeed": 10, "escaperSpeed": [3.5, 4], "escapers": 2, "hints": true,
+             "secondEscaper": {"closenessDistance": 2.5}})",
+         10.0f, 2, true, 2.5f, 30.0f},
+        {R"({"escapers": 2, "hints": true, "chaserSpeed": 1, "escaperSpeed": [3.5, 4],
+             "secondEscaper": {"chaserSafeDistance": 220, "closenessDistance": 5}})",
          1.0f, 2, true, 5.0f, 220.0f},
-        {R"({"chaserSpeed": 50, "escapers": 1})", 50.0f, 1, false, 0.0f, 0.0f},
+        {R"({"chaserSpeed": 50, "escaperSpeed": [3.5, 4], "escapers": 1, "hints": true})", 50.0f, 1, false, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -44,6 +46,31 @@ TEST(LevelConfig, ReadsTheKeysAndGivesTheSecondEscaperItsDefaults) {
             EXPECT_EQ(read.level->secondEscaper->closenessDistance, c.closeness);
             EXPECT_EQ(read.level->secondEscaper->chaserSafeDistance, c.safeDistance);
         }
+    }
+}
+
+TEST(LevelConfig, ReadsTheEscapersSpeedBandInTenthsAndWhetherTheLevelShowsHints) {
+    struct Case {
+        const char* band;
+        const char* hints;
+        int32_t slowestTenths;
+        int32_t fastestTenths;
+        bool showsHints;
+    };
+    const std::vector<Case> cases = {
+        {"[3.5, 4.0]", "true", 35, 40, true},   {"[4.1, 4.5]", "false", 41, 45, false},
+        {"[4.6, 5]", "false", 46, 50, false},   {"[0.2, 10]", "true", 2, 100, true},
+        {"[4.3, 4.3]", "false", 43, 43, false}, {"[1e-0, 2.9999999999]", "false", 10, 30, false},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(R"({"chaserSpeed": 12, "escapers": 1, "escaperSpeed": )") + c.band +
+                                 R"(, "hints": )" + c.hints + "}";
+        SCOPED_TRACE(text);
+        const LevelConfigResult read = ParseLevelConfig(text, "level.json");
+        ASSERT_TRUE(read.level) << read.error;
+        EXPECT_EQ(read.level->escaperSpeed.slowestTenths, c.slowestTenths);
+        EXPECT_EQ(read.level->escaperSpeed.fastestTenths, c.fastestTenths);
+        EXPECT_EQ(read.level->hints, c.showsHints);
     }
 }
 
@@ -92,6 +119,46 @@ TEST(LevelConfig, NamesTheFileTheKeyAndTheProblem) {
     }
 }
 
+TEST(LevelConfig, NamesTheProblemOfABadSpeedBandOrHintsValue) {
+    struct Case {
+        const char* band;  // the rest of the line after "escaperSpeed", or nothing for no key
+        const char* hints;
+        std::string expected;
+    };
+    const std::string band = R"("escaperSpeed" must be [SLOWEST, FASTEST] in grid steps a second (found )";
+    const std::vector<Case> cases = {
+        {nullptr, "true", R"("escaperSpeed" is missing)"},
+        {"4", "true", band + "4)"},
+        {"[4]", "true", band + "[4])"},
+        {"[3.5, 4, 4.5]", "true", band + "[3.5,4,4.5])"},
+        {R"({"slowest": 3.5, "fastest": 4})", "true", band + R"({"fastest":4,"slowest":3.5}))"},
+        {R"(["3.5", 4])", "true", R"("escaperSpeed[0]" must be a number (found "3.5"))"},
+        {"[3.5, null]", "true", R"("escaperSpeed[1]" must be a number (found null))"},
+        {"[0, 4]", "true", R"("escaperSpeed[0]" must be 0.2 to 10 in whole tenths (found 0))"},
+        {"[0.1, 4]", "true", R"("escaperSpeed[0]" must be 0.2 to 10 in whole tenths (found 0.1))"},
+        {"[-4, 4]", "true", R"("escaperSpeed[0]" must be 0.2 to 10 in whole tenths (found -4))"},
+        {"[3.5, 10.1]", "true", R"("escaperSpeed[1]" must be 0.2 to 10 in whole tenths (found 10.1))"},
+        {"[3.5, 1e308]", "true", R"("escaperSpeed[1]" must be 0.2 to 10 in whole tenths (found 1e+308))"},
+        {"[3.5, 1e999]", "true", R"("escaperSpeed[1]" is out of range (found 1e999))"},
+        {"[3.5, 4.05]", "true", R"("escaperSpeed[1]" must be 0.2 to 10 in whole tenths (found 4.05))"},
+        {"[4.5, 4.1]", "true", R"("escaperSpeed" must name the slowest speed first (found [4.5,4.1]))"},
+        {"[3.5, 4]", nullptr, R"("hints" is missing)"},
+        {"[3.5, 4]", "1", R"("hints" must be true or false (found 1))"},
+        {"[3.5, 4]", R"("true")", R"("hints" must be true or false (found "true"))"},
+        {"[3.5, 4]", "null", R"("hints" must be true or false (found null))"},
+    };
+    for (const Case& c : cases) {
+        std::string text = R"({"chaserSpeed": 12, "escapers": 1)";
+        if (c.band != nullptr) text += std::string(R"(, "escaperSpeed": )") + c.band;
+        if (c.hints != nullptr) text += std::string(R"(, "hints": )") + c.hints;
+        text += "}";
+        SCOPED_TRACE(text);
+        const LevelConfigResult read = ParseLevelConfig(text, "level.json");
+        EXPECT_FALSE(read.level);
+        EXPECT_EQ(read.error, "level.json: " + c.expected);
+    }
+}
+
 TEST(LevelConfig, AFileThatCannotBeReadIsNamed) {
     const TempFolder folder("level-files");
     const LevelConfigResult missing = LoadLevelConfig(folder.Path() / "level4.json");
@@ -103,7 +170,8 @@ TEST(LevelConfig, AFileThatCannotBeReadIsNamed) {
     const auto huge = folder.Write("level5.json", "");
     std::filesystem::resize_file(huge, MAX_READ_FILE_BYTES + 1);
     EXPECT_EQ(LoadLevelConfig(huge).error, huge.string() + ": " + std::string(FILE_TOO_LARGE));
-    const auto file = folder.Write("levels/level2.json", R"({"chaserSpeed": 11, "escapers": 2})");
+    const auto file = folder.Write("levels/level2.json",
+                                   R"({"chaserSpeed": 11, "escaperSpeed": [4, 4.5], "escapers": 2, "hints": false})");
     EXPECT_EQ(LevelFilePath(folder.Path(), 2), file);
     EXPECT_TRUE(LoadLevelConfig(file).level);
 }
