@@ -43,24 +43,30 @@ constexpr int PROGRESS_BAR_WIDTH = 40;
 constexpr double PICTURE_CELL_SIZE = 26.0;
 constexpr double SMALL_PICTURE_CELL_SIZE = 16.0;
 
-constexpr const char* USAGE =
-    "usage: cornered-maps LAYOUT.json --layout N --out DIR\n"
-    "       cornered-maps LAYOUT.json --layout N --picture CHASER_X,CHASER_Z --out FILE.svg\n"
-    "       cornered-maps LAYOUT.json --layout N --picture all --out DIR\n"
-    "\n"
-    "Builds the escapers' maps of a board layout: DIR/best_move_map_levelN.txt and\n"
-    "DIR/path_map_levelN.txt, where N (1..5) is the layout number the levels use.\n"
-    "With --picture it draws them instead: the board from above with each free position's\n"
-    "best move while the chaser stands at CHASER_X,CHASER_Z (world units, e.g. 0,15), or one\n"
-    "small picture per chaser position and an index.html to flip through them.\n"
-    "\n"
-    "  LAYOUT.json   the board layout (obstacles, exits, starts, escaper tuning)\n"
-    "  --layout N    layout number 1..5, the number in the written file names\n"
-    "  --picture P   a chaser position X,Z on the board's grid, or \"all\"\n"
-    "  --out DIR     folder to write into (created when missing); FILE.svg for one picture\n"
-    "  --help        this text\n"
-    "\n"
-    "Exit status: 0 written, 2 bad input (nothing written), 1 a file could not be written.\n";
+std::string Usage() {
+    const std::string layouts = "1.." + std::to_string(Utils::GetLayoutCount());
+    return "usage: cornered-maps LAYOUT.json --layout N --out DIR\n"
+           "       cornered-maps LAYOUT.json --layout N --picture CHASER_X,CHASER_Z --out FILE.svg\n"
+           "       cornered-maps LAYOUT.json --layout N --picture all --out DIR\n"
+           "\n"
+           "Builds the escapers' maps of a board layout: DIR/best_move_map_levelN.txt and\n"
+           "DIR/path_map_levelN.txt, where N (" +
+           layouts +
+           ") is the layout number the levels use.\n"
+           "With --picture it draws them instead: the board from above with each free position's\n"
+           "best move while the chaser stands at CHASER_X,CHASER_Z (world units, e.g. 0,15), or one\n"
+           "small picture per chaser position and an index.html to flip through them.\n"
+           "\n"
+           "  LAYOUT.json   the board layout (obstacles, exits, starts, escaper tuning)\n"
+           "  --layout N    layout number " +
+           layouts +
+           ", the number in the written file names\n"
+           "  --picture P   a chaser position X,Z on the board's grid, or \"all\"\n"
+           "  --out DIR     folder to write into (created when missing); FILE.svg for one picture\n"
+           "  --help        this text\n"
+           "\n"
+           "Exit status: 0 written, 2 bad input (nothing written), 1 a file could not be written.\n";
+}
 
 int BadInput(const std::string& message) {
     std::fprintf(stderr, "cornered-maps: %s\n", message.c_str());
@@ -68,7 +74,7 @@ int BadInput(const std::string& message) {
 }
 
 int BadArguments(const std::string& message) {
-    std::fprintf(stderr, "cornered-maps: %s\n%s", message.c_str(), USAGE);
+    std::fprintf(stderr, "cornered-maps: %s\n%s", message.c_str(), Usage().c_str());
     return EXIT_BAD_INPUT;
 }
 
@@ -93,7 +99,7 @@ std::string PrepareOutFolder(const std::filesystem::path& folder) {
 std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& outFolder, int layout) {
     EngineServices services = MakeEngineServices(std::nullopt, outFolder, std::make_unique<FrameBoundaryTaskRunner>(),
                                                  [](const std::function<void()>&) {});
-    // Levels 1..5 use layouts 1..5, so the selected level names the layout's files.
+    // Level N plays layout N for every layout number, so the selected level names the layout's files.
     services.settings->SetInt(Constants::SELECTED_LEVEL, layout);
     services.system = std::make_unique<HeadlessSystem>();
     return std::make_unique<Engine>(std::move(services));
@@ -244,7 +250,7 @@ int main(int argc, char** argv) {
     cornered::MapsOptions arguments;
     const std::string problem = cornered::ParseMapsOptions(argc, argv, arguments);
     if (arguments.help) {
-        std::fputs(cornered::USAGE, stdout);
+        std::fputs(cornered::Usage().c_str(), stdout);
         return EXIT_SUCCESS;
     }
     if (!problem.empty()) return cornered::BadArguments(problem);

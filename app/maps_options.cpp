@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "board/constants.h"
+#include "board/utils.h"
 #include "platform/message_text.h"
 #include "platform/number_text.h"
 
@@ -90,8 +91,10 @@ std::string ParseMapsOptions(int argc, const char* const* argv, MapsOptions& opt
                ")";
     if (!layoutText) return "--layout N is missing";
     const auto layout = ParseWholeNumber<int>(*layoutText);
-    if (!layout || *layout < MapsOptions::MIN_LAYOUT || *layout > MapsOptions::MAX_LAYOUT)
-        return "--layout must be a layout number 1..5 (got \"" + ShortForMessage(*layoutText) + "\")";
+    if (!layout || *layout < 1 || *layout > Utils::GetLayoutCount()) {
+        return "--layout must be a layout number 1.." + std::to_string(Utils::GetLayoutCount()) + " (got \"" +
+               ShortForMessage(*layoutText) + "\")";
+    }
     if (pictureText) {
         PictureRequest request;
         const std::string problem = ParsePictureRequest(*pictureText, request);

@@ -16,9 +16,6 @@ struct PictureRequest {
 };
 
 struct MapsOptions {
-    static constexpr int MIN_LAYOUT = 1;
-    static constexpr int MAX_LAYOUT = 5;
-
     std::filesystem::path layoutFile;
     int layout = 0;
     std::filesystem::path outFolder;  // the picture file for a single picture

@@ -2,20 +2,17 @@
 
 #include <cstdio>
 
+#include "board/utils.h"
 #include "escaper/board_layout.h"
 #include "platform/text_file.h"
 #include "scenes/level_config.h"
 
 namespace cornered {
 
-namespace {
-constexpr int32_t LAYOUT_COUNT = 5;
-}  // namespace
-
 std::map<int32_t, BoardLayout> LoadReportLayouts(const std::filesystem::path& resourceFolder,
                                                  std::vector<std::string>& notes) {
     std::map<int32_t, BoardLayout> layouts;
-    for (int32_t number = 1; number <= LAYOUT_COUNT; ++number) {
+    for (int32_t number = 1; number <= Utils::GetLayoutCount(); ++number) {
         const BoardLayoutResult loaded = LoadBoardLayout(LayoutFilePath(resourceFolder, number));
         if (loaded.layout) {
             layouts.emplace(number, *loaded.layout);

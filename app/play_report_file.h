@@ -12,7 +12,7 @@
 
 namespace cornered {
 
-// The layouts 1..5 of the resource folder; one that cannot be read is left out and its
+// Every layout of the resource folder; one that cannot be read is left out and its
 // problem added to `notes`.
 std::map<int32_t, BoardLayout> LoadReportLayouts(const std::filesystem::path& resourceFolder,
                                                  std::vector<std::string>& notes);

@@ -16,6 +16,7 @@
 
 #include "board/analytics_constants.h"
 #include "board/constants.h"
+#include "board/utils.h"
 #include "match/game_manager_script.h"
 #include "match/match_config.h"
 #include "platform/headless/headless_session.h"
@@ -255,8 +256,9 @@ void BM_LoadChaseSceneComputingItsMapsToCountdown(benchmark::State& state) {
     state.counters["frames"] = frames;
     state.counters["longest_frame_ms"] = longestFrame;
 }
+// The first level of each layout.
 BENCHMARK(BM_LoadChaseSceneComputingItsMapsToCountdown)
-    ->DenseRange(1, 5)
+    ->DenseRange(1, Utils::GetLayoutCount())
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "board/constants.h"
+#include "board/utils.h"
 #include "escaper/board_layout.h"
 #include "platform/engine.h"
 #include "platform/frame_boundary_task_runner.h"
@@ -17,7 +18,8 @@
 
 namespace cornered::bench {
 
-constexpr int LAYOUT_COUNT = 5;
+// Initialised before the benchmarks of a file that includes this register their ranges.
+const int LAYOUT_COUNT = Utils::GetLayoutCount();
 
 inline BoardLayout ShippedLayout(int number) {
     const std::filesystem::path file =

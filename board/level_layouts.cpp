@@ -7,7 +7,9 @@
 namespace cornered {
 namespace {
 
-constexpr int32_t LAYOUT_COUNT = 5;
+// The build counts the layout files, resources/layouts/layoutN.json (cmake/layout_count.cmake).
+constexpr int32_t LAYOUT_COUNT = CORNERED_LAYOUT_COUNT;
+static_assert(LAYOUT_COUNT >= 1 && LAYOUT_COUNT <= Constants::MAX_LEVEL, "every layout needs a level that plays it");
 constexpr int32_t FALLBACK_LEVEL = 1;
 
 }  // namespace
@@ -22,6 +24,8 @@ const std::map<int32_t, int32_t>& Utils::LevelVsFileNameSuffixMap() {
     }();
     return LEVEL_VS_FILE_NAME_SUFFIX_MAP;
 }
+
+int32_t Utils::GetLayoutCount() { return LAYOUT_COUNT; }
 
 std::optional<int32_t> Utils::GetLayoutForLevel(int32_t level) {
     const auto& table = LevelVsFileNameSuffixMap();

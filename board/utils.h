@@ -66,6 +66,9 @@ public:
     static int32_t GetFileSuffixForTheSelectedLevel(const SettingsStore& settings);
     // The layout of a level, or nothing for a level outside 1..15.
     static std::optional<int32_t> GetLayoutForLevel(int32_t level);
+    // The number of board layouts, one file each (resources/layouts/layoutN.json, N from 1);
+    // level L plays layout ((L - 1) mod count) + 1.
+    static int32_t GetLayoutCount();
 
     // Grid stepping and character presentation.
     static Vec3 TruncatePositionIfNeeded(const MoveArray& moves, const Vec3& bestMove, const Vec3& newPosition,

@@ -1,11 +1,12 @@
 // The map files the build ships, read as their format describes them by a reader that knows
-// nothing of the game's: every file of the five layouts is one line of entries of the format,
+// nothing of the game's: every file of the layouts is one line of entries of the format,
 // and its check file counts them and gives their CRC-32.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "board/utils.h"
 #include "escaper/escaper_script.h"
 #include "platform/text_file.h"
 #include "tests/support/plain_map_files.h"
@@ -17,7 +18,7 @@ namespace plain = plain_map_files;
 
 TEST(ShippedMapFiles, AReaderOfTheFormatAloneReadsEveryFileWhichItsCheckFileDescribes) {
     const std::filesystem::path shipped = CORNERED_BUILD_RESOURCES;
-    for (int layout = 1; layout <= 5; ++layout) {
+    for (int layout = 1; layout <= Utils::GetLayoutCount(); ++layout) {
         for (const bool paths : {false, true}) {
             const std::string name =
                 std::string(paths ? EscaperScript::PATH_MAP_FILE_NAME : EscaperScript::BEST_MOVE_MAP_FILE_NAME) +

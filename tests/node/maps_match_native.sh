@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The maps the web build makes on the device are the native build's, byte for byte, and so are
-# their check files: runs the node build of cornered-maps (preset `web`) for each of the five
-# layouts and compares what it writes with the native build's resource folder, printing each
+# their check files: runs the node build of cornered-maps (preset `web`) for each layout
+# (cmake/layout_count.cmake) and compares what it writes with the native build's resource folder, printing each
 # layout's build time. With its standard error not a terminal, the tool writes nothing there
 # (no progress bar).
 #
@@ -23,8 +23,9 @@ export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
+layouts=$(cmake -P cmake/layout_count.cmake)
 failures=0
-for layout in 1 2 3 4 5; do
+for layout in $(seq "$layouts"); do
   for kind in best_move_map path_map; do
     for extension in txt check; do
       if [[ ! -f $native/${kind}_level$layout.$extension ]]; then
@@ -65,4 +66,4 @@ if ((failures > 0)); then
   echo "maps_match_native: $failures checks failed (above)" >&2
   exit 1
 fi
-echo "maps_match_native: the maps and check files of all five layouts match byte for byte"
+echo "maps_match_native: the maps and check files of all $layouts layouts match byte for byte"

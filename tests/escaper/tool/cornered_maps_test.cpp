@@ -87,6 +87,9 @@ TEST_F(ToolTest, BadInputExitsWithStatusTwoNamingTheProblemAndWritesNothing) {
     const fs::path aFile = Write("not_a_folder", "");
     const std::string out = (folder / "out").string();
     const std::string otherOut = (folder / "other").string();
+    const std::string layouts = "1.." + std::to_string(Utils::GetLayoutCount());
+    const std::string pastLast = std::to_string(Utils::GetLayoutCount() + 1);
+    const std::string quotedPastLast = "\"" + pastLast + "\"";
     struct Case {
         const char* what;
         std::vector<std::string> arguments;
@@ -118,8 +121,10 @@ TEST_F(ToolTest, BadInputExitsWithStatusTwoNamingTheProblemAndWritesNothing) {
         {"no free position",
          {noFreePosition.string(), "--layout", "1", "--out", out},
          {"closed.json", "\"obstacles\"", "no free board position"}},
-        {"layout number 0", {valid.string(), "--layout", "0", "--out", out}, {"--layout", "1..5", "\"0\""}},
-        {"layout number 6", {valid.string(), "--layout", "6", "--out", out}, {"--layout", "\"6\""}},
+        {"layout number 0", {valid.string(), "--layout", "0", "--out", out}, {"--layout", layouts, "\"0\""}},
+        {"layout number past the last",
+         {valid.string(), "--layout", pastLast, "--out", out},
+         {"--layout", quotedPastLast}},
         {"layout number not a number", {valid.string(), "--layout", "one", "--out", out}, {"--layout", "\"one\""}},
         {"layout number with a sign", {valid.string(), "--layout", "+3", "--out", out}, {"--layout", "\"+3\""}},
         {"layout number after a blank", {valid.string(), "--layout", " 3", "--out", out}, {"--layout", "\" 3\""}},
@@ -270,7 +275,7 @@ TEST_P(ShippedLayoutMaps, WrittenFilesParseAndCoverTheBoard) {
     EXPECT_NE(Utils::GetString(bestMoves.at(startKey)), "0,0,0");
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, ShippedLayoutMaps, ::testing::Range(1, 6));
+INSTANTIATE_TEST_SUITE_P(Layouts, ShippedLayoutMaps, ::testing::Range(1, Utils::GetLayoutCount() + 1));
 
 TEST_F(ToolTest, TwoRunsWriteByteIdenticalFiles) {
     const fs::path first = folder / "first";
