@@ -43,7 +43,7 @@ void BM_BuildLayoutMaps(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildLayoutMaps)->DenseRange(1, LAYOUT_COUNT)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The five layouts shared out to two worker threads, as the build runs two map builds at once.
+// The layouts shared out to two worker threads, as the build runs two map builds at once.
 void BM_BuildAllLayoutsOnTwoCores(benchmark::State& state) {
     constexpr int WORKERS = 2;
     std::vector<BoardLayout> layouts;
