@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "platform/json_fields.h"
 
@@ -11,6 +12,8 @@ namespace {
 using Json = JsonFieldReader::Json;
 
 constexpr std::array<const char*, 5> LEVEL_KEYS = {"chaserSpeed", "escapers", "secondEscaper", "escaperSpeed", "hints"};
+constexpr std::array<const char*, 2> SECOND_ESCAPER_KEYS = {"closenessDistance", "chaserSafeDistance"};
+
 // How far a speed times ten may lie from a whole number and still count as whole tenths:
 // 4.1 is not exactly 41 tenths in binary.
 constexpr double TENTHS_TOLERANCE = 1e-6;
@@ -19,8 +22,6 @@ std::string TenthsText(int32_t tenths) {
     const std::string whole = std::to_string(tenths / 10);
     return tenths % 10 == 0 ? whole : whole + "." + std::to_string(tenths % 10);
 }
-
-constexpr std::array<const char*, 2> SECOND_ESCAPER_KEYS = {"closenessDistance", "chaserSafeDistance"};
 
 class LevelReader : public JsonFieldReader {
 public:
