@@ -313,9 +313,7 @@ bool GameManagerScript::IsNavigationControlsEducationMode() const {
     return StoredProgress::IsTutorialMatch(Settings());
 }
 
-int32_t GameManagerScript::SelectedLevelToLoad() const {
-    return StoredProgress::SelectedLevel(Settings());
-}
+int32_t GameManagerScript::SelectedLevelToLoad() const { return StoredProgress::SelectedLevel(Settings()); }
 
 void GameManagerScript::LoadChaseScene(int32_t level) {
     GetEngine().LoadScene(std::string(Constants::CHASE_SCENE) + std::to_string(level));

@@ -37,7 +37,8 @@ std::string Describe(const char* key, const Stored& stored) {
 int32_t ReadAsInt(const SettingsStore& settings, std::string_view key) {
     if (key == Constants::SELECTED_LEVEL) return StoredProgress::SelectedLevel(settings);
     if (key == Constants::MAX_UNLOCKED_LEVEL) return StoredProgress::MaxUnlockedLevel(settings);
-    if (key == Constants::NAVIGATION_CONTROLS_EDUCATION) return static_cast<int32_t>(StoredProgress::Tutorial(settings));
+    if (key == Constants::NAVIGATION_CONTROLS_EDUCATION)
+        return static_cast<int32_t>(StoredProgress::Tutorial(settings));
     return StoredProgress::LastShownHint(settings);
 }
 
@@ -111,8 +112,8 @@ TEST(StoredProgress, TheTutorialIsTheFirstLevelsMatchUntilDoneOrSkipped) {
         bool tutorialMatch;
     };
     const std::vector<Case> cases = {
-        {{}, {}, true},  {1, 0, true},  {1, 1, false}, {1, 2, false},
-        {2, 0, false},   {99, 0, true}, {1, 5, true},  {15, std::string("0"), false},
+        {{}, {}, true}, {1, 0, true},  {1, 1, false}, {1, 2, false},
+        {2, 0, false},  {99, 0, true}, {1, 5, true},  {15, std::string("0"), false},
     };
     for (const Case& c : cases) {
         SettingsStore settings;
