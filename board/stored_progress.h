@@ -1,7 +1,7 @@
 // The player's progress as the settings store keeps it: the selected level, the highest
 // unlocked level, the controls tutorial and the last hint shown. Every reader and writer of
-// these four keys goes through here, so each value has its default and its range in one
-// place. The store stays the one place where progress outlives a scene: these functions
+// these four keys in the game and its tools goes through here, so each value has its
+// default and its range in one place. The store stays the one place where progress outlives a scene: these functions
 // hold nothing of their own, and every call reads the store afresh.
 //
 // The settings file is outside input (a player can edit it by hand). A value that is
