@@ -1,8 +1,7 @@
 // Which board layout each level plays on, and the layout of the selected level.
 #include "board/constants.h"
+#include "board/stored_progress.h"
 #include "board/utils.h"
-#include "platform/log.h"
-#include "platform/settings_store.h"
 
 namespace cornered {
 namespace {
@@ -10,7 +9,6 @@ namespace {
 // The build counts the layout files, resources/layouts/layoutN.json (cmake/layout_count.cmake).
 constexpr int32_t LAYOUT_COUNT = CORNERED_LAYOUT_COUNT;
 static_assert(LAYOUT_COUNT >= 1 && LAYOUT_COUNT <= Constants::MAX_LEVEL, "every layout needs a level that plays it");
-constexpr int32_t FALLBACK_LEVEL = 1;
 
 }  // namespace
 
@@ -35,11 +33,7 @@ std::optional<int32_t> Utils::GetLayoutForLevel(int32_t level) {
 }
 
 int32_t Utils::GetFileSuffixForTheSelectedLevel(const SettingsStore& settings) {
-    const int32_t level = settings.GetInt(Constants::SELECTED_LEVEL, FALLBACK_LEVEL);
-    if (const std::optional<int32_t> layout = GetLayoutForLevel(level)) return *layout;
-    Log("Utils::GetFileSuffixForTheSelectedLevel: stored level " + std::to_string(level) +
-        " is not a level, using the layout of level " + std::to_string(FALLBACK_LEVEL));
-    return *GetLayoutForLevel(FALLBACK_LEVEL);
+    return *GetLayoutForLevel(StoredProgress::SelectedLevel(settings));
 }
 
 }  // namespace cornered
