@@ -50,7 +50,8 @@ void EscaperScript::UpdateBestMoveMapForChaserPosition(const Vec3& chaserPos) {
             const int32_t chaserNode = fast->FindNode(chaserPos);
             if (chaserNode >= 0) {
                 // Every chaser position adds about one entry per free position.
-                if (bestMoveMap->empty()) bestMoveMap->reserve(validPositions.size() * validPositions.size());
+                if (bestMoveMap->empty())
+                    bestMoveMap->reserve(board.ValidPositions().size() * board.ValidPositions().size());
                 const BestMoveQuery query{&destinations, initialPosition, closenessDistance, &schedule};
                 fast->FillBestMoves(chaserNode, chaserPos, query, distanceMap, *bestMoveMap);
                 return;
@@ -62,7 +63,7 @@ void EscaperScript::UpdateBestMoveMapForChaserPosition(const Vec3& chaserPos) {
 
 void EscaperScript::UpdateBestMoveMapForChaserPositionPerPair(const Vec3& chaserPos,
                                                               const std::vector<float>& loopMargins, float lastMargin) {
-    for (const Vec3& escaperPosition : validPositions) {
+    for (const Vec3& escaperPosition : board.ValidPositions()) {
         const std::string key = GetBestMoveMapKey(chaserPos, escaperPosition);
         std::vector<Vec3> additionalDestinations;
         for (const float margin : loopMargins) {
@@ -94,11 +95,11 @@ void EscaperScript::UpdateBestMove(const Vec3& chaserPosition, const Vec3& escap
     const int32_t step = GridStep();
     const std::string chaserText = Utils::GetString(chaserPosition);
     const std::optional<GridPath> found = FindGridPath(
-        escaperPosition, moves,
+        escaperPosition, GetMoves(),
         [&](const Vec3& position, const Vec3& move) -> std::optional<Vec3> {
             const Vec3 next = Utils::GetRoundedPosition(position + move, step);
             const std::string nextText = Utils::GetString(next);
-            if (!IsFreePositionText(nextText)) return std::nullopt;
+            if (!board.IsFree(nextText)) return std::nullopt;
             const auto running = distanceMap.find(nextText + Constants::COLON + chaserText);
             const float chaserDistance = running != distanceMap.end() ? static_cast<float>(running->second)
                                                                       : Utils::GetDistance(next, chaserPosition);
@@ -117,9 +118,9 @@ Vec3 EscaperScript::GetBestMove(const Vec3& chaserPosition, const Vec3& escaperP
         move = Vec3{};
         std::vector<Vec3> candidates;
         std::unordered_map<std::string, float> moveDistanceMap;
-        for (const Vec3& candidate : moves) {
+        for (const Vec3& candidate : GetMoves()) {
             const Vec3 reached = escaperPosition + candidate;
-            if (!IsFreePositionText(Utils::GetString(reached))) continue;
+            if (!board.IsFree(Utils::GetString(reached))) continue;
             candidates.push_back(candidate);
             moveDistanceMap[Utils::GetString(candidate)] = Utils::GetDistance(reached, chaserPosition);
         }
@@ -157,9 +158,9 @@ Vec3 EscaperScript::AvoidCollisionsWithOtherEscaper(const Vec3& chaserPosition, 
     const Vec3 other = otherEscaper->Position();
     int32_t farthestFromOther = Utils::RoundToEven(Utils::GetDistance(escaperPosition, other));
     float farthestFromChaser = Utils::GetDistance(escaperPosition, chaserPosition);
-    for (const Vec3& move : moves) {
+    for (const Vec3& move : GetMoves()) {
         const Vec3 reached = escaperPosition + move;
-        if (!IsFreePositionText(Utils::GetString(reached))) continue;
+        if (!board.IsFree(Utils::GetString(reached))) continue;
         const int32_t fromOther = Utils::RoundToEven(Utils::GetDistance(reached, other));
         const float fromChaser = Utils::GetDistance(reached, chaserPosition);
         if (fromOther > farthestFromOther) {

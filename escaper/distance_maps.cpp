@@ -37,9 +37,9 @@ FastMaps* EscaperScript::FastDistanceBoard() {
 }
 
 void EscaperScript::UpdateDistanceMapPerPair() {
-    for (const Vec3& first : validPositions) {
+    for (const Vec3& first : board.ValidPositions()) {
         const std::string firstText = Utils::GetString(first);
-        for (const Vec3& second : validPositions) {
+        for (const Vec3& second : board.ValidPositions()) {
             if (firstText != Utils::GetString(second)) UpdateDistanceMap(first, second);
         }
     }
@@ -54,10 +54,10 @@ void EscaperScript::UpdateDistanceMap(const Vec3& pos1, const Vec3& pos2) {
 
     const int32_t step = GridStep();
     std::optional<GridPath> found = FindGridPath(
-        pos1, moves,
+        pos1, GetMoves(),
         [&](const Vec3& position, const Vec3& move) -> std::optional<Vec3> {
             const Vec3 next = Utils::GetRoundedPosition(position + move, step);
-            if (!IsFreePositionText(Utils::GetString(next))) return std::nullopt;
+            if (!board.IsFree(Utils::GetString(next))) return std::nullopt;
             return next;
         },
         [&](const Vec3& position) { return Utils::GetDistance(position, pos2) < closenessDistance; });
@@ -78,9 +78,9 @@ bool EscaperScript::IsGivenMovesAway(const Vec3& point1, const Vec3& point2, int
     // the obstacles: the catch and escape tests run every frame, and this spares their
     // obstacle sweeps for the few points near enough.
     float longestMove = 0.0f;
-    for (const Vec3& move : moves) longestMove = std::max(longestMove, Utils::GetDistance(Vec3{}, move));
+    for (const Vec3& move : GetMoves()) longestMove = std::max(longestMove, Utils::GetDistance(Vec3{}, move));
     if (distance >= closenessDistance + static_cast<float>(moveCount) * longestMove + ONE_MOVE_MARGIN) return false;
-    for (const Vec3& move : moves) {
+    for (const Vec3& move : GetMoves()) {
         const Vec3 next = point1 + move;
         if (!IsRunningIntoObstacle(next) && IsGivenMovesAway(next, point2, moveCount - 1)) return true;
     }

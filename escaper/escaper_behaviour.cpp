@@ -115,7 +115,7 @@ void EscaperScript::RunningStep() {
     UpdateBlueGlow();
     if (character != nullptr) {
         Utils::UpdateAnimator(*character, idle, !idle, false, false);
-        Utils::UpdateCharacterOrientation(*character, bestMove, moves);
+        Utils::UpdateCharacterOrientation(*character, bestMove, GetMoves());
     }
     const bool caughtByChaser = chaser != nullptr && IsGivenMovesAway(escaperPosition, chaserPosition, 1);
     const bool reachedDestination = HasReachedDestination(escaperPosition);
@@ -140,7 +140,7 @@ Vec3 EscaperScript::GetNewPosition(const Vec3& chaserPosition, const Vec3& escap
         RememberMoveTarget(nextPositionToReach);
     }
     Vec3 position = escaperPosition + bestMove * (speed * GetEngine().GetClock().FrameTime());
-    position = Utils::TruncatePositionIfNeeded(moves, bestMove, position, nextPositionToReach);
+    position = Utils::TruncatePositionIfNeeded(GetMoves(), bestMove, position, nextPositionToReach);
     if (Utils::GetString(position) == Utils::GetString(nextPositionToReach)) bestMove = Vec3{};
     return position;
 }

@@ -25,11 +25,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "board/board_model.h"
 #include "board/constants.h"
 #include "board/utils.h"
 #include "escaper/map_file_format.h"
 #include "escaper/map_types.h"
 #include "platform/component.h"
+#include "platform/frame_budget.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/vec3.h"
@@ -53,7 +55,7 @@ public:
     // itself (it overruns the budget by at most one piece): few frames are spent, each of
     // which a phone also spends drawing. At 12 ms a chase took 3.1 s from the tap to its
     // countdown in the browser at a quarter of this machine's speed; at 25 ms, 2.2 s. A frame
-    // whose drawing holds it up gets less (MapBuildBudget).
+    // whose drawing holds it up gets less (FrameBudget).
     static constexpr std::chrono::milliseconds MAP_BUILD_FRAME_BUDGET{25};
 
     // Orders local move candidates by decreasing distance from the chaser.
@@ -96,7 +98,7 @@ public:
     // many pieces a frame (distances, paths, the path file's text, chaser positions) as fit
     // in the budget (at least one). A budget set here holds for every frame, however long
     // the frames are.
-    void SetMapBuildFrameBudget(std::chrono::steady_clock::duration budget) { fixedMapBuildFrameBudget = budget; }
+    void SetMapBuildFrameBudget(std::chrono::steady_clock::duration budget) { mapBuildBudget.Fix(budget); }
     void LoadMoveMap();
     void UpdateNonPrimaryEscaperWithMoveAndPathMap();
 
@@ -163,11 +165,12 @@ public:
 
     // Read access for tools and tests.
     const DistanceMap& GetDistanceMap() const { return distanceMap; }
-    const std::vector<Vec3>& GetAllPositions() const { return allPositions; }
-    const std::unordered_set<std::string>& GetAllPositionStrings() const { return allPositionStrings; }
-    const std::unordered_set<std::string>& GetForbiddenPositions() const { return forbiddenPositions; }
-    const std::vector<Vec3>& GetValidPositions() const { return validPositions; }
-    const MoveArray& GetMoves() const { return moves; }
+    const BoardModel& Board() const { return board; }
+    const std::vector<Vec3>& GetAllPositions() const { return board.AllPositions(); }
+    const std::unordered_set<std::string>& GetAllPositionStrings() const { return board.AllPositionStrings(); }
+    const std::unordered_set<std::string>& GetForbiddenPositions() const { return board.ForbiddenPositions(); }
+    const std::vector<Vec3>& GetValidPositions() const { return board.ValidPositions(); }
+    const MoveArray& GetMoves() const { return board.Moves(); }
     const Vec3& GetInitialPosition() const { return initialPosition; }
     bool IsBestMoveMapLoaded() const { return bestMoveMapLoaded; }
     bool IsCaught() const { return caught; }
@@ -203,14 +206,10 @@ public:
     int32_t resolutionFactor = Constants::RESOLUTION_FACTOR;
 
 private:
-    MoveArray moves = GridMoves(static_cast<float>(Constants::RESOLUTION_FACTOR));
+    BoardModel board;
     SharedBestMoveMap bestMoveMap = std::make_shared<BestMoveMap>();
     DistanceMap distanceMap;
     SharedPathMap pathMap = std::make_shared<PathMap>();
-    std::vector<Vec3> allPositions;
-    std::unordered_set<std::string> allPositionStrings;
-    std::unordered_set<std::string> forbiddenPositions;
-    std::vector<Vec3> validPositions;
     MatchController* gameManager = nullptr;
     Vec3 bestMove;
     Vec3 nextPositionToReach;
@@ -244,7 +243,6 @@ private:
     // piece); then the map is complete.
     void ComputeBestMovesForAFrame();
     void ComputeBestMovesStep(std::chrono::steady_clock::time_point start);
-    std::chrono::steady_clock::duration ThisFrameMapBuildBudget() const;
     // Answer whether their step is complete.
     bool FillDistanceAndPathMapsForAFrame(std::chrono::steady_clock::time_point start);
     bool SavePathMapToLocalFileForAFrame(std::chrono::steady_clock::time_point start);
@@ -271,7 +269,6 @@ private:
 
     // Search caches and bookkeeping, not part of the escaper's game state.
     int32_t GridStep() const;
-    bool IsFreePositionText(const std::string& text) const;
     Random& GetRandom();
     // The fast engine over the current board, built on first use; null when the board
     // cannot be searched that way.
@@ -282,13 +279,9 @@ private:
                                                    float lastMargin);
 
     MapSearch mapSearch = MapSearch::Fast;
-    std::optional<std::chrono::steady_clock::duration> fixedMapBuildFrameBudget;
-    std::chrono::steady_clock::duration mapBuildFrameBudget = MAP_BUILD_FRAME_BUDGET;  // this frame's
-    // The map work of the last loading frame and that frame's number.
-    std::chrono::steady_clock::duration lastMapBuildWork{};
-    long long lastMapBuildFrame = -1;
+    FrameBudget mapBuildBudget{MAP_BUILD_FRAME_BUDGET};
     std::shared_ptr<FastMaps> fastMaps;
-    mutable bool missingColliderLogged = false;
+    mutable bool obstacleCollidersChecked = false;
     bool marginWarningLogged = false;
 };
 

@@ -57,7 +57,7 @@ std::optional<MapFileProblem> ReadCheckedMapText(const std::string& text, const 
 
 }  // namespace
 
-MapBoard EscaperScript::MapFileBoard() const { return {validPositions, closenessDistance}; }
+MapBoard EscaperScript::MapFileBoard() const { return {board.ValidPositions(), closenessDistance}; }
 
 uint32_t EscaperScript::MapBoardStamp() const {
     const int32_t step = GridStep();
@@ -68,8 +68,8 @@ uint32_t EscaperScript::MapBoardStamp() const {
     AppendPosition(bytes, initialPosition);
     AppendWord(bytes, static_cast<uint32_t>(destinations.size()));
     for (const Vec3& destination : destinations) AppendPosition(bytes, destination);
-    AppendWord(bytes, static_cast<uint32_t>(validPositions.size()));
-    for (const Vec3& position : validPositions) {
+    AppendWord(bytes, static_cast<uint32_t>(board.ValidPositions().size()));
+    for (const Vec3& position : board.ValidPositions()) {
         AppendWord(bytes, static_cast<uint32_t>(Utils::GetPositionIndex(position, step)));
     }
     return Crc32(bytes);

@@ -10,7 +10,6 @@
 #include "board/match_controller.h"
 #include "escaper/escaper_script.h"
 #include "escaper/fast_maps.h"
-#include "escaper/map_build_budget.h"
 #include "escaper/map_check_file.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -55,26 +54,15 @@ std::string PieceRange(size_t first, size_t last, size_t count) {
 
 }  // namespace
 
-std::chrono::steady_clock::duration EscaperScript::ThisFrameMapBuildBudget() const {
-    if (fixedMapBuildFrameBudget) return *fixedMapBuildFrameBudget;
-    const Clock& clock = GetEngine().GetClock();
-    // Without map work in the frame before, its length says nothing of a loading frame's.
-    if (lastMapBuildFrame != clock.FrameCount() - 1) return MapBuildBudget::Least(MAP_BUILD_FRAME_BUDGET);
-    const auto lastFrame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<float>(clock.FrameTime()));
-    return MapBuildBudget::ForFrame(lastFrame, lastMapBuildWork, MAP_BUILD_FRAME_BUDGET);
-}
-
 void EscaperScript::ComputeBestMovesForAFrame() {
-    const auto start = std::chrono::steady_clock::now();
-    mapBuildFrameBudget = ThisFrameMapBuildBudget();
-    ComputeBestMovesStep(start);
-    lastMapBuildWork = std::chrono::steady_clock::now() - start;
-    lastMapBuildFrame = GetEngine().GetClock().FrameCount();
+    const Clock& clock = GetEngine().GetClock();
+    mapBuildBudget.BeginFrame(clock);
+    ComputeBestMovesStep(mapBuildBudget.FrameStart());
+    mapBuildBudget.EndFrame(clock);
 }
 
 void EscaperScript::ComputeBestMovesStep(const std::chrono::steady_clock::time_point start) {
-    const auto count = static_cast<int32_t>(validPositions.size());
+    const auto count = static_cast<int32_t>(board.ValidPositions().size());
     if (curChaserPositionIndex >= count) {
         bestMoveMapLoaded = true;
         return;
@@ -95,13 +83,14 @@ void EscaperScript::ComputeBestMovesStep(const std::chrono::steady_clock::time_p
         return;
     }
     // One line per chaser position, however many a frame takes.
-    do {
+    mapBuildBudget.RunPieces([&] {
         const auto positionStart = std::chrono::steady_clock::now();
-        UpdateBestMoveMapForChaserPosition(validPositions[static_cast<size_t>(curChaserPositionIndex)]);
+        UpdateBestMoveMapForChaserPosition(board.ValidPositions()[static_cast<size_t>(curChaserPositionIndex)]);
         Log("Updated best move map for chaser position index " + std::to_string(curChaserPositionIndex) + " in " +
             ElapsedText(positionStart));
         ++curChaserPositionIndex;
-    } while (curChaserPositionIndex < count && std::chrono::steady_clock::now() - start < mapBuildFrameBudget);
+        return curChaserPositionIndex >= count;
+    });
     SetLoadingProgress(static_cast<float>(curChaserPositionIndex + 1) / static_cast<float>(count));
 }
 
@@ -114,13 +103,14 @@ bool EscaperScript::FillDistanceAndPathMapsForAFrame(const std::chrono::steady_c
     }
     const size_t first = fast->FillPiecesDone();
     const size_t pieces = fast->FillPieces();
-    do {
+    mapBuildBudget.RunPieces([&] {
         fast->FillDistanceAndPathMapsPiece(distanceMap, *pathMap);
-    } while (!fast->IsFillComplete() && std::chrono::steady_clock::now() - start < mapBuildFrameBudget);
+        return fast->IsFillComplete();
+    });
     const size_t done = fast->IsFillComplete() ? pieces : fast->FillPiecesDone();
     Log("Computed the distance and path maps, pieces " + PieceRange(first + 1, done, pieces) + " in " +
         ElapsedText(start));
-    const auto positions = static_cast<float>(validPositions.size());
+    const auto positions = static_cast<float>(board.ValidPositions().size());
     SetLoadingProgress(static_cast<float>(done) / static_cast<float>(pieces) / positions);
     return fast->IsFillComplete();
 }
@@ -140,9 +130,10 @@ bool EscaperScript::SavePathMapToLocalFileForAFrame(const std::chrono::steady_cl
         return true;
     }
     const size_t first = pathMapText->PiecesDone();
-    do {
+    mapBuildBudget.RunPieces([&] {
         pathMapText->WritePiece();
-    } while (!pathMapText->IsComplete() && std::chrono::steady_clock::now() - start < mapBuildFrameBudget);
+        return pathMapText->IsComplete();
+    });
     Log("Wrote the path map text, pieces " + PieceRange(first + 1, pathMapText->PiecesDone(), pathMapText->Pieces()) +
         " in " + ElapsedText(start));
     return false;
