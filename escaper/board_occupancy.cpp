@@ -1,8 +1,8 @@
-// Which board positions exist and which are free, built once per escaper.
+// Which board positions exist and which are free, built once per escaper, and the empty maps
+// of that board.
 #include <string>
 
 #include "escaper/escaper_script.h"
-#include "escaper/fast_maps.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
 
@@ -10,8 +10,7 @@ namespace cornered {
 
 std::unique_ptr<Component> EscaperScript::Clone() const {
     auto copy = std::make_unique<EscaperScript>(*this);
-    copy->fastMaps.reset();
-    copy->pathMapText.reset();
+    copy->maps = maps->Copy();
     return copy;
 }
 
@@ -22,25 +21,21 @@ void EscaperScript::PrepareBoard() {
         resolutionFactor = Constants::RESOLUTION_FACTOR;
     }
     board = BoardModel(resolutionFactor);
-    bestMoveMap = std::make_shared<BestMoveMap>();
-    distanceMap.clear();
-    pathMap = std::make_shared<PathMap>();
     PopulateAllPositions();
     UpdateForbiddenAndValidPositions();
     initialPosition = Owner().Position();
+    maps = std::make_shared<BoardMaps>(board, Rules(), Owner().Name());
 }
+
+MapRules EscaperScript::Rules() const { return {destinations, closenessDistance, chaserSafeDistance, initialPosition}; }
 
 int32_t EscaperScript::GridStep() const {
     return resolutionFactor >= 1 ? resolutionFactor : Constants::RESOLUTION_FACTOR;
 }
 
-void EscaperScript::PopulateAllPositions() {
-    ForgetFastBoard();
-    board.PopulateAllPositions();
-}
+void EscaperScript::PopulateAllPositions() { board.PopulateAllPositions(); }
 
 void EscaperScript::UpdateForbiddenAndValidPositions() {
-    ForgetFastBoard();
     board.BlockPositions([this](const Vec3& position) { return IsRunningIntoObstacle(position); });
 }
 
@@ -57,16 +52,5 @@ bool EscaperScript::IsRunningIntoObstacle(const Vec3& position) const {
 }
 
 Vec3 EscaperScript::GetValidRoundedPosition(const Vec3& position) const { return board.ValidRoundedPosition(position); }
-
-FastMaps* EscaperScript::FastBoard() {
-    if (!fastMaps || !fastMaps->Matches(GetMoves(), GridStep())) {
-        fastMaps =
-            std::make_shared<FastMaps>(board.AllPositions(), board.AllPositionStrings(), board.ForbiddenPositions(),
-                                       board.ValidPositions(), GetMoves(), GridStep());
-    }
-    return fastMaps->IsUsable() ? fastMaps.get() : nullptr;
-}
-
-void EscaperScript::ForgetFastBoard() { fastMaps.reset(); }
 
 }  // namespace cornered

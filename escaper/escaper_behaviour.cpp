@@ -47,8 +47,11 @@ void EscaperScript::Start() {
     SettingsStore& settings = GetEngine().Settings();
     selectedLevel = settings.GetInt(Constants::SELECTED_LEVEL);
     const std::string suffix = std::to_string(Utils::GetFileSuffixForTheSelectedLevel(settings));
-    resourceRequest = GetEngine().Resources().LoadTextAsync(BEST_MOVE_MAP_FILE_NAME + suffix);
-    resourceRequest2 = GetEngine().Resources().LoadTextAsync(PATH_MAP_FILE_NAME + suffix);
+    // The other escaper reads no map file: it shares the primary escaper's maps.
+    if (isPrimaryEscaper) {
+        resourceRequest = GetEngine().Resources().LoadTextAsync(BEST_MOVE_MAP_FILE_NAME + suffix);
+        resourceRequest2 = GetEngine().Resources().LoadTextAsync(PATH_MAP_FILE_NAME + suffix);
+    }
 
     // Moves, empty maps and collections, the board, and the starting point.
     PrepareBoard();

@@ -1,17 +1,13 @@
 // The behaviour of one computer-controlled escaper: its board (which positions exist and
-// which are free), the distance and path maps, the best-move map and the rules that pick a
-// move at run time, and the map files.
+// which are free), the rules that pick a move at run time from the best-move map, and the
+// loading of the maps before the match. The maps themselves (the distance, path and best-move
+// maps, their files and their budgeted build) are a BoardMaps (board_maps.h), built by the
+// primary escaper and shared with the other one; the map methods here delegate to it.
 //
 // The board and the maps are built once per scene. A tool or a test that needs them without
 // running frames places the escaper object (position = its starting point, local scale =
 // its test box), sets the scene fields and calls PrepareBoard(); UpdateDistanceMap() and
 // UpdateBestMoveMapForChaserPosition() then fill the maps.
-//
-// The maps are defined by per-pair breadth-first searches (UpdateDistanceMap(pos1, pos2),
-// UpdateBestMove). The all-pairs work uses one search per source and one reverse search per
-// chaser position and margin instead, which gives the same maps; SetMapSearch(PerPair)
-// switches back to the per-pair searches, the reference the tests and benchmarks compare
-// against.
 #pragma once
 
 #include <array>
@@ -28,7 +24,7 @@
 #include "board/board_model.h"
 #include "board/constants.h"
 #include "board/utils.h"
-#include "escaper/map_file_format.h"
+#include "escaper/board_maps.h"
 #include "escaper/map_types.h"
 #include "platform/component.h"
 #include "platform/frame_budget.h"
@@ -38,11 +34,8 @@
 
 namespace cornered {
 
-class FastMaps;
 class MatchController;
 class SceneObject;
-struct MapBoard;
-struct MapFileCheck;
 
 class EscaperScript : public Behaviour {
 public:
@@ -78,7 +71,7 @@ public:
     };
 
     // How the all-pairs map work is done; PerPair is the reference.
-    enum class MapSearch { Fast, PerPair };
+    using MapSearch = cornered::MapSearch;
 
     // A copy starts with the same fields but builds its own search caches.
     std::unique_ptr<Component> Clone() const override;
@@ -94,7 +87,7 @@ public:
     void UpdateBlueGlow();
 
     // Map loading, one step per frame before the match (primary escaper only), and the
-    // hand-over of the maps to the other escaper. A missing best-move map is computed in as
+    // sharing of the primary escaper's maps with the other escaper. A missing best-move map is computed in as
     // many pieces a frame (distances, paths, the path file's text, chaser positions) as fit
     // in the budget (at least one). A budget set here holds for every frame, however long
     // the frames are.
@@ -104,7 +97,8 @@ public:
 
     // Board set-up without the frame loop: checks resolutionFactor (a step below 1 is logged
     // and replaced by RESOLUTION_FACTOR), builds moves, fills the position collections,
-    // creates empty maps and records the current world position as initialPosition.
+    // records the current world position as initialPosition and creates empty maps of the
+    // board with the scene fields' tuning.
     void PrepareBoard();
 
     // Board occupancy.
@@ -116,8 +110,8 @@ public:
     bool IsRunningIntoObstacle(const Vec3& position) const;
     Vec3 GetValidRoundedPosition(const Vec3& position) const;
 
-    // Distance and path maps. The first fills every pair and then writes the path map file;
-    // it answers whether the file was written.
+    // Distance and path maps (BoardMaps). The first fills every pair and then writes the
+    // path map file; it answers whether the file was written.
     bool UpdateDistanceMap();
     // The same maps without the file, for a tool that only looks at them.
     void FillDistanceAndPathMaps();
@@ -150,21 +144,20 @@ public:
     void LoadPathMapFromLocalFile();
     bool SavePathMapToLocalFile();
     std::string PathMapResourceName();
-    // What the maps are computed from (the grid step, the free positions, the exits, the
-    // escaper's start, its closeness and chaser safe distances), in one number: the check
-    // files name the board their maps were built for.
+    // What the maps are computed from, in one number (BoardMaps::Stamp).
     uint32_t MapBoardStamp() const;
 
     // The positions from the first point's free position to the second's, or nothing.
     std::optional<std::vector<Vec3>> GetPath(const Vec3& position1, const Vec3& position2) const;
-    SharedBestMoveMap GetBestMoveMap() const { return bestMoveMap; }
-    SharedPathMap GetPathMap() const { return pathMap; }
+    SharedBestMoveMap GetBestMoveMap() const { return maps->BestMoves(); }
+    SharedPathMap GetPathMap() const { return maps->Paths(); }
     // Replaces the map (shared, not copied) and marks it complete. A null map counts as empty.
     void SetBestMoveMap(SharedBestMoveMap map);
     void SetPathMap(SharedPathMap map);
 
     // Read access for tools and tests.
-    const DistanceMap& GetDistanceMap() const { return distanceMap; }
+    const std::shared_ptr<BoardMaps>& Maps() const { return maps; }
+    const DistanceMap& GetDistanceMap() const { return maps->Distances(); }
     const BoardModel& Board() const { return board; }
     const std::vector<Vec3>& GetAllPositions() const { return board.AllPositions(); }
     const std::unordered_set<std::string>& GetAllPositionStrings() const { return board.AllPositionStrings(); }
@@ -180,9 +173,9 @@ public:
     const Vec3& NextPositionToReach() const { return nextPositionToReach; }
     const std::deque<std::string>& PrevPositions() const { return prevPositions; }
     SceneObject* Character() const { return character; }
-    int32_t CurChaserPositionIndex() const { return curChaserPositionIndex; }
-    void SetMapSearch(MapSearch search) { mapSearch = search; }
-    MapSearch GetMapSearch() const { return mapSearch; }
+    int32_t CurChaserPositionIndex() const { return maps->CurChaserPositionIndex(); }
+    void SetMapSearch(MapSearch search) { maps->SetMapSearch(search); }
+    MapSearch GetMapSearch() const { return maps->GetMapSearch(); }
 
     // Scene fields, in declaration order; the state among them is private.
     std::vector<Vec3> destinations{Vec3{-40.0f, -2.5f, -10.0f}};
@@ -207,9 +200,8 @@ public:
 
 private:
     BoardModel board;
-    SharedBestMoveMap bestMoveMap = std::make_shared<BestMoveMap>();
-    DistanceMap distanceMap;
-    SharedPathMap pathMap = std::make_shared<PathMap>();
+    // The primary escaper's maps once shared with this one.
+    std::shared_ptr<BoardMaps> maps = std::make_shared<BoardMaps>();
     MatchController* gameManager = nullptr;
     Vec3 bestMove;
     Vec3 nextPositionToReach;
@@ -217,7 +209,6 @@ private:
     std::shared_ptr<TextResourceRequest> resourceRequest2;
     int32_t selectedLevel = 0;
     bool bestMoveMapLoaded = false;
-    int32_t curChaserPositionIndex = 0;
     bool caught = false;
     float caughtMessageShowTime = 0.0f;
     std::optional<Random> random;
@@ -238,51 +229,22 @@ private:
     void UpdatePathOnChaserForNavControlsEducation();
     void ChooseCharacter();
     void SetLoadingProgress(float progress);
-    // The steps of map loading: the distance and path maps, then the path map file, then the
-    // chaser positions, each for as long as the frame's budget lasts from `start` (at least a
-    // piece); then the map is complete.
+    // A frame's step of computing the maps while the match waits.
     void ComputeBestMovesForAFrame();
-    void ComputeBestMovesStep(std::chrono::steady_clock::time_point start);
-    // Answer whether their step is complete.
-    bool FillDistanceAndPathMapsForAFrame(std::chrono::steady_clock::time_point start);
-    bool SavePathMapToLocalFileForAFrame(std::chrono::steady_clock::time_point start);
-    // Writes the path map file of this text with its check file.
-    bool WritePathMapResource(const std::string& text, const MapFileCheck& check);
-    // The fast engine when it gives the maps of the per-pair searches, else null.
-    FastMaps* FastDistanceBoard();
     // No best-move resource to read: none shipped, or a damaged one.
     bool IsBestMoveResourceMissing() const;
-    // The distance and path maps (and the path map file), unless computed already.
-    void ComputeDistanceMapOnce();
-    MapBoard MapFileBoard() const;
+    // The resource names of the selected level's layout's map files.
+    MapFileNames MapFiles();
+    MapRules Rules() const;
 
-    // A board where no two free positions are joined leaves the distance map empty; this
-    // keeps the map loader from computing (and writing) it again at every step.
-    bool distanceMapComputed = false;
-    // The map loader fills the distance and path maps over frames (the map may hold some
-    // distances already), then the path file's text over the next ones, then the file.
-    bool distanceFillUnderway = false;
-    bool pathMapFileDue = false;
-    // Not handed to a clone, which writes the text afresh.
-    std::shared_ptr<PathMapTextWriter> pathMapText;
     bool bestMoveResourceDamaged = false;
 
     // Search caches and bookkeeping, not part of the escaper's game state.
     int32_t GridStep() const;
     Random& GetRandom();
-    // The fast engine over the current board, built on first use; null when the board
-    // cannot be searched that way.
-    FastMaps* FastBoard();
-    void ForgetFastBoard();
-    void UpdateDistanceMapPerPair();
-    void UpdateBestMoveMapForChaserPositionPerPair(const Vec3& chaserPos, const std::vector<float>& loopMargins,
-                                                   float lastMargin);
 
-    MapSearch mapSearch = MapSearch::Fast;
     FrameBudget mapBuildBudget{MAP_BUILD_FRAME_BUDGET};
-    std::shared_ptr<FastMaps> fastMaps;
     mutable bool obstacleCollidersChecked = false;
-    bool marginWarningLogged = false;
 };
 
 }  // namespace cornered
