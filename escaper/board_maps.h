@@ -46,6 +46,12 @@ struct MapRules {
 
 // The resource names of a board's two map files (their check files sit beside them).
 struct MapFileNames {
+    static constexpr const char* BEST_MOVE_MAP_FILE_NAME = "best_move_map_level";
+    static constexpr const char* PATH_MAP_FILE_NAME = "path_map_level";
+
+    // The files of a layout: best_move_map_levelN and path_map_levelN.
+    static MapFileNames ForLayout(int32_t layout);
+
     std::string bestMoves;
     std::string paths;
 };

@@ -44,6 +44,10 @@ std::optional<MapFileProblem> ReadCheckedMapText(const std::string& text, const 
 
 }  // namespace
 
+MapFileNames MapFileNames::ForLayout(int32_t layout) {
+    return {BEST_MOVE_MAP_FILE_NAME + std::to_string(layout), PATH_MAP_FILE_NAME + std::to_string(layout)};
+}
+
 MapBoard BoardMaps::FileBoard() const { return {board.ValidPositions(), rules.closenessDistance}; }
 
 uint32_t BoardMaps::Stamp() const {

@@ -40,8 +40,8 @@ class SceneObject;
 class EscaperScript : public Behaviour {
 public:
     static constexpr float CAUGHT_MESSAGE_SHOW_TIME = 5.0f;
-    static constexpr const char* BEST_MOVE_MAP_FILE_NAME = "best_move_map_level";
-    static constexpr const char* PATH_MAP_FILE_NAME = "path_map_level";
+    static constexpr const char* BEST_MOVE_MAP_FILE_NAME = MapFileNames::BEST_MOVE_MAP_FILE_NAME;
+    static constexpr const char* PATH_MAP_FILE_NAME = MapFileNames::PATH_MAP_FILE_NAME;
     static constexpr int32_t MAX_PREV_POSITIONS_QUEUE_SIZE = 10;
     static constexpr size_t PATH_HIGHLIGHT_SLOT_COUNT = 100;
     // The most time a loading frame gives to computing a missing map, measured on the device

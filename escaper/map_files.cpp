@@ -11,10 +11,6 @@
 namespace cornered {
 namespace {
 
-std::string LayoutResourceName(const char* baseName, Engine& engine) {
-    return baseName + std::to_string(Utils::GetFileSuffixForTheSelectedLevel(engine.Settings()));
-}
-
 void LogUnusableResource(const ResourceLoader& resources, const std::string& name, const MapFileProblem& problem) {
     const auto file = resources.TextResourcePath(name);
     const std::string shown = file ? file->string() : name;
@@ -27,21 +23,21 @@ void LogUnusableResource(const ResourceLoader& resources, const std::string& nam
 uint32_t EscaperScript::MapBoardStamp() const { return maps->Stamp(); }
 
 MapFileNames EscaperScript::MapFiles() {
-    return {LayoutResourceName(BEST_MOVE_MAP_FILE_NAME, GetEngine()), PathMapResourceName()};
+    return MapFileNames::ForLayout(Utils::GetFileSuffixForTheSelectedLevel(GetEngine().Settings()));
 }
 
 void EscaperScript::LoadBestMoveMapFromLocalFile(const std::string& bestMoveMapAsset,
                                                  const std::optional<std::string>& checkFile) {
     const auto problem = maps->ReadBestMoveMap(bestMoveMapAsset, checkFile);
     if (!problem) return;
-    LogUnusableResource(GetEngine().Resources(), LayoutResourceName(BEST_MOVE_MAP_FILE_NAME, GetEngine()), *problem);
+    LogUnusableResource(GetEngine().Resources(), MapFiles().bestMoves, *problem);
     bestMoveResourceDamaged = true;
 }
 
 bool EscaperScript::SaveBestMoveMapToLocalFile() {
     // A failed write is logged by the loader and leaves any earlier file as it was; the
     // match starts all the same, with the map in memory.
-    return maps->WriteBestMoveMap(GetEngine().Resources(), LayoutResourceName(BEST_MOVE_MAP_FILE_NAME, GetEngine()));
+    return maps->WriteBestMoveMap(GetEngine().Resources(), MapFiles().bestMoves);
 }
 
 void EscaperScript::LoadPathMapFromLocalFile() {
@@ -59,7 +55,7 @@ void EscaperScript::LoadPathMapFromLocalFile() {
     if (!IsBestMoveResourceMissing()) maps->ComputeDistanceMapOnce(GetEngine().Resources(), MapFiles());
 }
 
-std::string EscaperScript::PathMapResourceName() { return LayoutResourceName(PATH_MAP_FILE_NAME, GetEngine()); }
+std::string EscaperScript::PathMapResourceName() { return MapFiles().paths; }
 
 bool EscaperScript::SavePathMapToLocalFile() {
     return maps->WritePathMap(GetEngine().Resources(), PathMapResourceName());
