@@ -24,14 +24,12 @@ void EscaperScript::PrepareBoard() {
     PopulateAllPositions();
     UpdateForbiddenAndValidPositions();
     initialPosition = Owner().Position();
+    const MapSearch search = maps->GetMapSearch();
     maps = std::make_shared<BoardMaps>(board, Rules(), Owner().Name());
+    maps->SetMapSearch(search);
 }
 
 MapRules EscaperScript::Rules() const { return {destinations, closenessDistance, chaserSafeDistance, initialPosition}; }
-
-int32_t EscaperScript::GridStep() const {
-    return resolutionFactor >= 1 ? resolutionFactor : Constants::RESOLUTION_FACTOR;
-}
 
 void EscaperScript::PopulateAllPositions() { board.PopulateAllPositions(); }
 

@@ -98,7 +98,7 @@ public:
     // Board set-up without the frame loop: checks resolutionFactor (a step below 1 is logged
     // and replaced by RESOLUTION_FACTOR), builds moves, fills the position collections,
     // records the current world position as initialPosition and creates empty maps of the
-    // board with the scene fields' tuning.
+    // board with the scene fields' tuning (and the map search set before).
     void PrepareBoard();
 
     // Board occupancy.
@@ -239,8 +239,7 @@ private:
 
     bool bestMoveResourceDamaged = false;
 
-    // Search caches and bookkeeping, not part of the escaper's game state.
-    int32_t GridStep() const;
+    // Bookkeeping, not part of the escaper's game state.
     Random& GetRandom();
 
     FrameBudget mapBuildBudget{MAP_BUILD_FRAME_BUDGET};
