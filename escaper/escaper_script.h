@@ -87,10 +87,10 @@ public:
     void UpdateBlueGlow();
 
     // Map loading, one step per frame before the match (primary escaper only), and the
-    // sharing of the primary escaper's maps with the other escaper. A missing best-move map is computed in as
-    // many pieces a frame (distances, paths, the path file's text, chaser positions) as fit
-    // in the budget (at least one). A budget set here holds for every frame, however long
-    // the frames are.
+    // sharing of the primary escaper's maps with the other escaper. A missing best-move map
+    // is computed in as many pieces a frame (distances, paths, the path file's text, chaser
+    // positions) as fit in the budget (at least one). A budget set here holds for every
+    // frame, however long the frames are.
     void SetMapBuildFrameBudget(std::chrono::steady_clock::duration budget) { mapBuildBudget.Fix(budget); }
     void LoadMoveMap();
     void UpdateNonPrimaryEscaperWithMoveAndPathMap();
@@ -158,7 +158,6 @@ public:
     // Read access for tools and tests.
     const std::shared_ptr<BoardMaps>& Maps() const { return maps; }
     const DistanceMap& GetDistanceMap() const { return maps->Distances(); }
-    const BoardModel& Board() const { return board; }
     const std::vector<Vec3>& GetAllPositions() const { return board.AllPositions(); }
     const std::unordered_set<std::string>& GetAllPositionStrings() const { return board.AllPositionStrings(); }
     const std::unordered_set<std::string>& GetForbiddenPositions() const { return board.ForbiddenPositions(); }

@@ -52,7 +52,6 @@ public:
     void ComputeWithoutFiles(const std::vector<Vec3>& chaserPositions, const MapBuildProgress& progress = {});
 
     const BoardMaps& Maps() const { return maps; }
-    BoardMaps& Maps() { return maps; }
 
 private:
     void ComputeBestMoves(const std::vector<Vec3>& chaserPositions, const MapBuildProgress& progress);

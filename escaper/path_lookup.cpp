@@ -1,5 +1,5 @@
-// Paths between two points for the path highlighting and the tutorial, and the hand-over of
-// the maps between the escapers of a scene.
+// Paths between two points for the path highlighting and the tutorial (BoardMaps), and maps
+// handed to the escaper from outside.
 #include <utility>
 
 #include "escaper/escaper_script.h"
@@ -7,7 +7,7 @@
 namespace cornered {
 
 std::optional<std::vector<Vec3>> EscaperScript::GetPath(const Vec3& position1, const Vec3& position2) const {
-    return maps->GetPath(GetValidRoundedPosition(position1), GetValidRoundedPosition(position2));
+    return maps->GetPath(position1, position2);
 }
 
 void EscaperScript::SetBestMoveMap(SharedBestMoveMap map) {
