@@ -10,12 +10,12 @@
 #include "app/game_driver.h"
 #include "app/game_services.h"
 #include "app/game_session.h"
+#include "app/game_setup.h"
 #include "app/headless_runner.h"
 #include "app/load_failure_fallback.h"
 #include "app/runner_options.h"
 #include "board/constants.h"
-#include "board/game_status.h"
-#include "match/game_manager_script.h"
+#include "board/match_controller.h"
 #include "match/match_config.h"
 #include "platform/data_folder.h"
 #include "platform/desktop/desktop_game.h"
@@ -26,7 +26,6 @@
 #include "platform/scene.h"
 #include "platform/thread_task_runner.h"
 #include "scenes/chase_scene_builder.h"
-#include "scenes/menu_scenes.h"
 
 namespace cornered {
 
@@ -120,11 +119,6 @@ std::string CheckCombination(const DesktopArguments& desktop, const RunnerOption
     return "";
 }
 
-void RegisterScenes(Engine& engine, const std::filesystem::path& resources) {
-    RegisterMenuScenes(engine, resources);
-    RegisterChaseScenes(engine, resources);
-}
-
 // As the level selection does when the player picks a level.
 void SelectLevel(SettingsStore& settings, int32_t level) {
     settings.SetInt(Constants::SELECTED_LEVEL, level);
@@ -150,13 +144,6 @@ int RunScriptInWindow(const DesktopArguments& desktop, const RunnerOptions& opti
     DesktopPresenter* shown = presenter.get();
     window.takeShot = [shown](Engine& engine, const std::string& file) { return shown->SaveShot(engine, file); };
     return RunHeadless(options, &window);
-}
-
-bool InPlay(Engine& engine) {
-    Scene* scene = engine.CurrentScene();
-    SceneObject* manager = scene != nullptr ? scene->Find(Constants::GAME_MANAGER) : nullptr;
-    const GameManagerScript* script = manager != nullptr ? manager->GetComponent<GameManagerScript>() : nullptr;
-    return script != nullptr && script->GameStatus() == GAME_IN_PLAY;
 }
 
 int RunBenchmark(const DesktopArguments& desktop, const RunnerOptions& options) {
@@ -192,10 +179,10 @@ int RunBenchmark(const DesktopArguments& desktop, const RunnerOptions& options) 
     engine.Settings().SetString(MatchConfig::CONNECTIVITY_CHECK_KEY, ConnectivityCheckText(ConnectivityCheck::Never));
     SelectLevel(engine.Settings(), *options.level);
     GameDriver driver(session);
-    session.LoadScene(ChaseSceneName(*options.level));
+    SetUpGame(engine, resources, driver.StopOnLoadFailure(), ChaseSceneName(*options.level));
     driver.SetAutopilot(true);
     constexpr double LOADING_LIMIT = 60.0;
-    if (!driver.RunUntil([&] { return InPlay(engine); }, LOADING_LIMIT)) {
+    if (!driver.RunUntil([&] { return MatchStatusIn(engine.CurrentScene()) == GAME_IN_PLAY; }, LOADING_LIMIT)) {
         std::fprintf(stderr, "cornered: level %d was not in play within %.0f s of game time\n", *options.level,
                      LOADING_LIMIT);
         return 1;
@@ -224,14 +211,12 @@ int RunGame(const DesktopArguments& desktop, const RunnerOptions& options,
     };
     bool noPlayableScene = false;
     const int status = RunDesktopGame(game, makeServices, [&](Engine& engine) {
-        RegisterScenes(engine, resources);
-        ReturnToMainMenuOnLoadFailure(engine, noPlayableScene);
+        std::string firstScene = options.scene.value_or(Constants::MAIN_MENU_SCENE);
         if (options.level) {
             SelectLevel(engine.Settings(), *options.level);
-            engine.LoadScene(ChaseSceneName(*options.level));
-        } else {
-            engine.LoadScene(options.scene.value_or(Constants::MAIN_MENU_SCENE));
+            firstScene = ChaseSceneName(*options.level);
         }
+        SetUpGame(engine, resources, ReturnToMainMenuOnLoadFailure(engine, noPlayableScene), firstScene);
     });
     return noPlayableScene ? 2 : status;
 }

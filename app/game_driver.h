@@ -16,10 +16,10 @@
 
 #include "app/autopilot.h"
 #include "app/script.h"
+#include "platform/engine.h"
 
 namespace cornered {
 
-class Engine;
 class HeadlessSession;
 
 struct DriveResult {
@@ -33,9 +33,12 @@ struct DriveResult {
 
 class GameDriver {
 public:
-    // Installs the engine's scene-load failure handler. The seed makes the autopilot's
-    // play repeat exactly.
+    // The seed makes the autopilot's play repeat exactly.
     explicit GameDriver(HeadlessSession& session, std::optional<uint64_t> autopilotSeed = std::nullopt);
+
+    // The scene-load failure handler of a driven run, for SetUpGame (app/game_setup.h): a
+    // scene that cannot be built stops the run, and LoadFailure tells why.
+    SceneLoadFailureHandler StopOnLoadFailure();
 
     // One frame, played by the autopilot when it is on and the script holds no press.
     void StepFrame();
