@@ -10,10 +10,10 @@
 
 #include "app/chase_grid.h"
 #include "board/constants.h"
+#include "board/match_controller.h"
 #include "board/utils.h"
 #include "chaser/chaser_script.h"
 #include "escaper/escaper_script.h"
-#include "board/match_controller.h"
 #include "platform/box_collider.h"
 #include "platform/headless/headless_session.h"
 #include "platform/scene.h"

@@ -29,7 +29,8 @@ const char* cornered_state_json() {
 
 const char* cornered_widget_center_json(const char* name) {
     static std::string text;
-    return Keep(text, PageGame() != nullptr && name != nullptr ? TestPage().WidgetCenterJson(*PageGame(), name) : "null");
+    return Keep(text,
+                PageGame() != nullptr && name != nullptr ? TestPage().WidgetCenterJson(*PageGame(), name) : "null");
 }
 
 void cornered_set_autopilot(int on) {

@@ -16,9 +16,9 @@
 #include "platform/log.h"
 #include "platform/text_file.h"
 #include "platform/thread_task_runner.h"
+#include "tests/support/local_http_server.h"
 #include "tests/support/resource_folders.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/local_http_server.h"
 
 namespace cornered {
 namespace {
