@@ -16,6 +16,7 @@
 #include "app/runner_options.h"
 #include "board/constants.h"
 #include "board/match_controller.h"
+#include "board/stored_progress.h"
 #include "match/match_config.h"
 #include "platform/data_folder.h"
 #include "platform/desktop/desktop_game.h"
@@ -119,14 +120,6 @@ std::string CheckCombination(const DesktopArguments& desktop, const RunnerOption
     return "";
 }
 
-// As the level selection does when the player picks a level.
-void SelectLevel(SettingsStore& settings, int32_t level) {
-    settings.SetInt(Constants::SELECTED_LEVEL, level);
-    if (settings.GetInt(Constants::MAX_UNLOCKED_LEVEL, 0) < level)
-        settings.SetInt(Constants::MAX_UNLOCKED_LEVEL, level);
-    settings.Save();
-}
-
 std::unique_ptr<DesktopPresenter> OpenWindow(const WindowOptions& window, const std::filesystem::path& resources) {
     std::string error;
     auto presenter = DesktopPresenter::Open(window, resources, error);
@@ -177,7 +170,7 @@ int RunBenchmark(const DesktopArguments& desktop, const RunnerOptions& options) 
     engine.SetScreenSize(presenter->Window().FramebufferWidth(), presenter->Window().FramebufferHeight());
     // An in-memory store: the run leaves no trace, and the gate never holds the level.
     engine.Settings().SetString(MatchConfig::CONNECTIVITY_CHECK_KEY, ConnectivityCheckText(ConnectivityCheck::Never));
-    SelectLevel(engine.Settings(), *options.level);
+    StoredProgress::SelectLevel(engine.Settings(), *options.level);
     GameDriver driver(session);
     SetUpGame(engine, resources, driver.StopOnLoadFailure(), ChaseSceneName(*options.level));
     driver.SetAutopilot(true);
@@ -213,7 +206,7 @@ int RunGame(const DesktopArguments& desktop, const RunnerOptions& options,
     const int status = RunDesktopGame(game, makeServices, [&](Engine& engine) {
         std::string firstScene = options.scene.value_or(Constants::MAIN_MENU_SCENE);
         if (options.level) {
-            SelectLevel(engine.Settings(), *options.level);
+            StoredProgress::SelectLevel(engine.Settings(), *options.level);
             firstScene = ChaseSceneName(*options.level);
         }
         SetUpGame(engine, resources, ReturnToMainMenuOnLoadFailure(engine, noPlayableScene), firstScene);

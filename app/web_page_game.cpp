@@ -7,6 +7,7 @@
 #include "app/load_failure_fallback.h"
 #include "art/sound_maker.h"
 #include "board/constants.h"
+#include "board/stored_progress.h"
 #include "menus/stored_choices.h"
 #include "platform/engine.h"
 #include "platform/frame_boundary_task_runner.h"
@@ -20,14 +21,6 @@
 
 namespace cornered {
 namespace {
-
-// As the level selection does when the player picks a level.
-void SelectLevel(SettingsStore& settings, int32_t level) {
-    settings.SetInt(Constants::SELECTED_LEVEL, level);
-    if (settings.GetInt(Constants::MAX_UNLOCKED_LEVEL, 0) < level)
-        settings.SetInt(Constants::MAX_UNLOCKED_LEVEL, level);
-    settings.Save();
-}
 
 // The player's game: the page's touches, mouse and keys, its back gesture as the back key.
 class PlayersRun : public PageRun {
@@ -85,7 +78,7 @@ WebPageGame::~WebPageGame() = default;
 
 std::string WebPageGame::AddressScene(SettingsStore& settings) const {
     if (!options.level) return Constants::MAIN_MENU_SCENE;
-    SelectLevel(settings, *options.level);
+    StoredProgress::SelectLevel(settings, *options.level);
     return ChaseSceneName(*options.level);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "board/constants.h"
+#include "board/stored_progress.h"
 #include "board/utils.h"
 #include "chaser/chaser_script.h"
 #include "escaper/escaper_script.h"
@@ -38,7 +39,7 @@ float GameManagerScript::RealTime() const { return GetEngine().GetClock().RealTi
 
 void GameManagerScript::Start() {
     matchConfig = ReadMatchConfig(Settings());
-    playedLevel = Settings().GetInt(Constants::SELECTED_LEVEL, 1);
+    playedLevel = StoredProgress::SelectedLevel(Settings());
     probeToken = MakeProbeToken();
 
     if (viewAngle != nullptr) {
@@ -194,24 +195,7 @@ void GameManagerScript::OnGameOver(int32_t status) {
     gameStatus = status;
     if (status == GAME_WON) {
         SetActive(youWonText, true);
-        if (!IsNavigationControlsEducationMode()) {
-            const int32_t maxUnlocked = Settings().GetInt(Constants::MAX_UNLOCKED_LEVEL, 0);
-            // None stored (0) comes before level 1, so the win selects and unlocks level 1. A
-            // stored level that is no level plays as level 1 and must not unlock one that does
-            // not exist.
-            int32_t level = Settings().GetInt(Constants::SELECTED_LEVEL, 0);
-            if (level < 0 || level > Constants::MAX_LEVEL) level = 1;
-            bool written = false;
-            if (maxUnlocked < Constants::MAX_LEVEL && maxUnlocked < level + 1) {
-                Settings().SetInt(Constants::MAX_UNLOCKED_LEVEL, level + 1);
-                written = true;
-            }
-            if (level < Constants::MAX_LEVEL) {
-                Settings().SetInt(Constants::SELECTED_LEVEL, level + 1);
-                written = true;
-            }
-            if (written) Settings().Save();
-        }
+        if (!IsNavigationControlsEducationMode() && StoredProgress::AdvanceAfterWin(Settings())) Settings().Save();
         gameWonTime = RealTime();
         PlayApplauseSound();
         SetActive(winEffect, true);
@@ -227,7 +211,7 @@ bool GameManagerScript::AdvanceWonSequence() {
     const float e = RealTime() - gameWonTime;
     if (e > WON_MESSAGE_SHOW_TIME) {
         if (IsNavigationControlsEducationMode()) {
-            Settings().SetInt(Constants::NAVIGATION_CONTROLS_EDUCATION, 1);
+            StoredProgress::SetTutorial(Settings(), TutorialState::Done);
             Settings().Save();
             LoadChaseScene(SelectedLevelToLoad());
         } else {
@@ -326,14 +310,10 @@ void GameManagerScript::PlayApplauseSound() {
 }
 
 bool GameManagerScript::IsNavigationControlsEducationMode() const {
-    return Settings().GetInt(Constants::SELECTED_LEVEL, 1) == 1 &&
-           Settings().GetInt(Constants::NAVIGATION_CONTROLS_EDUCATION, 0) < 1;
+    return StoredProgress::IsTutorialMatch(Settings());
 }
 
-int32_t GameManagerScript::SelectedLevelToLoad() const {
-    const int32_t level = Settings().GetInt(Constants::SELECTED_LEVEL, 0);
-    return level >= 1 && level <= Constants::MAX_LEVEL ? level : 1;
-}
+int32_t GameManagerScript::SelectedLevelToLoad() const { return StoredProgress::SelectedLevel(Settings()); }
 
 void GameManagerScript::LoadChaseScene(int32_t level) {
     GetEngine().LoadScene(std::string(Constants::CHASE_SCENE) + std::to_string(level));

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "board/constants.h"
+#include "board/stored_progress.h"
 #include "chaser/chaser_script.h"
 #include "escaper/escaper_script.h"
 #include "match/activation.h"
@@ -21,7 +22,6 @@ using match_detail::IsActive;
 using match_detail::SetActive;
 using match_detail::SetAnchoredPosition;
 
-constexpr int32_t HINT_COUNT = 3;
 constexpr int32_t SPEED_UP_HINT = 0;
 constexpr int32_t SLOW_DOWN_HINT = 1;
 constexpr int32_t VIEW_ANGLE_HINT = 2;
@@ -131,7 +131,7 @@ void GameManagerScript::OnFPSCameraButtonClick() {
 
 void GameManagerScript::HandleControlsEducation() {
     if (IsNavigationControlsEducationMode()) return;
-    if (Settings().GetInt(Constants::SELECTED_LEVEL, 1) > LAST_HINT_LEVEL) return;
+    if (StoredProgress::SelectedLevel(Settings()) > LAST_HINT_LEVEL) return;
     if (gameStatus != GAME_IN_PLAY) return;
     if (educationalTextShown) {
         if (RealTime() - educationalTextShownStartTime > EDUCATIONAL_TEXT_SHOW_TIME) HideEducationTexts();
@@ -140,10 +140,9 @@ void GameManagerScript::HandleControlsEducation() {
     const int32_t speedUps = Settings().GetInt(Constants::TOTAL_SPEED_UPS_USED, 0);
     const int32_t slowDowns = Settings().GetInt(Constants::TOTAL_SLOW_DOWNS_USED, 0);
     const int32_t viewAngles = Settings().GetInt(Constants::TOTAL_VIEW_ANGLES_USED, 0);
-    const int32_t last = Settings().GetInt(Constants::LAST_SHOWN_EDUCATIONAl_TEXT_INDEX, -1);
     // The subjects take turns across matches.
-    const int32_t next = last >= HINT_COUNT - 1 ? 0 : last + 1;
-    Settings().SetInt(Constants::LAST_SHOWN_EDUCATIONAl_TEXT_INDEX, next);
+    const int32_t next = (StoredProgress::LastShownHint(Settings()) + 1) % StoredProgress::HINT_COUNT;
+    StoredProgress::SetLastShownHint(Settings(), next);
     Settings().Save();
     if (speedUps <= MAX_SPEED_AID_USES_FOR_HINT && next == SPEED_UP_HINT) {
         SetActive(speedUpEducation, true);
@@ -190,7 +189,7 @@ void GameManagerScript::OnPathHighlightingCheckBoxChange() {
 }
 
 void GameManagerScript::OnSkipNavControlsEducationButtonClick() {
-    Settings().SetInt(Constants::NAVIGATION_CONTROLS_EDUCATION, 2);
+    StoredProgress::SetTutorial(Settings(), TutorialState::Skipped);
     Settings().Save();
     LoadChaseScene(SelectedLevelToLoad());
 }
