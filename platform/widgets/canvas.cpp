@@ -95,7 +95,11 @@ CanvasRect Canvas::RectOf(const SceneObject& object) const {
 
 CanvasRect Canvas::OptionRect(const Dropdown& dropdown, int index) const {
     const CanvasRect box = RectOf(dropdown.Owner());
-    return {box.x, box.y - box.height * static_cast<float>(index + 1), box.width, box.height};
+    const float rowHeight = std::max(box.height, MIN_TOUCH_POINTS * pixelsPerPoint / scale);
+    const float listHeight = rowHeight * static_cast<float>(dropdown.options.size());
+    // The list opens below its box, moved up as far as the canvas's bottom edge needs.
+    const float listTop = std::min(std::max(box.y, listHeight), height);
+    return {box.x, listTop - rowHeight * static_cast<float>(index + 1), box.width, rowHeight};
 }
 
 std::vector<SceneObject*> Canvas::WidgetsInDrawOrder(const Scene& scene) const {

@@ -68,7 +68,8 @@ public:
 
     // The widget's rectangle in canvas units (the canvas itself for objects without one).
     CanvasRect RectOf(const SceneObject& object) const;
-    // The rectangle of option `index` of an open drop-down list.
+    // The rectangle of option `index` of an open drop-down list: rows as tall as the box and
+    // at least MIN_TOUCH_POINTS, the whole list on the canvas.
     CanvasRect OptionRect(const Dropdown& dropdown, int index) const;
     // Widgets active in the hierarchy, in draw order.
     std::vector<SceneObject*> WidgetsInDrawOrder(const Scene& scene) const;

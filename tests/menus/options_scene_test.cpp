@@ -8,6 +8,7 @@
 
 #include "board/constants.h"
 #include "platform/log.h"
+#include "platform/widgets/canvas.h"
 #include "platform/widgets/widgets.h"
 #include "scenes/menu_scene_names.h"
 #include "tests/menus/menu_test_session.h"
@@ -126,6 +127,46 @@ TEST(OptionsScreen, TheBackKeyReturnsToTheMainMenuWithEveryChangeSaved) {
     EXPECT_EQ(session.SceneName(), Constants::MAIN_MENU_SCENE);
     EXPECT_EQ(session.Settings().GetInt(Constants::ESCAPER_CHARACTER_INDEX), 3);
     EXPECT_EQ(session.Settings().SaveCount(), 1);
+}
+
+TEST(OptionsScreen, OnEveryScreenEachListOptionIsAFingertipTallOnTheScreenAndTakesATap) {
+    const struct Screen {
+        int width, height;
+        float pixelsPerPoint;
+    } screens[] = {{640, 360, 1.0f}, {844, 390, 1.0f}, {2532, 1170, 3.0f}, {1920, 1080, 1.0f}, {1024, 768, 1.0f}};
+    const char* lists[] = {Names::NAVIGATION_CONTROLS_DROP_DOWN, Names::CHASER_CHARACTER_DROP_DOWN,
+                           Names::ESCAPER_CHARACTER_DROP_DOWN};
+    for (const Screen& screen : screens) {
+        for (const char* list : lists) {
+            MenuTestSession session = OpenOptions();
+            HeadlessSession& player = session.Session();
+            Engine& engine = session.GetEngine();
+            engine.SetScreenSize(screen.width, screen.height);
+            engine.GetCanvas().SetPixelsPerPoint(screen.pixelsPerPoint);
+            player.RunFrames(1);
+            const Canvas& canvas = engine.GetCanvas();
+            const auto& dropdown = session.Component<Dropdown>(list);
+            for (int option = 0; option < static_cast<int>(dropdown.options.size()); ++option) {
+                SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + " " + list +
+                             " option " + std::to_string(option));
+                player.Click(list);
+                ASSERT_TRUE(dropdown.IsExpanded());
+                const CanvasRect row = canvas.OptionRect(dropdown, option);
+                EXPECT_GE(row.height * canvas.Scale() / screen.pixelsPerPoint, Canvas::MIN_TOUCH_POINTS - 0.01f);
+                const Vec2 bottomLeft = canvas.CanvasToScreen({row.x, row.y});
+                const Vec2 topRight = canvas.CanvasToScreen({row.x + row.width, row.y + row.height});
+                EXPECT_GE(bottomLeft.y, -0.01f);
+                EXPECT_LE(topRight.y, static_cast<float>(screen.height) + 0.01f);
+                EXPECT_GE(bottomLeft.x, -0.01f);
+                EXPECT_LE(topRight.x, static_cast<float>(screen.width) + 0.01f);
+                const Vec2 center = canvas.CanvasToScreen(row.Center());
+                player.TouchScreen(TouchPhase::Began, center.x, center.y);
+                player.TouchScreen(TouchPhase::Ended, center.x, center.y);
+                EXPECT_EQ(dropdown.Value(), option);
+                EXPECT_FALSE(dropdown.IsExpanded());
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -97,8 +97,10 @@ test('consent and a control layout survive a reload started as soon as the scree
   const controls = await waitForWidget(page, 'NavigationControlsDropDown');
   await page.touchscreen.tap(controls.x, controls.y);
   await framesLater(page, 2);
-  // The open list hangs below the box, one box high per option: "Right side" is the second.
-  await tapThenReloadAtOnce(page, () => page.touchscreen.tap(controls.x, controls.y + 2 * controls.height));
+  // The open list hangs below the box, a row per option as high as the box and at least a
+  // fingertip's 48 px: "Right side" is the second.
+  const row = Math.max(controls.height, 48);
+  await tapThenReloadAtOnce(page, () => page.touchscreen.tap(controls.x, controls.y + controls.height / 2 + 1.5 * row));
 
   await page.goto(`${shared.server.url}?level=2&connectivity-check=never`);
   await waitForWidget(page, 'ChaseTimeObj', LOAD_TIMEOUT_MS);

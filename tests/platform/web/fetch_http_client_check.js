@@ -51,6 +51,11 @@ function listen(folder) {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Resolves once `condition` holds on this side (a server saw something), polling the event loop.
+async function waitFor(condition) {
+  while (!condition()) await new Promise((resolve) => setImmediate(resolve));
+}
+
 async function main() {
   const folder = path.resolve(process.argv[2]);
   fs.writeFileSync(path.join(folder, 'index.html'),
@@ -99,11 +104,27 @@ async function main() {
   }
   let a = await get(`${closed.url}/generate_204`);
   expect('nothing listening: an error with status 0', a.isError && a.status === 0, a);
+  // The time-outs run on the page's clock, paused here and moved on by hand: the answer
+  // must not come at 999 ms and must come at 1 s, however busy the machine is.
+  await page.clock.install();
+  await page.clock.pauseAt(Date.now() + 60000);
   for (const origin of [own.url, other.url]) {
-    a = await get(`${origin}/held`, 1);
-    expect(`a 1 s time-out (${origin === own.url ? 'own' : 'another'} origin): an error, not before 1 s`,
-           a.isError && a.errorText.includes('1 s') && a.ms >= 900, a);
+    const name = origin === own.url ? 'own' : 'another';
+    const tag = ++lastTag;
+    const heldBefore = held.length;
+    await page.evaluate(([tag, url]) => Module.ccall('harness_get', null, ['number', 'string', 'number'], [tag, url, 1]),
+                        [tag, `${origin}/held`]);
+    await waitFor(() => held.length > heldBefore);
+    await page.clock.runFor(999);
+    const early = await page.evaluate((tag) => window.answers.some((a) => a.tag === tag), tag);
+    await page.clock.runFor(1);
+    // The answer reaches the page at its next frame, which the paused clock also holds.
+    const answerOf = (tag) => page.evaluate((tag) => window.answers.find((a) => a.tag === tag) || null, tag);
+    for (let frame = 0; frame < 60 && !(a = await answerOf(tag)); frame++) await page.clock.runFor(17);
+    expect(`a 1 s time-out (${name} origin): no answer at 999 ms, an error at 1 s`,
+           !early && a.isError && a.errorText.includes('1 s'), a);
   }
+  await page.clock.resume();
   a = await get('file:///etc/passwd');
   expect('a file address is refused', a.isError && a.errorText.includes('not an http'), a);
   const fetchedBefore = seen.filter((r) => r.url === '/status/200').length;
