@@ -21,6 +21,7 @@
 #include "app/game_services.h"
 #include "app/maps_options.h"
 #include "board/constants.h"
+#include "board/stored_progress.h"
 #include "board/utils.h"
 #include "design/board_picture.h"
 #include "design/layout_picture.h"
@@ -94,7 +95,7 @@ std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& outFolder, int l
     EngineServices services = MakeEngineServices(std::nullopt, outFolder, std::make_unique<FrameBoundaryTaskRunner>(),
                                                  [](const std::function<void()>&) {});
     // Levels 1..5 use layouts 1..5, so the selected level names the layout's files.
-    services.settings->SetInt(Constants::SELECTED_LEVEL, layout);
+    StoredProgress::SetSelectedLevel(*services.settings, layout);
     services.system = std::make_unique<HeadlessSystem>();
     return std::make_unique<Engine>(std::move(services));
 }

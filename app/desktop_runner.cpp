@@ -15,6 +15,7 @@
 #include "app/runner_options.h"
 #include "board/constants.h"
 #include "board/game_status.h"
+#include "board/stored_progress.h"
 #include "match/game_manager_script.h"
 #include "match/match_config.h"
 #include "platform/data_folder.h"
@@ -125,14 +126,6 @@ void RegisterScenes(Engine& engine, const std::filesystem::path& resources) {
     RegisterChaseScenes(engine, resources);
 }
 
-// As the level selection does when the player picks a level.
-void SelectLevel(SettingsStore& settings, int32_t level) {
-    settings.SetInt(Constants::SELECTED_LEVEL, level);
-    if (settings.GetInt(Constants::MAX_UNLOCKED_LEVEL, 0) < level)
-        settings.SetInt(Constants::MAX_UNLOCKED_LEVEL, level);
-    settings.Save();
-}
-
 std::unique_ptr<DesktopPresenter> OpenWindow(const WindowOptions& window, const std::filesystem::path& resources) {
     std::string error;
     auto presenter = DesktopPresenter::Open(window, resources, error);
@@ -190,7 +183,7 @@ int RunBenchmark(const DesktopArguments& desktop, const RunnerOptions& options) 
     engine.SetScreenSize(presenter->Window().FramebufferWidth(), presenter->Window().FramebufferHeight());
     // An in-memory store: the run leaves no trace, and the gate never holds the level.
     engine.Settings().SetString(MatchConfig::CONNECTIVITY_CHECK_KEY, ConnectivityCheckText(ConnectivityCheck::Never));
-    SelectLevel(engine.Settings(), *options.level);
+    StoredProgress::SelectLevel(engine.Settings(), *options.level);
     GameDriver driver(session);
     session.LoadScene(ChaseSceneName(*options.level));
     driver.SetAutopilot(true);
@@ -227,7 +220,7 @@ int RunGame(const DesktopArguments& desktop, const RunnerOptions& options,
         RegisterScenes(engine, resources);
         ReturnToMainMenuOnLoadFailure(engine, noPlayableScene);
         if (options.level) {
-            SelectLevel(engine.Settings(), *options.level);
+            StoredProgress::SelectLevel(engine.Settings(), *options.level);
             engine.LoadScene(ChaseSceneName(*options.level));
         } else {
             engine.LoadScene(options.scene.value_or(Constants::MAIN_MENU_SCENE));

@@ -10,6 +10,7 @@
 #include "app/runner_options.h"
 #include "app/script.h"
 #include "board/constants.h"
+#include "board/stored_progress.h"
 #include "match/match_config.h"
 #include "platform/data_folder.h"
 #include "platform/scene.h"
@@ -23,12 +24,7 @@ namespace {
 // The scene to start with, after storing what --level asks for.
 std::string StartScene(const RunnerOptions& options, SettingsStore& settings) {
     if (options.level) {
-        // As the level selection does when the player picks a level.
-        settings.SetInt(Constants::SELECTED_LEVEL, *options.level);
-        if (settings.GetInt(Constants::MAX_UNLOCKED_LEVEL, 0) < *options.level) {
-            settings.SetInt(Constants::MAX_UNLOCKED_LEVEL, *options.level);
-        }
-        settings.Save();
+        StoredProgress::SelectLevel(settings, *options.level);
         return ChaseSceneName(*options.level);
     }
     if (options.scene) return *options.scene;

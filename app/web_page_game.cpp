@@ -10,6 +10,7 @@
 #include "app/script.h"
 #include "art/sound_maker.h"
 #include "board/constants.h"
+#include "board/stored_progress.h"
 #include "match/game_manager_script.h"
 #include "menus/stored_choices.h"
 #include "platform/frame_boundary_task_runner.h"
@@ -33,17 +34,9 @@ namespace {
 // The resource package the page preloads.
 constexpr const char* RESOURCE_FOLDER = "/resources";
 
-// As the level selection does when the player picks a level.
-void SelectLevel(SettingsStore& settings, int32_t level) {
-    settings.SetInt(Constants::SELECTED_LEVEL, level);
-    if (settings.GetInt(Constants::MAX_UNLOCKED_LEVEL, 0) < level)
-        settings.SetInt(Constants::MAX_UNLOCKED_LEVEL, level);
-    settings.Save();
-}
-
 std::string FirstScene(const WebPageOptions& options, SettingsStore& settings) {
     if (!options.level) return Constants::MAIN_MENU_SCENE;
-    SelectLevel(settings, *options.level);
+    StoredProgress::SelectLevel(settings, *options.level);
     return ChaseSceneName(*options.level);
 }
 

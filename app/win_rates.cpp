@@ -10,6 +10,7 @@
 #include "app/runner_options.h"
 #include "board/analytics_constants.h"
 #include "board/constants.h"
+#include "board/stored_progress.h"
 #include "board/utils.h"
 #include "design/match_record.h"
 #include "match/game_manager_script.h"
@@ -21,7 +22,6 @@
 namespace cornered {
 namespace {
 
-constexpr int32_t TUTORIAL_DONE = 1;
 constexpr int REPORT_NOT_WRITTEN = 1;
 
 struct LevelRow {
@@ -64,9 +64,9 @@ MatchOutcome PlayMatch(const std::filesystem::path& resourceFolder, int32_t leve
     const std::unique_ptr<HeadlessSession> game = MakeGameSession(options);
     HeadlessSession& session = *game;
     SettingsStore& settings = session.GetEngine().Settings();
-    settings.SetInt(Constants::SELECTED_LEVEL, level);
-    settings.SetInt(Constants::MAX_UNLOCKED_LEVEL, level);
-    settings.SetInt(Constants::NAVIGATION_CONTROLS_EDUCATION, TUTORIAL_DONE);
+    StoredProgress::SetSelectedLevel(settings, level);
+    StoredProgress::SetMaxUnlockedLevel(settings, level);
+    StoredProgress::SetTutorial(settings, TutorialState::Done);
     settings.SetString(MatchConfig::CONNECTIVITY_CHECK_KEY, ConnectivityCheckText(ConnectivityCheck::Never));
 
     MatchOutcome outcome;

@@ -16,6 +16,7 @@
 
 #include "board/analytics_constants.h"
 #include "board/constants.h"
+#include "board/stored_progress.h"
 #include "match/game_manager_script.h"
 #include "match/match_config.h"
 #include "platform/headless/headless_session.h"
@@ -48,9 +49,9 @@ HeadlessOptions PlayerOptions() {
 void StorePlayer(SettingsStore& settings, int32_t level) {
     settings.SetString(AnalyticsConstants::APP_UUID, "0c7d1b52-3e9a-4f61-8a2b-6d5e4f3c2b1a");
     settings.SetString(Constants::USER_CONSENT, Constants::YES);
-    settings.SetInt(Constants::MAX_UNLOCKED_LEVEL, level);
-    settings.SetInt(Constants::SELECTED_LEVEL, level);
-    settings.SetInt(Constants::NAVIGATION_CONTROLS_EDUCATION, 1);
+    StoredProgress::SetMaxUnlockedLevel(settings, level);
+    StoredProgress::SetSelectedLevel(settings, level);
+    StoredProgress::SetTutorial(settings, TutorialState::Done);
     settings.SetString(MatchConfig::CONNECTIVITY_CHECK_KEY, "never");
 }
 

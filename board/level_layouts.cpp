@@ -1,14 +1,12 @@
 // Which board layout each level plays on, and the layout of the selected level.
 #include "board/constants.h"
+#include "board/stored_progress.h"
 #include "board/utils.h"
-#include "platform/log.h"
-#include "platform/settings_store.h"
 
 namespace cornered {
 namespace {
 
 constexpr int32_t LAYOUT_COUNT = 5;
-constexpr int32_t FALLBACK_LEVEL = 1;
 
 }  // namespace
 
@@ -31,11 +29,7 @@ std::optional<int32_t> Utils::GetLayoutForLevel(int32_t level) {
 }
 
 int32_t Utils::GetFileSuffixForTheSelectedLevel(const SettingsStore& settings) {
-    const int32_t level = settings.GetInt(Constants::SELECTED_LEVEL, FALLBACK_LEVEL);
-    if (const std::optional<int32_t> layout = GetLayoutForLevel(level)) return *layout;
-    Log("Utils::GetFileSuffixForTheSelectedLevel: stored level " + std::to_string(level) +
-        " is not a level, using the layout of level " + std::to_string(FALLBACK_LEVEL));
-    return *GetLayoutForLevel(FALLBACK_LEVEL);
+    return *GetLayoutForLevel(StoredProgress::SelectedLevel(settings));
 }
 
 }  // namespace cornered

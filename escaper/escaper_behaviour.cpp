@@ -5,6 +5,7 @@
 
 #include "board/constants.h"
 #include "board/match_controller.h"
+#include "board/stored_progress.h"
 #include "escaper/chaser_link.h"
 #include "escaper/escaper_script.h"
 #include "platform/engine.h"
@@ -45,7 +46,7 @@ void EscaperScript::Start() {
     nextPositionToReach = Vec3{};
 
     SettingsStore& settings = GetEngine().Settings();
-    selectedLevel = settings.GetInt(Constants::SELECTED_LEVEL);
+    selectedLevel = StoredProgress::SelectedLevel(settings);
     const std::string suffix = std::to_string(Utils::GetFileSuffixForTheSelectedLevel(settings));
     resourceRequest = GetEngine().Resources().LoadTextAsync(BEST_MOVE_MAP_FILE_NAME + suffix);
     resourceRequest2 = GetEngine().Resources().LoadTextAsync(PATH_MAP_FILE_NAME + suffix);

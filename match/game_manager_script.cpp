@@ -7,9 +7,9 @@
 
 #include "board/analytics_constants.h"
 #include "board/constants.h"
+#include "board/stored_progress.h"
 #include "match/activation.h"
 #include "match/camera_aids.h"
-#include "match/level_unlock.h"
 #include "match/match_report.h"
 #include "match/options_panel.h"
 #include "platform/engine.h"
@@ -34,7 +34,7 @@ float GameManagerScript::RealTime() const { return GetEngine().GetClock().RealTi
 
 void GameManagerScript::Start() {
     matchConfig = ReadMatchConfig(Settings());
-    playedLevel = Settings().GetInt(Constants::SELECTED_LEVEL, 1);
+    playedLevel = StoredProgress::SelectedLevel(Settings());
 
     if (widgets.viewAngle != nullptr) {
         widgets.viewAngle->SetValue(
@@ -92,7 +92,7 @@ void GameManagerScript::OnGameOver(int32_t status) {
     if (!flow.End(status)) return;
     if (status == GAME_WON) {
         SetActive(widgets.youWonText, true);
-        if (!IsNavigationControlsEducationMode()) AdvanceLevelsAfterWin(Settings());
+        if (!IsNavigationControlsEducationMode() && StoredProgress::AdvanceAfterWin(Settings())) Settings().Save();
         PlayApplauseSound();
         wonSequence.Begin(RealTime());
     } else {
@@ -106,7 +106,7 @@ void GameManagerScript::OnGameOver(int32_t status) {
 bool GameManagerScript::AdvanceWonSequence() {
     if (!wonSequence.Advance(RealTime(), GetEngine().GetClock().FrameTime(), widgets)) return false;
     if (IsNavigationControlsEducationMode()) {
-        Settings().SetInt(Constants::NAVIGATION_CONTROLS_EDUCATION, 1);
+        StoredProgress::SetTutorial(Settings(), TutorialState::Done);
         Settings().Save();
         LoadChaseScene(SelectedLevelToLoad());
     } else {
@@ -156,14 +156,10 @@ void GameManagerScript::PlayChaseMusic() { ChaseSounds::PlayChaseMusic(widgets);
 void GameManagerScript::PlayApplauseSound() { ChaseSounds::PlayApplause(widgets); }
 
 bool GameManagerScript::IsNavigationControlsEducationMode() const {
-    return Settings().GetInt(Constants::SELECTED_LEVEL, 1) == 1 &&
-           Settings().GetInt(Constants::NAVIGATION_CONTROLS_EDUCATION, 0) < 1;
+    return StoredProgress::IsTutorialMatch(Settings());
 }
 
-int32_t GameManagerScript::SelectedLevelToLoad() const {
-    const int32_t level = Settings().GetInt(Constants::SELECTED_LEVEL, 0);
-    return level >= 1 && level <= Constants::MAX_LEVEL ? level : 1;
-}
+int32_t GameManagerScript::SelectedLevelToLoad() const { return StoredProgress::SelectedLevel(Settings()); }
 
 void GameManagerScript::LoadChaseScene(int32_t level) {
     GetEngine().LoadScene(std::string(Constants::CHASE_SCENE) + std::to_string(level));
@@ -218,7 +214,7 @@ void GameManagerScript::OnCollapsedButtonClick() { ToggleOptionsPanel(*this, Set
 void GameManagerScript::OnPathHighlightingCheckBoxChange() { StorePathHighlighting(Settings(), widgets); }
 
 void GameManagerScript::OnSkipNavControlsEducationButtonClick() {
-    Settings().SetInt(Constants::NAVIGATION_CONTROLS_EDUCATION, 2);
+    StoredProgress::SetTutorial(Settings(), TutorialState::Skipped);
     Settings().Save();
     LoadChaseScene(SelectedLevelToLoad());
 }

@@ -2,10 +2,11 @@
 // the escapers ask it for the match status and report catches and escapes to it, and the
 // scene binds its controls to its handlers. It puts the parts of a match together, each in
 // a file of its own: the flow (status, countdown, timer, pause; match_flow.h), the won
-// sequence (won_sequence.h), the progress a win makes (level_unlock.h), the sounds
-// (chase_sounds.h), the aids (in_match_aids.h, camera_aids.h, options_panel.h), the report
-// (match_report.h) and the connectivity gate (connectivity_gate.h, with the settings that
-// steer it in match_config.h). The scene hands it its objects and widgets in `widgets`.
+// sequence (won_sequence.h), the sounds (chase_sounds.h), the aids (in_match_aids.h,
+// camera_aids.h, options_panel.h), the report (match_report.h) and the connectivity gate
+// (connectivity_gate.h, with the settings that steer it in match_config.h). The player's
+// progress it reads and writes through board/stored_progress.h. The scene hands it its
+// objects and widgets in `widgets`.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 #include "board/constants.h"
 #include "board/game_status.h"
+#include "board/stored_progress.h"
 #include "chaser/chaser_script.h"
 #include "escaper/escaper_script.h"
 #include "match/activation.h"
@@ -17,7 +18,6 @@ namespace {
 using match_detail::IsActive;
 using match_detail::SetActive;
 
-constexpr int32_t HINT_COUNT = 3;
 constexpr int32_t SPEED_UP_HINT = 0;
 constexpr int32_t SLOW_DOWN_HINT = 1;
 constexpr int32_t VIEW_ANGLE_HINT = 2;
@@ -104,7 +104,7 @@ void InMatchAids::ShowSlowDownImage(const MatchWidgets& widgets) {
 void InMatchAids::HandleHints(int32_t status, bool tutorial, float now, SettingsStore& settings,
                               const MatchWidgets& widgets) {
     if (tutorial) return;
-    if (settings.GetInt(Constants::SELECTED_LEVEL, 1) > LAST_HINT_LEVEL) return;
+    if (StoredProgress::SelectedLevel(settings) > LAST_HINT_LEVEL) return;
     if (status != GAME_IN_PLAY) return;
     if (educationalTextShown) {
         if (now - educationalTextShownStartTime > EDUCATIONAL_TEXT_SHOW_TIME) HideHints(widgets);
@@ -113,10 +113,9 @@ void InMatchAids::HandleHints(int32_t status, bool tutorial, float now, Settings
     const int32_t speedUps = settings.GetInt(Constants::TOTAL_SPEED_UPS_USED, 0);
     const int32_t slowDowns = settings.GetInt(Constants::TOTAL_SLOW_DOWNS_USED, 0);
     const int32_t viewAngles = settings.GetInt(Constants::TOTAL_VIEW_ANGLES_USED, 0);
-    const int32_t last = settings.GetInt(Constants::LAST_SHOWN_EDUCATIONAl_TEXT_INDEX, -1);
     // The subjects take turns across matches.
-    const int32_t next = last >= HINT_COUNT - 1 ? 0 : last + 1;
-    settings.SetInt(Constants::LAST_SHOWN_EDUCATIONAl_TEXT_INDEX, next);
+    const int32_t next = (StoredProgress::LastShownHint(settings) + 1) % StoredProgress::HINT_COUNT;
+    StoredProgress::SetLastShownHint(settings, next);
     settings.Save();
     if (speedUps <= MAX_SPEED_AID_USES_FOR_HINT && next == SPEED_UP_HINT) {
         SetActive(widgets.speedUpEducation, true);

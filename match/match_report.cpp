@@ -5,6 +5,7 @@
 #include "board/analytics_constants.h"
 #include "board/constants.h"
 #include "board/game_status.h"
+#include "board/stored_progress.h"
 #include "board/utils.h"
 #include "platform/log.h"
 #include "platform/settings_store.h"
@@ -29,12 +30,12 @@ AnalyticsParameters BuildMatchReport(const SettingsStore& settings, const MatchF
         settings.GetInt(Constants::CHASER_CHARACTER_INDEX, Constants::DEFAULT_CHARACTER_INDEX);
     const int32_t escaperCharacter =
         settings.GetInt(Constants::ESCAPER_CHARACTER_INDEX, Constants::DEFAULT_CHARACTER_INDEX);
-    const int32_t navControlsEducation = settings.GetInt(Constants::NAVIGATION_CONTROLS_EDUCATION, 0);
+    const auto navControlsEducation = static_cast<int32_t>(StoredProgress::Tutorial(settings));
 
     return {
         {AnalyticsConstants::APP_UUID, settings.GetString(AnalyticsConstants::APP_UUID, "")},
-        {AnalyticsConstants::SELECTED_LEVEL, std::to_string(settings.GetInt(Constants::SELECTED_LEVEL, 1))},
-        {AnalyticsConstants::MAX_UNLOCKED_LEVEL, std::to_string(settings.GetInt(Constants::MAX_UNLOCKED_LEVEL, 1))},
+        {AnalyticsConstants::SELECTED_LEVEL, std::to_string(StoredProgress::SelectedLevel(settings))},
+        {AnalyticsConstants::MAX_UNLOCKED_LEVEL, std::to_string(StoredProgress::MaxUnlockedLevel(settings))},
         {AnalyticsConstants::GAME_STATUS, Utils::GetGameStatusAsString(facts.gameStatus)},
         {AnalyticsConstants::CHASE_TIME, Utils::FloatToText(facts.chaseTime)},
         {AnalyticsConstants::ANY_CAUGHT, Utils::BoolToText(Utils::AnyCaught(facts.gameStatus, facts.escapers))},
@@ -56,10 +57,7 @@ AnalyticsParameters BuildMatchReport(const SettingsStore& settings, const MatchF
         // The last four are named by their settings keys.
         {Constants::RATE_US_CLICKED_COUNT, std::to_string(settings.GetInt(Constants::RATE_US_CLICKED_COUNT, 0))},
         {Constants::FIRST_PERSON_VIEW, Utils::BoolToText(settings.GetInt(Constants::FIRST_PERSON_VIEW, 1) == 1)},
-        {Constants::NAVIGATION_CONTROLS_EDUCATION,
-         EncodeStored(Utils::GetNavControlsEducationAsString(navControlsEducation),
-                      Constants::NAVIGATION_CONTROLS_EDUCATION, navControlsEducation,
-                      Utils::GetNavControlsEducationAsString(0))},
+        {Constants::NAVIGATION_CONTROLS_EDUCATION, Utils::GetNavControlsEducationAsString(navControlsEducation)},
         {Constants::PATH_HIGHLIGHTING, std::to_string(settings.GetInt(Constants::PATH_HIGHLIGHTING, 1))},
         {AnalyticsConstants::PLAYED_LEVEL, std::to_string(facts.playedLevel)},
         {AnalyticsConstants::ESCAPE_POSITION,

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "board/constants.h"
-#include "menus/stored_choices.h"
+#include "board/stored_progress.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -18,13 +18,8 @@ namespace cornered {
 
 void LevelsSceneMangerScript::Start() {
     SettingsStore& settings = GetEngine().Settings();
-    MarkLevelLabels(ReadStoredMaxUnlockedLevel(settings, 0));
-    selectedLevel = ReadStoredLevel(settings, Constants::SELECTED_LEVEL, 0);
-    if (selectedLevel == 0) {
-        // The main menu writes level 1 before this scene can open; a store without it starts there too.
-        Log("Level selection: no level is selected; showing level 1");
-        selectedLevel = 1;
-    }
+    MarkLevelLabels(StoredProgress::MaxUnlockedLevel(settings));
+    selectedLevel = StoredProgress::SelectedLevel(settings);
     if (levels.size() < static_cast<size_t>(Constants::MAX_LEVEL)) {
         Log("Level selection: the scene gives " + std::to_string(levels.size()) + " level labels instead of " +
             std::to_string(Constants::MAX_LEVEL) + "; the button stays where it is for the missing ones");
@@ -122,13 +117,13 @@ void LevelsSceneMangerScript::HandleSwipeUpOrScrollDown() {
 
 void LevelsSceneMangerScript::EnableDisableLevelButton() {
     if (levelButton == nullptr) return;
-    const int32_t maxUnlockedLevel = ReadStoredMaxUnlockedLevel(GetEngine().Settings(), 1);
+    const int32_t maxUnlockedLevel = StoredProgress::MaxUnlockedLevel(GetEngine().Settings());
     levelButton->SetActive(maxUnlockedLevel >= selectedLevel);
 }
 
 void LevelsSceneMangerScript::LoadLevel() {
     SettingsStore& settings = GetEngine().Settings();
-    settings.SetInt(Constants::SELECTED_LEVEL, selectedLevel);
+    StoredProgress::SetSelectedLevel(settings, selectedLevel);
     settings.Save();
     GetEngine().LoadScene(Constants::CHASE_SCENE + std::to_string(selectedLevel));
 }

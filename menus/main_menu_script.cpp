@@ -1,11 +1,11 @@
 #include "menus/main_menu_script.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "board/analytics_constants.h"
 #include "board/constants.h"
+#include "board/stored_progress.h"
 #include "menus/stored_choices.h"
 #include "platform/audio_source.h"
 #include "platform/engine.h"
@@ -52,17 +52,8 @@ int32_t MainMenuScript::WriteFirstRunDefaults() {
         settings.SetString(AnalyticsConstants::APP_UUID, Guid::New(random).ToString());
         changed = true;
     }
-    const int32_t maxUnlockedLevel = ReadStoredMaxUnlockedLevel(settings, 0);
-    // Level 1 on a first run; progress edited outside the levels is stored clamped.
-    const int32_t unlocked = std::max(maxUnlockedLevel, 1);
-    if (settings.GetInt(Constants::MAX_UNLOCKED_LEVEL, 0) != unlocked) {
-        settings.SetInt(Constants::MAX_UNLOCKED_LEVEL, unlocked);
-        changed = true;
-    }
-    if (ReadStoredLevel(settings, Constants::SELECTED_LEVEL, 0) == 0) {
-        settings.SetInt(Constants::SELECTED_LEVEL, 1);
-        changed = true;
-    }
+    const int32_t maxUnlockedLevel = StoredProgress::MaxUnlockedLevel(settings);
+    if (StoredProgress::WriteLevelDefaults(settings)) changed = true;
     // Before consent nothing is written: the defaults are saved with the player's OK.
     if (changed && userConsent) settings.Save();
     return maxUnlockedLevel;
@@ -119,7 +110,7 @@ void MainMenuScript::HandleRateUsDialog() {
 
 void MainMenuScript::OnPlayButtonClick() {
     if (!userConsent) return;
-    const int32_t level = ReadStoredLevel(GetEngine().Settings(), Constants::SELECTED_LEVEL, 1);
+    const int32_t level = StoredProgress::SelectedLevel(GetEngine().Settings());
     GetEngine().LoadScene(Constants::CHASE_SCENE + std::to_string(level));
 }
 

@@ -1,6 +1,5 @@
 #include "menus/stored_choices.h"
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -24,19 +23,6 @@ int32_t ReadIntInRange(const SettingsStore& settings, std::string_view key, int3
 }
 
 }  // namespace
-
-int32_t ReadStoredLevel(const SettingsStore& settings, std::string_view key, int32_t defaultValue) {
-    return ReadIntInRange(settings, key, 1, Constants::MAX_LEVEL, defaultValue);
-}
-
-int32_t ReadStoredMaxUnlockedLevel(const SettingsStore& settings, int32_t defaultValue) {
-    const int32_t value = settings.GetInt(Constants::MAX_UNLOCKED_LEVEL, defaultValue);
-    if (value == defaultValue || (value >= 1 && value <= Constants::MAX_LEVEL)) return value;
-    const int32_t clamped = std::clamp(value, 1, Constants::MAX_LEVEL);
-    Log(std::string("Settings: stored ") + Constants::MAX_UNLOCKED_LEVEL + " " + std::to_string(value) +
-        " is outside 1.." + std::to_string(Constants::MAX_LEVEL) + "; using " + std::to_string(clamped));
-    return clamped;
-}
 
 int32_t ReadStoredCharacterIndex(const SettingsStore& settings, std::string_view key) {
     return ReadIntInRange(settings, key, 0, Constants::ANY_CHARACTER_INDEX, Constants::DEFAULT_CHARACTER_INDEX);

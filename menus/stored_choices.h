@@ -1,8 +1,7 @@
-// Reads of the stored settings the menus act on, checked at the edge: the settings file is
-// outside input (a player can edit it by hand), and a bad value must never load a scene
-// that does not exist or show a model that is not there. A value outside its range reads
-// as the default given at the read (the unlocked level as the nearest level), with one log
-// line.
+// Reads of the stored choices the menus act on (the player's progress is read through
+// board/stored_progress.h), checked at the edge: the settings file is outside input (a
+// player can edit it by hand), and a bad value must never show a model that is not there.
+// A value outside its range reads as the default given at the read, with one log line.
 #pragma once
 
 #include <cstdint>
@@ -11,13 +10,6 @@
 namespace cornered {
 
 class SettingsStore;
-
-// A level key (MAX_UNLOCKED_LEVEL, SELECTED_LEVEL): 1..MAX_LEVEL, else `defaultValue`.
-int32_t ReadStoredLevel(const SettingsStore& settings, std::string_view key, int32_t defaultValue);
-
-// MAX_UNLOCKED_LEVEL: `defaultValue` when missing; a stored value outside 1..MAX_LEVEL is
-// clamped into it, so progress edited past the last level keeps every level unlocked.
-int32_t ReadStoredMaxUnlockedLevel(const SettingsStore& settings, int32_t defaultValue);
 
 // A character key: 0..ANY_CHARACTER_INDEX, else DEFAULT_CHARACTER_INDEX.
 int32_t ReadStoredCharacterIndex(const SettingsStore& settings, std::string_view key);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "board/constants.h"
+#include "board/stored_progress.h"
 #include "board/utils.h"
 #include "chaser/chaser_script.h"
 #include "escaper/board_layout.h"
@@ -139,9 +140,8 @@ std::string SelectedLayoutMismatch(const SettingsStore& settings, int32_t level)
     const int32_t selectedLayout = Utils::GetFileSuffixForTheSelectedLevel(settings);
     if (!layout || *layout == selectedLayout) return "";
     return ChaseSceneName(level) + " plays layout " + std::to_string(*layout) + ", but the stored selected level " +
-           std::to_string(settings.GetInt(Constants::SELECTED_LEVEL, 1)) + " plays layout " +
-           std::to_string(selectedLayout) + ": select level " + std::to_string(level) + " first (--level " +
-           std::to_string(level) + ")";
+           std::to_string(StoredProgress::SelectedLevel(settings)) + " plays layout " + std::to_string(selectedLayout) +
+           ": select level " + std::to_string(level) + " first (--level " + std::to_string(level) + ")";
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "board/constants.h"
 #include "board/utils.h"
-#include "platform/log.h"
 #include "platform/settings_store.h"
 
 namespace cornered {
@@ -29,29 +28,27 @@ TEST(LevelLayouts, SelectedLevelNamesTheLayout) {
     struct Case {
         std::optional<int32_t> stored;
         int32_t layout;
-        bool logged;
     };
     const std::vector<Case> cases = {
-        // A fresh installation has no selected level yet and plays layout 1.
-        {std::nullopt, 1, false},
-        {1, 1, false},
-        {5, 5, false},
-        {10, 5, false},
-        {15, 5, false},
-        {11, 1, false},
-        {7, 2, false},
-        {14, 4, false},
-        {0, 1, true},
-        {16, 1, true},
-        {-3, 1, true},
-        {std::numeric_limits<int32_t>::max(), 1, true},
+        // A fresh installation has no selected level yet and plays layout 1, as does a stored
+        // level that is no level.
+        {std::nullopt, 1},
+        {1, 1},
+        {5, 5},
+        {10, 5},
+        {15, 5},
+        {11, 1},
+        {7, 2},
+        {14, 4},
+        {0, 1},
+        {16, 1},
+        {-3, 1},
+        {std::numeric_limits<int32_t>::max(), 1},
     };
     for (const Case& c : cases) {
         SettingsStore settings;
         if (c.stored) settings.SetInt(Constants::SELECTED_LEVEL, *c.stored);
-        ScopedLogCapture log;
         EXPECT_EQ(Utils::GetFileSuffixForTheSelectedLevel(settings), c.layout) << c.stored.value_or(-999);
-        EXPECT_EQ(log.Lines().size(), c.logged ? 1u : 0u) << c.stored.value_or(-999);
     }
 }
 

@@ -199,6 +199,19 @@ TEST(AidCounts, StopAtTheLargestIntAndTheHintTurnStartsOver) {
     EXPECT_EQ(game.Controller().SlowDownCount(), 1);
 }
 
+TEST(Hints, AStoredTurnThatIsNoHintStartsTheTurnsOverAtTheFirst) {
+    // Hand-edited: below -1 the turn once counted up through indices of no hint, showing none.
+    for (const int32_t stored : {-2, -40, std::numeric_limits<int32_t>::min(), 3, 70}) {
+        MatchTestGame game;
+        game.StoreAfterMainMenu(2, 3);
+        game.Settings().SetInt(Constants::LAST_SHOWN_EDUCATIONAl_TEXT_INDEX, stored);
+        game.LoadLevel(2);
+        game.StartAndPlay();
+        EXPECT_EQ(ShownHint(game), Names::SPEED_UP_EDUCATION) << stored;
+        EXPECT_EQ(game.Settings().GetInt(Constants::LAST_SHOWN_EDUCATIONAl_TEXT_INDEX), 0) << stored;
+    }
+}
+
 TEST(Hints, HideAfterFiveSecondsOfPlayOrWhenAnAidIsUsed) {
     MatchTestGame game;
     game.StoreAfterMainMenu(2, 3);

@@ -249,13 +249,17 @@ TEST(GameOver, AWinUnlocksAndSelectsTheNextLevel) {
         // A stored level that is no level plays as level 1: level 2 comes next, never 100.
         {4, 99, 4, 2, true},
         {4, -3, 4, 2, true},
-        // No level stored: the win selects level 1, and unlocks it if nothing is unlocked.
-        {1, 0, 1, 1, true},
-        {0, 0, 1, 1, true},
+        {1, 0, 2, 2, true},
+        {0, 0, 2, 2, true},
+        // The last level won with fewer unlocked (a hand-edited file) unlocks every level, and no
+        // level past the last.
+        {3, 15, 15, 15, true},
     };
     for (const Case& c : cases) {
         MatchTestGame game;
         game.StoreAfterMainMenu(c.selected, c.maxUnlocked);
+        // Level 1 is the tutorial until it is done; these are the matches after it.
+        game.Settings().SetInt(Constants::NAVIGATION_CONTROLS_EDUCATION, 1);
         game.LoadLevel(2);
         game.StartAndPlay();
         const int savesBefore = game.Settings().SaveCount();

@@ -147,7 +147,8 @@ TEST(MatchReport, ReportsTheStoredChoicesAndTheirDefaultsForValuesOfNoChoice) {
         {Constants::ESCAPER_CHARACTER_INDEX, -1, 11, "BLUE_ANY", true},
         {Constants::FIRST_PERSON_VIEW, 0, 14, "False", false},
         {Constants::NAVIGATION_CONTROLS_EDUCATION, 2, 15, "SKIPPED", false},
-        {Constants::NAVIGATION_CONTROLS_EDUCATION, 5, 15, "NOT_DONE", true},
+        // The tutorial is read as the game plays it: a state it does not know is not done.
+        {Constants::NAVIGATION_CONTROLS_EDUCATION, 5, 15, "NOT_DONE", false},
         {Constants::PATH_HIGHLIGHTING, 0, 16, "0", false},
         {Constants::RATE_US_CLICKED_COUNT, 2, 13, "2", false},
     };

@@ -231,10 +231,11 @@ TEST_F(LevelsScene, OnlyLockedLevelsCarryAPadlock) {
         int32_t maxUnlockedLevel;
         int32_t firstPadlocked;  // 16: none
     };
+    // Level 1 is always open.
     const Case cases[] = {
         {"three unlocked", 3, 4},     {"one more unlocked after a win", 4, 5},
         {"all but the last", 14, 15}, {"all", 15, 16},
-        {"none unlocked", 0, 1},      {"progress past the last", 40, 16},
+        {"none unlocked", 0, 2},      {"progress past the last", 40, 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
