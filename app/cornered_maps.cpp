@@ -27,7 +27,6 @@
 #include "design/layout_picture.h"
 #include "design/picture_index.h"
 #include "escaper/board_layout.h"
-#include "escaper/escaper_script.h"
 #include "escaper/map_builder.h"
 #include "platform/engine.h"
 #include "platform/frame_boundary_task_runner.h"
@@ -156,7 +155,7 @@ int RunPicture(const MapsOptions& arguments, const BoardLayout& layout) {
     LayoutMapBuilder builder(*engine, layout);
     builder.ComputeWithoutFiles({chaser});
     const BoardPicture picture =
-        BestMovePicture(layout, builder.Escaper(), chaser, PictureTitle(arguments, layout, chaser));
+        BestMovePicture(layout, builder.Maps(), chaser, PictureTitle(arguments, layout, chaser));
     if (!WritePicture(arguments.outFolder, DrawBoardSvg(picture, PICTURE_CELL_SIZE))) return EXIT_WRITE_FAILED;
     std::printf("cornered-maps: layout %d: %s\n", arguments.layout, arguments.outFolder.string().c_str());
     return EXIT_SUCCESS;
@@ -167,7 +166,7 @@ int RunAllPictures(const MapsOptions& arguments, const BoardLayout& layout) {
     if (!folderProblem.empty()) return BadInput(folderProblem);
     const std::unique_ptr<Engine> engine = MakeEngine(arguments.outFolder, arguments.layout);
     auto& builder = *new LayoutMapBuilder(*engine, layout);  // left to the system, as in Run
-    const std::vector<Vec3> chasers = builder.Escaper().GetValidPositions();
+    const std::vector<Vec3> chasers = builder.Maps().Board().ValidPositions();
     ProgressBar progress;
     builder.ComputeWithoutFiles(chasers, [&](size_t done, size_t total) { progress.Show(done, total); });
     progress.Finish();
@@ -179,7 +178,7 @@ int RunAllPictures(const MapsOptions& arguments, const BoardLayout& layout) {
         entry.z = static_cast<int32_t>(chaser.z);
         entry.file = "chaser_" + std::to_string(entry.x) + "_" + std::to_string(entry.z) + ".svg";
         const BoardPicture picture =
-            BestMovePicture(layout, builder.Escaper(), chaser, PictureTitle(arguments, layout, chaser));
+            BestMovePicture(layout, builder.Maps(), chaser, PictureTitle(arguments, layout, chaser));
         if (!WritePicture(arguments.outFolder / entry.file, DrawBoardSvg(picture, SMALL_PICTURE_CELL_SIZE))) {
             return EXIT_WRITE_FAILED;
         }
@@ -206,9 +205,9 @@ int Run(const MapsOptions& arguments) {
 
     const std::string level = std::to_string(arguments.layout);
     const std::filesystem::path bestMoveFile =
-        arguments.outFolder / (std::string(EscaperScript::BEST_MOVE_MAP_FILE_NAME) + level + ".txt");
+        arguments.outFolder / (std::string(MapFileNames::BEST_MOVE_MAP_FILE_NAME) + level + ".txt");
     const std::filesystem::path pathFile =
-        arguments.outFolder / (std::string(EscaperScript::PATH_MAP_FILE_NAME) + level + ".txt");
+        arguments.outFolder / (std::string(MapFileNames::PATH_MAP_FILE_NAME) + level + ".txt");
 
     const auto started = std::chrono::steady_clock::now();
     const std::unique_ptr<Engine> engine = MakeEngine(arguments.outFolder, arguments.layout);

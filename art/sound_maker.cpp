@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "art/music.h"
+#include "platform/frame_budget.h"
 
 namespace cornered {
 
@@ -33,12 +34,13 @@ bool MissingSoundMaker::Step(std::chrono::steady_clock::duration budget) {
         composed = false;
         return Done();
     }
-    const auto start = std::chrono::steady_clock::now();
-    do {
-        if (!composing && !StartNextMissing()) return true;
-        composed = composing->Render(SLICE_SAMPLES);
-    } while (!composed && std::chrono::steady_clock::now() - start < budget);
-    return false;
+    bool allThere = false;
+    RunPiecesWithin(std::chrono::steady_clock::now(), budget, [&] {
+        allThere = !composing && !StartNextMissing();
+        if (!allThere) composed = composing->Render(SLICE_SAMPLES);
+        return allThere || composed;
+    });
+    return allThere;
 }
 
 }  // namespace cornered

@@ -13,10 +13,8 @@
 #include <vector>
 
 #include "bench/map_bench_support.h"
-#include "escaper/board_setup.h"
-#include "escaper/escaper_script.h"
+#include "escaper/board_maps.h"
 #include "escaper/map_builder.h"
-#include "platform/scene.h"
 
 namespace cornered::bench {
 namespace {
@@ -75,18 +73,11 @@ BENCHMARK(BM_BuildAllLayoutsOnTwoCores)->Unit(benchmark::kMillisecond)->UseRealT
 // A shipped layout's board with its occupancy and distance maps made: where the best-move
 // benchmarks start.
 struct PreparedBoard {
-    explicit PreparedBoard(int number)
-        : engine(MakeEngine(folder.Path(), number)),
-          scene(*engine, "Bench"),
-          escaper(*BuildBoard(scene, ShippedLayout(number)).escaperScript) {
-        escaper.PrepareBoard();
-        escaper.UpdateDistanceMap();
+    explicit PreparedBoard(const BoardLayout& layout) : maps(LayoutBoard(layout), LayoutMapRules(layout), "Escaper") {
+        maps.FillDistanceAndPathMaps();
     }
 
-    const TempFolder folder{"bench"};
-    const std::unique_ptr<Engine> engine;
-    Scene scene;
-    EscaperScript& escaper;
+    BoardMaps maps;
 };
 
 // The best moves per chaser position, fast and per pair, on the same board with the same
@@ -101,23 +92,23 @@ void BM_BestMovesPerChaserPositionFastVsPerPair(benchmark::State& state) {
     constexpr size_t CHASER_SAMPLE = 3;
     constexpr int ROUNDS = 7;
     const int number = static_cast<int>(state.range(0));
-    PreparedBoard board(number);
-    EscaperScript& escaper = board.escaper;
-    const std::vector<Vec3> valid = escaper.GetValidPositions();
+    PreparedBoard board(ShippedLayout(number));
+    BoardMaps& maps = board.maps;
+    const std::vector<Vec3> valid = maps.Board().ValidPositions();
     std::vector<Vec3> sample;
     for (size_t i = 0; i < CHASER_SAMPLE; ++i)
         sample.push_back(valid[(i * 2 + 1) * valid.size() / (CHASER_SAMPLE * 2)]);
 
     // Seconds per chaser position of `chasers`, the map made fresh (and freed outside the
     // timing) for every `fresh` positions.
-    auto secondsPerPosition = [&](EscaperScript::MapSearch search, const std::vector<Vec3>& chasers, size_t fresh) {
-        escaper.SetMapSearch(search);
+    auto secondsPerPosition = [&](MapSearch search, const std::vector<Vec3>& chasers, size_t fresh) {
+        maps.SetMapSearch(search);
         double seconds = 0.0;
         for (size_t first = 0; first < chasers.size(); first += fresh) {
-            escaper.SetBestMoveMap(std::make_shared<BestMoveMap>());
+            maps.SetBestMoves(std::make_shared<BestMoveMap>());
             const auto start = Clock::now();
             for (size_t i = first; i < std::min(first + fresh, chasers.size()); ++i) {
-                escaper.UpdateBestMoveMapForChaserPosition(chasers[i]);
+                maps.UpdateBestMoveMapForChaserPosition(chasers[i]);
             }
             seconds += std::chrono::duration<double>(Clock::now() - start).count();
         }
@@ -130,8 +121,8 @@ void BM_BestMovesPerChaserPositionFastVsPerPair(benchmark::State& state) {
         perPair = std::numeric_limits<double>::infinity();
         double spent = 0.0;
         for (int round = 0; round < ROUNDS; ++round) {
-            const double fastRound = secondsPerPosition(EscaperScript::MapSearch::Fast, valid, valid.size());
-            const double perPairRound = secondsPerPosition(EscaperScript::MapSearch::PerPair, sample, 1);
+            const double fastRound = secondsPerPosition(MapSearch::Fast, valid, valid.size());
+            const double perPairRound = secondsPerPosition(MapSearch::PerPair, sample, 1);
             fast = std::min(fast, fastRound);
             perPair = std::min(perPair, perPairRound);
             spent += fastRound * static_cast<double>(valid.size()) + perPairRound * static_cast<double>(sample.size());
@@ -152,17 +143,17 @@ BENCHMARK(BM_BestMovesPerChaserPositionFastVsPerPair)
 // build computes them: the figure to profile when the ratio above drops.
 void BM_FastBestMovesOfAllChaserPositions(benchmark::State& state) {
     const int number = static_cast<int>(state.range(0));
-    PreparedBoard board(number);
-    EscaperScript& escaper = board.escaper;
-    const std::vector<Vec3> valid = escaper.GetValidPositions();
+    PreparedBoard board(ShippedLayout(number));
+    BoardMaps& maps = board.maps;
+    const std::vector<Vec3> valid = maps.Board().ValidPositions();
     double seconds = 0.0;
     size_t positions = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        escaper.SetBestMoveMap(std::make_shared<BestMoveMap>());
+        maps.SetBestMoves(std::make_shared<BestMoveMap>());
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        for (const Vec3& chaser : valid) escaper.UpdateBestMoveMapForChaserPosition(chaser);
+        for (const Vec3& chaser : valid) maps.UpdateBestMoveMapForChaserPosition(chaser);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         positions += valid.size();
     }

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bench/map_bench_support.h"
-#include "escaper/escaper_script.h"
+#include "escaper/board_maps.h"
 #include "escaper/map_builder.h"
 #include "escaper/map_check_file.h"
 #include "escaper/map_file_format.h"
@@ -42,10 +42,11 @@ const LayoutFiles& FilesOf(int number) {
     LayoutMapBuilder builder(*engine, ShippedLayout(number));
     builder.Build();
     const std::string suffix = std::to_string(number) + ".txt";
-    return files[number] = {folder.Path() / (std::string(EscaperScript::BEST_MOVE_MAP_FILE_NAME) + suffix),
-                            folder.Path() / (std::string(EscaperScript::PATH_MAP_FILE_NAME) + suffix),
-                            {builder.Escaper().GetValidPositions(), builder.Escaper().closenessDistance},
-                            builder.Escaper().MapBoardStamp()};
+    const BoardMaps& maps = builder.Maps();
+    return files[number] = {folder.Path() / (std::string(MapFileNames::BEST_MOVE_MAP_FILE_NAME) + suffix),
+                            folder.Path() / (std::string(MapFileNames::PATH_MAP_FILE_NAME) + suffix),
+                            {maps.Board().ValidPositions(), maps.Rules().closenessDistance},
+                            maps.Stamp()};
 }
 
 // A read the benchmark relies on: the files are whole.

@@ -10,15 +10,14 @@
 
 namespace cornered {
 
-class EscaperScript;
+class BoardMaps;
 
 // Obstacles, blocked positions, exits and starts; every free position as Free.
 BoardPicture LayoutPicture(const BoardLayout& layout, std::string title);
 
-// The escaper (its board prepared, its distance maps and the best moves of `chaser` filled,
-// see LayoutMapBuilder::ComputeWithoutFiles) gives the moves, the distances to the exits,
-// the pockets and the cells the chaser reaches before the escapers from their starts.
-BoardPicture BestMovePicture(const BoardLayout& layout, const EscaperScript& escaper, const Vec3& chaser,
-                             std::string title);
+// The layout's maps (their distance maps and the best moves of `chaser` filled, see
+// LayoutMapBuilder::ComputeWithoutFiles) give the moves, the distances to the exits, the
+// pockets and the cells the chaser reaches before the escapers from their starts.
+BoardPicture BestMovePicture(const BoardLayout& layout, const BoardMaps& maps, const Vec3& chaser, std::string title);
 
 }  // namespace cornered

@@ -1,4 +1,4 @@
-// The best-move map of the escaper and the run-time choice of a move from it.
+// The best-move map of the escaper (BoardMaps) and the run-time choice of a move from it.
 #include <limits>
 #include <string>
 #include <unordered_map>
@@ -6,120 +6,37 @@
 #include <utility>
 #include <vector>
 
-#include "board/grid_search.h"
 #include "escaper/escaper_script.h"
-#include "escaper/fast_maps.h"
 #include "platform/engine.h"
-#include "platform/log.h"
 #include "platform/scene_object.h"
 
 namespace cornered {
-namespace {
-
-MarginSchedule PlanMargins(float chaserSafeDistance, float closenessDistance, int32_t step) {
-    MarginSchedule schedule;
-    float margin = chaserSafeDistance;
-    while (margin > 3.0f * closenessDistance) {
-        schedule.loopMargins.push_back(margin);
-        const float lowered = margin - static_cast<float>(step);
-        if (!(lowered < margin)) {
-            schedule.stalled = true;
-            break;
-        }
-        margin = lowered;
-    }
-    schedule.lastMargin = margin;
-    return schedule;
-}
-
-}  // namespace
 
 std::string EscaperScript::GetBestMoveMapKey(const Vec3& chaserPosition, const Vec3& escaperPosition) {
-    return Utils::GetString(chaserPosition) + Constants::COLON + Utils::GetString(escaperPosition);
+    return BoardMaps::BestMoveKey(chaserPosition, escaperPosition);
 }
 
 void EscaperScript::UpdateBestMoveMapForChaserPosition(const Vec3& chaserPos) {
-    const MarginSchedule schedule = PlanMargins(chaserSafeDistance, closenessDistance, GridStep());
-    if (schedule.stalled && !marginWarningLogged) {
-        Log("Escaper '" + Owner().Name() + "': chaser safe distance " + Utils::FloatToText(chaserSafeDistance) +
-            " cannot be lowered by the grid step; the margin stops there");
-        marginWarningLogged = true;
-    }
-    if (mapSearch == MapSearch::Fast) {
-        if (FastMaps* fast = FastBoard()) {
-            const int32_t chaserNode = fast->FindNode(chaserPos);
-            if (chaserNode >= 0) {
-                // Every chaser position adds about one entry per free position.
-                if (bestMoveMap->empty()) bestMoveMap->reserve(validPositions.size() * validPositions.size());
-                const BestMoveQuery query{&destinations, initialPosition, closenessDistance, &schedule};
-                fast->FillBestMoves(chaserNode, chaserPos, query, distanceMap, *bestMoveMap);
-                return;
-            }
-        }
-    }
-    UpdateBestMoveMapForChaserPositionPerPair(chaserPos, schedule.loopMargins, schedule.lastMargin);
-}
-
-void EscaperScript::UpdateBestMoveMapForChaserPositionPerPair(const Vec3& chaserPos,
-                                                              const std::vector<float>& loopMargins, float lastMargin) {
-    for (const Vec3& escaperPosition : validPositions) {
-        const std::string key = GetBestMoveMapKey(chaserPos, escaperPosition);
-        std::vector<Vec3> additionalDestinations;
-        for (const float margin : loopMargins) {
-            if (bestMoveMap->count(key)) break;
-            UpdateBestMove(chaserPos, escaperPosition, margin, additionalDestinations);
-        }
-        if (bestMoveMap->count(key)) continue;
-        additionalDestinations.push_back(initialPosition);
-        UpdateBestMove(chaserPos, escaperPosition, lastMargin, additionalDestinations);
-    }
+    maps->UpdateBestMoveMapForChaserPosition(chaserPos);
 }
 
 void EscaperScript::UpdateBestMove(const Vec3& chaserPosition, const Vec3& escaperPosition,
                                    float tempChaserSafeDistance, const std::vector<Vec3>& additionalDestinations) {
-    std::vector<Vec3> targets = destinations;
-    targets.insert(targets.end(), additionalDestinations.begin(), additionalDestinations.end());
-    const auto isNearTarget = [&](const Vec3& position) {
-        for (const Vec3& target : targets) {
-            if (Utils::GetDistance(position, target) < closenessDistance) return true;
-        }
-        return false;
-    };
-    const std::string key = GetBestMoveMapKey(chaserPosition, escaperPosition);
-    if (Utils::GetDistance(escaperPosition, chaserPosition) < closenessDistance || isNearTarget(escaperPosition)) {
-        (*bestMoveMap)[key] = Vec3{};
-        return;
-    }
-
-    const int32_t step = GridStep();
-    const std::string chaserText = Utils::GetString(chaserPosition);
-    const std::optional<GridPath> found = FindGridPath(
-        escaperPosition, moves,
-        [&](const Vec3& position, const Vec3& move) -> std::optional<Vec3> {
-            const Vec3 next = Utils::GetRoundedPosition(position + move, step);
-            const std::string nextText = Utils::GetString(next);
-            if (!IsFreePositionText(nextText)) return std::nullopt;
-            const auto running = distanceMap.find(nextText + Constants::COLON + chaserText);
-            const float chaserDistance = running != distanceMap.end() ? static_cast<float>(running->second)
-                                                                      : Utils::GetDistance(next, chaserPosition);
-            if (chaserDistance < tempChaserSafeDistance) return std::nullopt;
-            return next;
-        },
-        isNearTarget);
-    if (found) bestMoveMap->try_emplace(key, found->firstMove);
+    maps->UpdateBestMove(chaserPosition, escaperPosition, tempChaserSafeDistance, additionalDestinations);
 }
 
 Vec3 EscaperScript::GetBestMove(const Vec3& chaserPosition, const Vec3& escaperPosition) {
-    const auto stored = bestMoveMap->find(
+    const BestMoveMap& bestMoves = *maps->BestMoves();
+    const auto stored = bestMoves.find(
         GetBestMoveMapKey(GetValidRoundedPosition(chaserPosition), GetValidRoundedPosition(escaperPosition)));
-    Vec3 move = stored != bestMoveMap->end() ? stored->second : Vec3{};
+    Vec3 move = stored != bestMoves.end() ? stored->second : Vec3{};
     if (Utils::GetString(move) == Utils::GetString(Vec3{})) {
         move = Vec3{};
         std::vector<Vec3> candidates;
         std::unordered_map<std::string, float> moveDistanceMap;
-        for (const Vec3& candidate : moves) {
+        for (const Vec3& candidate : GetMoves()) {
             const Vec3 reached = escaperPosition + candidate;
-            if (!IsFreePositionText(Utils::GetString(reached))) continue;
+            if (!board.IsFree(Utils::GetString(reached))) continue;
             candidates.push_back(candidate);
             moveDistanceMap[Utils::GetString(candidate)] = Utils::GetDistance(reached, chaserPosition);
         }
@@ -157,9 +74,9 @@ Vec3 EscaperScript::AvoidCollisionsWithOtherEscaper(const Vec3& chaserPosition, 
     const Vec3 other = otherEscaper->Position();
     int32_t farthestFromOther = Utils::RoundToEven(Utils::GetDistance(escaperPosition, other));
     float farthestFromChaser = Utils::GetDistance(escaperPosition, chaserPosition);
-    for (const Vec3& move : moves) {
+    for (const Vec3& move : GetMoves()) {
         const Vec3 reached = escaperPosition + move;
-        if (!IsFreePositionText(Utils::GetString(reached))) continue;
+        if (!board.IsFree(Utils::GetString(reached))) continue;
         const int32_t fromOther = Utils::RoundToEven(Utils::GetDistance(reached, other));
         const float fromChaser = Utils::GetDistance(reached, chaserPosition);
         if (fromOther > farthestFromOther) {

@@ -1,6 +1,7 @@
-// Puts a board layout into a scene the way the chase scenes and the map builder need it: the
-// primary escaper at its start with the layout's tuning values, and one object per obstacle
-// whose collider's world box is exactly the layout's box.
+// Puts a board layout into a scene the way the chase scenes need it: the primary escaper at
+// its start with the layout's tuning values, and one object per obstacle whose collider's
+// world box is exactly the layout's box (so the escaper's board is the map builder's
+// LayoutBoard).
 #pragma once
 
 #include <vector>

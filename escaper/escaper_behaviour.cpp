@@ -48,8 +48,11 @@ void EscaperScript::Start() {
     SettingsStore& settings = GetEngine().Settings();
     selectedLevel = StoredProgress::SelectedLevel(settings);
     const std::string suffix = std::to_string(Utils::GetFileSuffixForTheSelectedLevel(settings));
-    resourceRequest = GetEngine().Resources().LoadTextAsync(BEST_MOVE_MAP_FILE_NAME + suffix);
-    resourceRequest2 = GetEngine().Resources().LoadTextAsync(PATH_MAP_FILE_NAME + suffix);
+    // The other escaper reads no map file: it shares the primary escaper's maps.
+    if (isPrimaryEscaper) {
+        resourceRequest = GetEngine().Resources().LoadTextAsync(BEST_MOVE_MAP_FILE_NAME + suffix);
+        resourceRequest2 = GetEngine().Resources().LoadTextAsync(PATH_MAP_FILE_NAME + suffix);
+    }
 
     // Moves, empty maps and collections, the board, and the starting point.
     PrepareBoard();
@@ -116,7 +119,7 @@ void EscaperScript::RunningStep() {
     UpdateBlueGlow();
     if (character != nullptr) {
         Utils::UpdateAnimator(*character, idle, !idle, false, false);
-        Utils::UpdateCharacterOrientation(*character, bestMove, moves);
+        Utils::UpdateCharacterOrientation(*character, bestMove, GetMoves());
     }
     const bool caughtByChaser = chaser != nullptr && IsGivenMovesAway(escaperPosition, chaserPosition, 1);
     const bool reachedDestination = HasReachedDestination(escaperPosition);
@@ -141,7 +144,7 @@ Vec3 EscaperScript::GetNewPosition(const Vec3& chaserPosition, const Vec3& escap
         RememberMoveTarget(nextPositionToReach);
     }
     Vec3 position = escaperPosition + bestMove * (speed * GetEngine().GetClock().FrameTime());
-    position = Utils::TruncatePositionIfNeeded(moves, bestMove, position, nextPositionToReach);
+    position = Utils::TruncatePositionIfNeeded(GetMoves(), bestMove, position, nextPositionToReach);
     if (Utils::GetString(position) == Utils::GetString(nextPositionToReach)) bestMove = Vec3{};
     return position;
 }

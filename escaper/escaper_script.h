@@ -1,17 +1,13 @@
 // The behaviour of one computer-controlled escaper: its board (which positions exist and
-// which are free), the distance and path maps, the best-move map and the rules that pick a
-// move at run time, and the map files.
+// which are free), the rules that pick a move at run time from the best-move map, and the
+// loading of the maps before the match. The maps themselves (the distance, path and best-move
+// maps, their files and their budgeted build) are a BoardMaps (board_maps.h), built by the
+// primary escaper and shared with the other one; the map methods here delegate to it.
 //
 // The board and the maps are built once per scene. A tool or a test that needs them without
 // running frames places the escaper object (position = its starting point, local scale =
 // its test box), sets the scene fields and calls PrepareBoard(); UpdateDistanceMap() and
 // UpdateBestMoveMapForChaserPosition() then fill the maps.
-//
-// The maps are defined by per-pair breadth-first searches (UpdateDistanceMap(pos1, pos2),
-// UpdateBestMove). The all-pairs work uses one search per source and one reverse search per
-// chaser position and margin instead, which gives the same maps; SetMapSearch(PerPair)
-// switches back to the per-pair searches, the reference the tests and benchmarks compare
-// against.
 #pragma once
 
 #include <array>
@@ -25,35 +21,34 @@
 #include <unordered_set>
 #include <vector>
 
+#include "board/board_model.h"
 #include "board/constants.h"
 #include "board/utils.h"
-#include "escaper/map_file_format.h"
+#include "escaper/board_maps.h"
 #include "escaper/map_types.h"
 #include "platform/component.h"
+#include "platform/frame_budget.h"
 #include "platform/random.h"
 #include "platform/resources.h"
 #include "platform/vec3.h"
 
 namespace cornered {
 
-class FastMaps;
 class MatchController;
 class SceneObject;
-struct MapBoard;
-struct MapFileCheck;
 
 class EscaperScript : public Behaviour {
 public:
     static constexpr float CAUGHT_MESSAGE_SHOW_TIME = 5.0f;
-    static constexpr const char* BEST_MOVE_MAP_FILE_NAME = "best_move_map_level";
-    static constexpr const char* PATH_MAP_FILE_NAME = "path_map_level";
+    static constexpr const char* BEST_MOVE_MAP_FILE_NAME = MapFileNames::BEST_MOVE_MAP_FILE_NAME;
+    static constexpr const char* PATH_MAP_FILE_NAME = MapFileNames::PATH_MAP_FILE_NAME;
     static constexpr int32_t MAX_PREV_POSITIONS_QUEUE_SIZE = 10;
     static constexpr size_t PATH_HIGHLIGHT_SLOT_COUNT = 100;
     // The most time a loading frame gives to computing a missing map, measured on the device
     // itself (it overruns the budget by at most one piece): few frames are spent, each of
     // which a phone also spends drawing. At 12 ms a chase took 3.1 s from the tap to its
     // countdown in the browser at a quarter of this machine's speed; at 25 ms, 2.2 s. A frame
-    // whose drawing holds it up gets less (MapBuildBudget).
+    // whose drawing holds it up gets less (FrameBudget).
     static constexpr std::chrono::milliseconds MAP_BUILD_FRAME_BUDGET{25};
 
     // Orders local move candidates by decreasing distance from the chaser.
@@ -76,7 +71,7 @@ public:
     };
 
     // How the all-pairs map work is done; PerPair is the reference.
-    enum class MapSearch { Fast, PerPair };
+    using MapSearch = cornered::MapSearch;
 
     // A copy starts with the same fields but builds its own search caches.
     std::unique_ptr<Component> Clone() const override;
@@ -92,17 +87,18 @@ public:
     void UpdateBlueGlow();
 
     // Map loading, one step per frame before the match (primary escaper only), and the
-    // hand-over of the maps to the other escaper. A missing best-move map is computed in as
-    // many pieces a frame (distances, paths, the path file's text, chaser positions) as fit
-    // in the budget (at least one). A budget set here holds for every frame, however long
-    // the frames are.
-    void SetMapBuildFrameBudget(std::chrono::steady_clock::duration budget) { fixedMapBuildFrameBudget = budget; }
+    // sharing of the primary escaper's maps with the other escaper. A missing best-move map
+    // is computed in as many pieces a frame (distances, paths, the path file's text, chaser
+    // positions) as fit in the budget (at least one). A budget set here holds for every
+    // frame, however long the frames are.
+    void SetMapBuildFrameBudget(std::chrono::steady_clock::duration budget) { mapBuildBudget.Fix(budget); }
     void LoadMoveMap();
     void UpdateNonPrimaryEscaperWithMoveAndPathMap();
 
     // Board set-up without the frame loop: checks resolutionFactor (a step below 1 is logged
     // and replaced by RESOLUTION_FACTOR), builds moves, fills the position collections,
-    // creates empty maps and records the current world position as initialPosition.
+    // records the current world position as initialPosition and creates empty maps of the
+    // board with the scene fields' tuning (and the map search set before).
     void PrepareBoard();
 
     // Board occupancy.
@@ -114,8 +110,8 @@ public:
     bool IsRunningIntoObstacle(const Vec3& position) const;
     Vec3 GetValidRoundedPosition(const Vec3& position) const;
 
-    // Distance and path maps. The first fills every pair and then writes the path map file;
-    // it answers whether the file was written.
+    // Distance and path maps (BoardMaps). The first fills every pair and then writes the
+    // path map file; it answers whether the file was written.
     bool UpdateDistanceMap();
     // The same maps without the file, for a tool that only looks at them.
     void FillDistanceAndPathMaps();
@@ -148,26 +144,25 @@ public:
     void LoadPathMapFromLocalFile();
     bool SavePathMapToLocalFile();
     std::string PathMapResourceName();
-    // What the maps are computed from (the grid step, the free positions, the exits, the
-    // escaper's start, its closeness and chaser safe distances), in one number: the check
-    // files name the board their maps were built for.
+    // What the maps are computed from, in one number (BoardMaps::Stamp).
     uint32_t MapBoardStamp() const;
 
     // The positions from the first point's free position to the second's, or nothing.
     std::optional<std::vector<Vec3>> GetPath(const Vec3& position1, const Vec3& position2) const;
-    SharedBestMoveMap GetBestMoveMap() const { return bestMoveMap; }
-    SharedPathMap GetPathMap() const { return pathMap; }
+    SharedBestMoveMap GetBestMoveMap() const { return maps->BestMoves(); }
+    SharedPathMap GetPathMap() const { return maps->Paths(); }
     // Replaces the map (shared, not copied) and marks it complete. A null map counts as empty.
     void SetBestMoveMap(SharedBestMoveMap map);
     void SetPathMap(SharedPathMap map);
 
     // Read access for tools and tests.
-    const DistanceMap& GetDistanceMap() const { return distanceMap; }
-    const std::vector<Vec3>& GetAllPositions() const { return allPositions; }
-    const std::unordered_set<std::string>& GetAllPositionStrings() const { return allPositionStrings; }
-    const std::unordered_set<std::string>& GetForbiddenPositions() const { return forbiddenPositions; }
-    const std::vector<Vec3>& GetValidPositions() const { return validPositions; }
-    const MoveArray& GetMoves() const { return moves; }
+    const std::shared_ptr<BoardMaps>& Maps() const { return maps; }
+    const DistanceMap& GetDistanceMap() const { return maps->Distances(); }
+    const std::vector<Vec3>& GetAllPositions() const { return board.AllPositions(); }
+    const std::unordered_set<std::string>& GetAllPositionStrings() const { return board.AllPositionStrings(); }
+    const std::unordered_set<std::string>& GetForbiddenPositions() const { return board.ForbiddenPositions(); }
+    const std::vector<Vec3>& GetValidPositions() const { return board.ValidPositions(); }
+    const MoveArray& GetMoves() const { return board.Moves(); }
     const Vec3& GetInitialPosition() const { return initialPosition; }
     bool IsBestMoveMapLoaded() const { return bestMoveMapLoaded; }
     bool IsCaught() const { return caught; }
@@ -177,9 +172,9 @@ public:
     const Vec3& NextPositionToReach() const { return nextPositionToReach; }
     const std::deque<std::string>& PrevPositions() const { return prevPositions; }
     SceneObject* Character() const { return character; }
-    int32_t CurChaserPositionIndex() const { return curChaserPositionIndex; }
-    void SetMapSearch(MapSearch search) { mapSearch = search; }
-    MapSearch GetMapSearch() const { return mapSearch; }
+    int32_t CurChaserPositionIndex() const { return maps->CurChaserPositionIndex(); }
+    void SetMapSearch(MapSearch search) { maps->SetMapSearch(search); }
+    MapSearch GetMapSearch() const { return maps->GetMapSearch(); }
 
     // Scene fields, in declaration order; the state among them is private.
     std::vector<Vec3> destinations{Vec3{-40.0f, -2.5f, -10.0f}};
@@ -203,14 +198,9 @@ public:
     int32_t resolutionFactor = Constants::RESOLUTION_FACTOR;
 
 private:
-    MoveArray moves = GridMoves(static_cast<float>(Constants::RESOLUTION_FACTOR));
-    SharedBestMoveMap bestMoveMap = std::make_shared<BestMoveMap>();
-    DistanceMap distanceMap;
-    SharedPathMap pathMap = std::make_shared<PathMap>();
-    std::vector<Vec3> allPositions;
-    std::unordered_set<std::string> allPositionStrings;
-    std::unordered_set<std::string> forbiddenPositions;
-    std::vector<Vec3> validPositions;
+    BoardModel board;
+    // The primary escaper's maps once shared with this one.
+    std::shared_ptr<BoardMaps> maps = std::make_shared<BoardMaps>();
     MatchController* gameManager = nullptr;
     Vec3 bestMove;
     Vec3 nextPositionToReach;
@@ -218,7 +208,6 @@ private:
     std::shared_ptr<TextResourceRequest> resourceRequest2;
     int32_t selectedLevel = 0;
     bool bestMoveMapLoaded = false;
-    int32_t curChaserPositionIndex = 0;
     bool caught = false;
     float caughtMessageShowTime = 0.0f;
     std::optional<Random> random;
@@ -239,57 +228,21 @@ private:
     void UpdatePathOnChaserForNavControlsEducation();
     void ChooseCharacter();
     void SetLoadingProgress(float progress);
-    // The steps of map loading: the distance and path maps, then the path map file, then the
-    // chaser positions, each for as long as the frame's budget lasts from `start` (at least a
-    // piece); then the map is complete.
+    // A frame's step of computing the maps while the match waits.
     void ComputeBestMovesForAFrame();
-    void ComputeBestMovesStep(std::chrono::steady_clock::time_point start);
-    std::chrono::steady_clock::duration ThisFrameMapBuildBudget() const;
-    // Answer whether their step is complete.
-    bool FillDistanceAndPathMapsForAFrame(std::chrono::steady_clock::time_point start);
-    bool SavePathMapToLocalFileForAFrame(std::chrono::steady_clock::time_point start);
-    // Writes the path map file of this text with its check file.
-    bool WritePathMapResource(const std::string& text, const MapFileCheck& check);
-    // The fast engine when it gives the maps of the per-pair searches, else null.
-    FastMaps* FastDistanceBoard();
     // No best-move resource to read: none shipped, or a damaged one.
     bool IsBestMoveResourceMissing() const;
-    // The distance and path maps (and the path map file), unless computed already.
-    void ComputeDistanceMapOnce();
-    MapBoard MapFileBoard() const;
+    // The resource names of the selected level's layout's map files.
+    MapFileNames MapFiles();
+    MapRules Rules() const;
 
-    // A board where no two free positions are joined leaves the distance map empty; this
-    // keeps the map loader from computing (and writing) it again at every step.
-    bool distanceMapComputed = false;
-    // The map loader fills the distance and path maps over frames (the map may hold some
-    // distances already), then the path file's text over the next ones, then the file.
-    bool distanceFillUnderway = false;
-    bool pathMapFileDue = false;
-    // Not handed to a clone, which writes the text afresh.
-    std::shared_ptr<PathMapTextWriter> pathMapText;
     bool bestMoveResourceDamaged = false;
 
-    // Search caches and bookkeeping, not part of the escaper's game state.
-    int32_t GridStep() const;
-    bool IsFreePositionText(const std::string& text) const;
+    // Bookkeeping, not part of the escaper's game state.
     Random& GetRandom();
-    // The fast engine over the current board, built on first use; null when the board
-    // cannot be searched that way.
-    FastMaps* FastBoard();
-    void ForgetFastBoard();
-    void UpdateDistanceMapPerPair();
-    void UpdateBestMoveMapForChaserPositionPerPair(const Vec3& chaserPos, const std::vector<float>& loopMargins,
-                                                   float lastMargin);
 
-    MapSearch mapSearch = MapSearch::Fast;
-    std::optional<std::chrono::steady_clock::duration> fixedMapBuildFrameBudget;
-    std::chrono::steady_clock::duration mapBuildFrameBudget = MAP_BUILD_FRAME_BUDGET;  // this frame's
-    // The map work of the last loading frame and that frame's number.
-    std::chrono::steady_clock::duration lastMapBuildWork{};
-    long long lastMapBuildFrame = -1;
-    std::shared_ptr<FastMaps> fastMaps;
-    mutable bool missingColliderLogged = false;
-    bool marginWarningLogged = false;
+    FrameBudget mapBuildBudget{MAP_BUILD_FRAME_BUDGET};
+    mutable bool obstacleCollidersChecked = false;
 };
 
 }  // namespace cornered

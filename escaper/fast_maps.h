@@ -1,7 +1,7 @@
 // The escaper's all-pairs map engine: the board as a graph over integer node numbers (the
 // positions of allPositions, in order) with flat arrays, so the searches need no text work.
 //
-// It produces exactly the maps the per-pair searches of EscaperScript define:
+// It produces exactly the maps the per-pair searches of BoardMaps define:
 // - distances and paths: one breadth-first search per source, with the same move order and
 //   first-discovery parents as the per-pair search, which stops at the first discovery of its
 //   target and therefore sees the same parents; only valid while closenessDistance lets no
@@ -15,7 +15,7 @@
 //   first target. On an open board whose moves step by a fixed number of nodes (the game's
 //   grid), the first margin's search runs on bit sets, a level at a time, and settles each
 //   escaper position at the level its first neighbour is reached.
-// Internal to the escaper; EscaperScript decides when it applies.
+// Internal to the maps; BoardMaps decides when it applies.
 #pragma once
 
 #include <cstdint>

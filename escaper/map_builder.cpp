@@ -2,38 +2,52 @@
 
 #include <vector>
 
-#include "escaper/board_setup.h"
-#include "escaper/escaper_script.h"
-#include "platform/scene.h"
+#include "board/utils.h"
+#include "platform/engine.h"
 
 namespace cornered {
+namespace {
 
-LayoutMapBuilder::LayoutMapBuilder(Engine& engine, const BoardLayout& layout)
-    : scene(std::make_unique<Scene>(engine, "MapBuilder")), escaper(BuildBoard(*scene, layout).escaperScript) {
-    escaper->PrepareBoard();
+// The name of the chase scenes' primary escaper, which the maps' log lines name.
+constexpr const char* ESCAPER_NAME = "Escaper";
+
+}  // namespace
+
+BoardModel LayoutBoard(const BoardLayout& layout) {
+    BoardModel board(layout.resolutionFactor);
+    board.PopulateAllPositions();
+    board.BlockPositions([&](const Vec3& position) { return IsBlockedByObstacle(layout, position); });
+    return board;
 }
 
-LayoutMapBuilder::~LayoutMapBuilder() = default;
+MapRules LayoutMapRules(const BoardLayout& layout) {
+    return {layout.destinations, layout.closenessDistance, layout.chaserSafeDistance, layout.escaperStart};
+}
+
+LayoutMapBuilder::LayoutMapBuilder(Engine& gameEngine, const BoardLayout& layout)
+    : engine(gameEngine), maps(LayoutBoard(layout), LayoutMapRules(layout), ESCAPER_NAME) {}
 
 MapBuildResult LayoutMapBuilder::Build(const MapBuildProgress& progress) {
-    const std::vector<Vec3> chaserPositions = escaper->GetValidPositions();
+    const std::vector<Vec3> chaserPositions = maps.Board().ValidPositions();
+    const MapFileNames files = MapFileNames::ForLayout(Utils::GetFileSuffixForTheSelectedLevel(engine.Settings()));
     if (progress) progress(0, chaserPositions.size());
-    const bool pathFileWritten = escaper->UpdateDistanceMap();  // writes the path map file too
+    maps.FillDistanceAndPathMaps();
+    const bool pathFileWritten = maps.WritePathMap(engine.Resources(), files.paths);
     ComputeBestMoves(chaserPositions, progress);
-    const bool bestMoveFileWritten = escaper->SaveBestMoveMapToLocalFile();
-    return {chaserPositions.size(), escaper->GetBestMoveMap()->size(), escaper->GetPathMap()->size(),
-            bestMoveFileWritten, pathFileWritten};
+    const bool bestMoveFileWritten = maps.WriteBestMoveMap(engine.Resources(), files.bestMoves);
+    return {chaserPositions.size(), maps.BestMoves()->size(), maps.Paths()->size(), bestMoveFileWritten,
+            pathFileWritten};
 }
 
 void LayoutMapBuilder::ComputeWithoutFiles(const std::vector<Vec3>& chaserPositions, const MapBuildProgress& progress) {
     if (progress) progress(0, chaserPositions.size());
-    escaper->FillDistanceAndPathMaps();
+    maps.FillDistanceAndPathMaps();
     ComputeBestMoves(chaserPositions, progress);
 }
 
 void LayoutMapBuilder::ComputeBestMoves(const std::vector<Vec3>& chaserPositions, const MapBuildProgress& progress) {
     for (size_t i = 0; i < chaserPositions.size(); ++i) {
-        escaper->UpdateBestMoveMapForChaserPosition(chaserPositions[i]);
+        maps.UpdateBestMoveMapForChaserPosition(chaserPositions[i]);
         if (progress) progress(i + 1, chaserPositions.size());
     }
 }

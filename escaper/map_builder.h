@@ -1,22 +1,21 @@
 // Builds the map resources of a board layout exactly as a chase scene of that layout would
 // compute them while it loads: the primary escaper's distance and path maps, the best moves
 // of every chaser position, and the two map files. The map builder tool (cornered-maps), the
-// benchmarks and the tests share it.
+// design pictures, the benchmarks and the tests share it. It works on the maps alone
+// (BoardMaps), with no scene.
 #pragma once
 
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "escaper/board_layout.h"
+#include "escaper/board_maps.h"
 #include "platform/vec3.h"
 
 namespace cornered {
 
 class Engine;
-class EscaperScript;
-class Scene;
 
 struct MapBuildResult {
     size_t freePositions = 0;
@@ -30,12 +29,16 @@ struct MapBuildResult {
 // total.
 using MapBuildProgress = std::function<void(size_t done, size_t total)>;
 
-// The board of a layout in a scene of `engine` (prepared: its free positions are known), and
-// its maps once built. The maps live as long as the builder.
+// The board of a layout as the primary escaper sees it (its test box against the obstacles'
+// boxes) and the tuning its maps are searched with.
+BoardModel LayoutBoard(const BoardLayout& layout);
+MapRules LayoutMapRules(const BoardLayout& layout);
+
+// The board of a layout (its free positions known), and its maps once built, for the files
+// of `engine`. The maps live as long as the builder.
 class LayoutMapBuilder {
 public:
     LayoutMapBuilder(Engine& engine, const BoardLayout& layout);
-    ~LayoutMapBuilder();
     LayoutMapBuilder(const LayoutMapBuilder&) = delete;
     LayoutMapBuilder& operator=(const LayoutMapBuilder&) = delete;
 
@@ -48,13 +51,13 @@ public:
     // positions of the board), without writing a file: for a tool that only looks at them.
     void ComputeWithoutFiles(const std::vector<Vec3>& chaserPositions, const MapBuildProgress& progress = {});
 
-    const EscaperScript& Escaper() const { return *escaper; }
+    const BoardMaps& Maps() const { return maps; }
 
 private:
     void ComputeBestMoves(const std::vector<Vec3>& chaserPositions, const MapBuildProgress& progress);
 
-    std::unique_ptr<Scene> scene;
-    EscaperScript* escaper = nullptr;
+    Engine& engine;
+    BoardMaps maps;
 };
 
 // Builds and writes a layout's maps in one call.

@@ -3,7 +3,7 @@
 // check file tells whether that line is the one written for this board. Three lines:
 //   entries=173153    the number of entries of the map file
 //   crc32=5d1f03a2    the CRC-32 of all its bytes (platform/crc32.h), 8 lowercase hex digits
-//   board=0c4e19f7    the stamp of the board it was built for (EscaperScript::MapBoardStamp)
+//   board=0c4e19f7    the stamp of the board it was built for (BoardMaps::Stamp)
 // A map file whose check file disagrees with it is damaged; one whose check file names
 // another board is out of date (its layout changed since); either is read as missing. A map
 // file without a check file (written by another tool) is read when its entries agree with

@@ -16,7 +16,7 @@ void EscaperScript::HighlightPath() {
         ClearHighlightedPath();
         return;
     }
-    if (pathMap->empty() || !bestMoveMapLoaded || chaser == nullptr) return;
+    if (maps->Paths()->empty() || !bestMoveMapLoaded || chaser == nullptr) return;
     const std::optional<std::vector<Vec3>> path = GetPath(chaser->Position(), Owner().Position());
     if (!path) return;
     const size_t count = path->size();
@@ -44,7 +44,7 @@ void EscaperScript::ClearHighlightedPath() {
 }
 
 void EscaperScript::UpdatePathOnChaserForNavControlsEducation() {
-    if (!gameManager->IsNavigationControlsEducationMode() || pathMap->empty() || chaser == nullptr) return;
+    if (!gameManager->IsNavigationControlsEducationMode() || maps->Paths()->empty() || chaser == nullptr) return;
     const std::optional<std::vector<Vec3>> path = GetPath(chaser->Position(), Owner().Position());
     if (!path) return;
     if (ChaserLink* chaserScript = chaser->GetComponent<ChaserLink>())

@@ -1,6 +1,5 @@
-// Paths between two points for the path highlighting and the tutorial, and the hand-over of
-// the maps between the escapers of a scene.
-#include <string>
+// Paths between two points for the path highlighting and the tutorial (BoardMaps), and maps
+// handed to the escaper from outside.
 #include <utility>
 
 #include "escaper/escaper_script.h"
@@ -8,21 +7,14 @@
 namespace cornered {
 
 std::optional<std::vector<Vec3>> EscaperScript::GetPath(const Vec3& position1, const Vec3& position2) const {
-    const int32_t step = GridStep();
-    const std::string first = std::to_string(Utils::GetPositionIndex(GetValidRoundedPosition(position1), step));
-    const std::string second = std::to_string(Utils::GetPositionIndex(GetValidRoundedPosition(position2), step));
-    const auto forward = pathMap->find(first + Constants::COLON + second);
-    if (forward != pathMap->end()) return forward->second;
-    const auto backward = pathMap->find(second + Constants::COLON + first);
-    if (backward != pathMap->end()) return std::vector<Vec3>(backward->second.rbegin(), backward->second.rend());
-    return std::nullopt;
+    return maps->GetPath(position1, position2);
 }
 
 void EscaperScript::SetBestMoveMap(SharedBestMoveMap map) {
-    bestMoveMap = map ? std::move(map) : std::make_shared<BestMoveMap>();
+    maps->SetBestMoves(std::move(map));
     bestMoveMapLoaded = true;
 }
 
-void EscaperScript::SetPathMap(SharedPathMap map) { pathMap = map ? std::move(map) : std::make_shared<PathMap>(); }
+void EscaperScript::SetPathMap(SharedPathMap map) { maps->SetPaths(std::move(map)); }
 
 }  // namespace cornered

@@ -5,61 +5,25 @@
 #include "board/constants.h"
 #include "board/grid_search.h"
 #include "menus/stored_choices.h"
-#include "platform/box_collider.h"
 #include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/settings_store.h"
 
 namespace cornered {
 
-MoveArray DemoChase::BuildMoves(int32_t resolutionFactor) { return GridMoves(static_cast<float>(resolutionFactor)); }
-
 bool DemoChase::IsZeroMove(const Vec3& move) { return Utils::GetString(move) == Utils::GetString(Vec3{}); }
 
-void DemoChase::PopulateAllPositions(int32_t resolutionFactor, std::vector<Vec3>& allPositions,
-                                     std::unordered_set<std::string>& allPositionStrings) {
-    allPositions.clear();
-    allPositionStrings.clear();
-    for (int32_t x = Constants::MIN_X; x <= Constants::MAX_X; x += resolutionFactor) {
-        for (int32_t z = Constants::MIN_Z; z <= Constants::MAX_Z; z += resolutionFactor) {
-            const Vec3 position{static_cast<float>(x), Constants::MIN_Y, static_cast<float>(z)};
-            allPositions.push_back(position);
-            allPositionStrings.insert(Utils::GetString(position));
-        }
-    }
-}
-
-std::unordered_set<std::string> DemoChase::ForbiddenPositions(const std::vector<Vec3>& allPositions,
-                                                              const std::function<bool(const Vec3&)>& isBlocked) {
-    std::unordered_set<std::string> forbidden;
-    for (const Vec3& position : allPositions) {
-        if (isBlocked(position)) forbidden.insert(Utils::GetString(position));
-    }
-    return forbidden;
-}
-
-void DemoChase::LogObstaclesWithoutCollider(const std::vector<SceneObject*>& obstacles, std::string_view ownerName) {
-    for (const SceneObject* obstacle : obstacles) {
-        if (obstacle != nullptr && obstacle->GetComponent<BoxCollider>() != nullptr) continue;
-        Log("Demo chase '" + std::string(ownerName) + "': obstacle " +
-            (obstacle != nullptr ? "'" + obstacle->Name() + "'" : std::string("(none)")) +
+BoardModel DemoChase::BuildBoard(int32_t resolutionFactor, const Vec3& testBoxSize,
+                                 const std::vector<SceneObject*>& obstacles, std::string_view ownerName) {
+    for (const SceneObject* obstacle : BoardModel::ObstaclesWithoutCollider(obstacles)) {
+        Log("Demo chase '" + std::string(ownerName) + "': obstacle " + BoardModel::ObstacleLogName(obstacle) +
             " has no box collider and is ignored");
     }
-}
-
-bool DemoChase::IsRunningIntoObstacle(const Vec3& position, const Vec3& testBoxSize,
-                                      const std::vector<SceneObject*>& obstacles) {
-    const Aabb testBox = Aabb::FromCenterAndSize(position, testBoxSize);
-    for (const SceneObject* obstacle : obstacles) {
-        const BoxCollider* collider = obstacle != nullptr ? obstacle->GetComponent<BoxCollider>() : nullptr;
-        if (collider != nullptr && testBox.Intersects(collider->WorldBounds())) return true;
-    }
-    return false;
-}
-
-bool DemoChase::IsFree(const std::string& text, const std::unordered_set<std::string>& allPositionStrings,
-                       const std::unordered_set<std::string>& forbiddenPositions) {
-    return allPositionStrings.count(text) != 0 && forbiddenPositions.count(text) == 0;
+    BoardModel board(resolutionFactor);
+    board.PopulateAllPositions();
+    board.BlockPositions(
+        [&](const Vec3& position) { return BoardModel::TestBoxHitsObstacle(position, testBoxSize, obstacles); });
+    return board;
 }
 
 SceneObject* DemoChase::ShowStoredCharacter(const SettingsStore& settings, std::string_view key,
@@ -82,17 +46,14 @@ SceneObject* DemoChase::ShowStoredCharacter(const SettingsStore& settings, std::
     return characters[static_cast<size_t>(index)];
 }
 
-std::optional<DemoChase::Path> DemoChase::FindPath(const Vec3& start, const MoveArray& moves,
-                                                   const std::unordered_set<std::string>& allPositionStrings,
-                                                   const std::unordered_set<std::string>& forbiddenPositions,
+std::optional<DemoChase::Path> DemoChase::FindPath(const Vec3& start, const BoardModel& board,
                                                    const std::function<bool(const Vec3&)>& mayEnter,
                                                    const std::function<bool(const Vec3&)>& isGoal) {
     std::optional<GridPath> found = FindGridPath(
-        start, moves,
+        start, board.Moves(),
         [&](const Vec3& position, const Vec3& move) -> std::optional<Vec3> {
             const Vec3 next = position + move;
-            if (!IsFree(Utils::GetString(next), allPositionStrings, forbiddenPositions) || !mayEnter(next))
-                return std::nullopt;
+            if (!board.IsFree(Utils::GetString(next)) || !mayEnter(next)) return std::nullopt;
             return next;
         },
         isGoal);

@@ -1,5 +1,5 @@
-// What the two characters of the demo chase behind the main menu share: their board (every
-// position and the ones an obstacle blocks, built like an escaper's), the choice of the model
+// What the two characters of the demo chase behind the main menu share: their board (the
+// board model the escapers use too), the choice of the model
 // to show, the breadth-first search each plans its moves with, one frame of walking along a
 // grid move, and how they show where they are and that they run.
 #pragma once
@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
+#include "board/board_model.h"
 #include "board/utils.h"
 #include "platform/random.h"
 #include "platform/vec3.h"
@@ -25,26 +25,14 @@ class DemoChase {
 public:
     DemoChase() = delete;
 
-    // The four grid moves -x, +x, -z, +z of length `resolutionFactor`.
-    static MoveArray BuildMoves(int32_t resolutionFactor);
     // A move is zero when its text is that of the zero vector.
     static bool IsZeroMove(const Vec3& move);
 
-    // Every board position in position-index order, and their texts.
-    static void PopulateAllPositions(int32_t resolutionFactor, std::vector<Vec3>& allPositions,
-                                     std::unordered_set<std::string>& allPositionStrings);
-    // The texts of the positions that `isBlocked` holds for.
-    static std::unordered_set<std::string> ForbiddenPositions(const std::vector<Vec3>& allPositions,
-                                                              const std::function<bool(const Vec3&)>& isBlocked);
-    // Whether a test box (centred on the position, sized `testBoxSize`) touches or overlaps an
-    // obstacle's collider. Obstacles without a box collider are ignored; LogObstaclesWithoutCollider
-    // names them once at set-up.
-    static bool IsRunningIntoObstacle(const Vec3& position, const Vec3& testBoxSize,
-                                      const std::vector<SceneObject*>& obstacles);
-    static void LogObstaclesWithoutCollider(const std::vector<SceneObject*>& obstacles, std::string_view ownerName);
-    // A position text that is on the board and not blocked.
-    static bool IsFree(const std::string& text, const std::unordered_set<std::string>& allPositionStrings,
-                       const std::unordered_set<std::string>& forbiddenPositions);
+    // The board of a demo character of this test box: every position of the grid step, the
+    // ones an obstacle blocks marked. Obstacles without a box collider are named in the log
+    // and ignored.
+    static BoardModel BuildBoard(int32_t resolutionFactor, const Vec3& testBoxSize,
+                                 const std::vector<SceneObject*>& obstacles, std::string_view ownerName);
 
     // Shows the model of the stored character index (random for ANY_CHARACTER_INDEX), hides
     // the others and returns it; null when the scene gives no models.
@@ -59,11 +47,9 @@ public:
     };
     // Searches from `start` for the first position `isGoal` holds for, entering only free
     // positions that `mayEnter` allows (`start` itself is never tested). Moves are tried in
-    // `moves` order; a position found again keeps its first parent. Nothing when no goal is
+    // the board's move order; a position found again keeps its first parent. Nothing when no goal is
     // reached.
-    static std::optional<Path> FindPath(const Vec3& start, const MoveArray& moves,
-                                        const std::unordered_set<std::string>& allPositionStrings,
-                                        const std::unordered_set<std::string>& forbiddenPositions,
+    static std::optional<Path> FindPath(const Vec3& start, const BoardModel& board,
                                         const std::function<bool(const Vec3&)>& mayEnter,
                                         const std::function<bool(const Vec3&)>& isGoal);
 

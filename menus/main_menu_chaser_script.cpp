@@ -44,9 +44,7 @@ void MainMenuChaserScript::Start() {
     random.emplace(GetEngine().NewRandom());
     character = DemoChase::ShowStoredCharacter(GetEngine().Settings(), Constants::CHASER_CHARACTER_INDEX, characters,
                                                *random, Owner().Name());
-    moves = DemoChase::BuildMoves(resolutionFactor);
-    PopulateAllPositions();
-    UpdateForbiddenPositions();
+    board = DemoChase::BuildBoard(resolutionFactor, Owner().LocalScale(), obstacles, Owner().Name());
     if (DemoEscaper() == nullptr) {
         Log("Demo chaser '" + Owner().Name() + "': no demo escaper to chase; the demo stands still");
     }
@@ -90,7 +88,7 @@ bool MainMenuChaserScript::EndChaseIfOver(const Vec3& chaserPosition, const Vec3
 void MainMenuChaserScript::Run(const Vec3& chaserPosition, const Vec3& escaperPosition) {
     Owner().SetPosition(GetNewPosition(chaserPosition, escaperPosition));
     UpdateRedGlow();
-    DemoChase::ShowRunning(character, bestMove, moves);
+    DemoChase::ShowRunning(character, bestMove, board.Moves());
 }
 
 void MainMenuChaserScript::Reset(const Vec3& position, float newSpeed) {
@@ -110,7 +108,7 @@ void MainMenuChaserScript::Stop() {
 void MainMenuChaserScript::UpdateRedGlow() { DemoChase::PlaceGlowDisc(redGlowDisc, Owner().Position()); }
 
 Vec3 MainMenuChaserScript::GetNewPosition(const Vec3& chaserPosition, const Vec3& escaperPosition) {
-    return DemoChase::WalkOneFrame(chaserPosition, speed * GetEngine().GetClock().FrameTime(), moves, bestMove,
+    return DemoChase::WalkOneFrame(chaserPosition, speed * GetEngine().GetClock().FrameTime(), board.Moves(), bestMove,
                                    nextPositionToReach, [&] { return GetBestMove(chaserPosition, escaperPosition); });
 }
 
@@ -119,8 +117,8 @@ Vec3 MainMenuChaserScript::GetBestMove(const Vec3& chaserPosition, const Vec3& e
     UpdateBestMove(chaserPosition, escaperPosition);
     if (!DemoChase::IsZeroMove(bestMove)) return bestMove;
     // The escaper cannot be reached: take the first free move.
-    for (const Vec3& move : moves) {
-        if (DemoChase::IsFree(Utils::GetString(chaserPosition + move), allPositionStrings, forbiddenPositions)) {
+    for (const Vec3& move : board.Moves()) {
+        if (board.IsFree(Utils::GetString(chaserPosition + move))) {
             bestMove = move;
             break;
         }
@@ -134,7 +132,7 @@ void MainMenuChaserScript::UpdateBestMove(const Vec3& chaserPosition, const Vec3
         return;
     }
     const std::optional<DemoChase::Path> path = DemoChase::FindPath(
-        chaserPosition, moves, allPositionStrings, forbiddenPositions, [](const Vec3&) { return true; },
+        chaserPosition, board, [](const Vec3&) { return true; },
         [&](const Vec3& position) { return Utils::GetDistance(position, escaperPosition) < closenessDistance; });
     if (!path) return;
     HighlightPath(path->positions);
@@ -156,20 +154,6 @@ void MainMenuChaserScript::HighlightPath(const std::vector<Vec3>& path) {
     for (; slot < PATH_HIGHLIGHT_SLOT_COUNT; ++slot) {
         if (pathHighlightSegments[slot] != nullptr) pathHighlightSegments[slot]->SetActive(false);
     }
-}
-
-void MainMenuChaserScript::PopulateAllPositions() {
-    DemoChase::PopulateAllPositions(resolutionFactor, allPositions, allPositionStrings);
-}
-
-void MainMenuChaserScript::UpdateForbiddenPositions() {
-    DemoChase::LogObstaclesWithoutCollider(obstacles, Owner().Name());
-    forbiddenPositions = DemoChase::ForbiddenPositions(
-        allPositions, [this](const Vec3& position) { return IsRunningIntoObstacle(position); });
-}
-
-bool MainMenuChaserScript::IsRunningIntoObstacle(const Vec3& position) const {
-    return DemoChase::IsRunningIntoObstacle(position, Owner().LocalScale(), obstacles);
 }
 
 MainMenuEscaperScript* MainMenuChaserScript::DemoEscaper() const {

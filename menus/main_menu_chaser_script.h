@@ -9,10 +9,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
-#include "board/utils.h"
+#include "board/board_model.h"
 #include "menus/demo_chase_common.h"
 #include "platform/component.h"
 #include "platform/random.h"
@@ -68,19 +67,13 @@ private:
     Vec3 GetBestMove(const Vec3& chaserPosition, const Vec3& escaperPosition);
     void UpdateBestMove(const Vec3& chaserPosition, const Vec3& escaperPosition);
     void HighlightPath(const std::vector<Vec3>& path);
-    void PopulateAllPositions();
-    void UpdateForbiddenPositions();
-    bool IsRunningIntoObstacle(const Vec3& position) const;
     MainMenuEscaperScript* DemoEscaper() const;
 
     SceneObject* character = nullptr;
-    MoveArray moves{};
     Vec3 bestMove;
     Vec3 nextPositionToReach;
     const Vec3 destination = DemoChase::EXIT;
-    std::vector<Vec3> allPositions;
-    std::unordered_set<std::string> allPositionStrings;
-    std::unordered_set<std::string> forbiddenPositions;
+    BoardModel board;
     const float closenessDistance = 10.0f;
     const int32_t resolutionFactor = 5;
     float speed = 0.0f;

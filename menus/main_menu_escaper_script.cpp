@@ -13,9 +13,7 @@ void MainMenuEscaperScript::Start() {
                                                *random, Owner().Name());
     bestMove = Vec3{};
     nextPositionToReach = Vec3{};
-    moves = DemoChase::BuildMoves(resolutionFactor);
-    PopulateAllPositions();
-    UpdateForbiddenPositions();
+    board = DemoChase::BuildBoard(resolutionFactor, Owner().LocalScale(), obstacles, Owner().Name());
     if (character != nullptr) Utils::UpdateAnimator(*character, true, false, false, false);
 }
 
@@ -23,7 +21,7 @@ void MainMenuEscaperScript::Update() {
     if (stop || chaser == nullptr) return;
     Owner().SetPosition(GetNewPosition(chaser->Position(), Owner().Position()));
     UpdateBlueGlow();
-    DemoChase::ShowRunning(character, bestMove, moves);
+    DemoChase::ShowRunning(character, bestMove, board.Moves());
 }
 
 void MainMenuEscaperScript::Reset(const Vec3& position, float newSpeed) {
@@ -43,7 +41,7 @@ void MainMenuEscaperScript::Stop(bool win) {
 void MainMenuEscaperScript::UpdateBlueGlow() { DemoChase::PlaceGlowDisc(blueGlowDisc, Owner().Position()); }
 
 Vec3 MainMenuEscaperScript::GetNewPosition(const Vec3& chaserPosition, const Vec3& escaperPosition) {
-    return DemoChase::WalkOneFrame(escaperPosition, speed * GetEngine().GetClock().FrameTime(), moves, bestMove,
+    return DemoChase::WalkOneFrame(escaperPosition, speed * GetEngine().GetClock().FrameTime(), board.Moves(), bestMove,
                                    nextPositionToReach, [&] { return GetBestMove(chaserPosition, escaperPosition); });
 }
 
@@ -53,9 +51,9 @@ Vec3 MainMenuEscaperScript::GetBestMove(const Vec3& chaserPosition, const Vec3& 
     if (!DemoChase::IsZeroMove(bestMove)) return bestMove;
     // No way to the exit that keeps clear of the chaser: step as far from it as one move goes.
     float farthest = 0.0f;
-    for (const Vec3& move : moves) {
+    for (const Vec3& move : board.Moves()) {
         const Vec3 target = escaperPosition + move;
-        if (!DemoChase::IsFree(Utils::GetString(target), allPositionStrings, forbiddenPositions)) continue;
+        if (!board.IsFree(Utils::GetString(target))) continue;
         const float distance = Utils::GetDistance(target, chaserPosition);
         if (distance > farthest) {
             farthest = distance;
@@ -73,24 +71,10 @@ void MainMenuEscaperScript::UpdateBestMove(const Vec3& chaserPosition, const Vec
     }
     // Positions near the chaser are not entered; the escaper's own is never tested. No path is shown.
     const std::optional<DemoChase::Path> path = DemoChase::FindPath(
-        escaperPosition, moves, allPositionStrings, forbiddenPositions,
+        escaperPosition, board,
         [&](const Vec3& position) { return Utils::GetDistance(position, chaserPosition) >= chaserSafeDistance; },
         [&](const Vec3& position) { return Utils::GetDistance(position, destination) < closenessDistance; });
     if (path) bestMove = path->firstMove;
-}
-
-void MainMenuEscaperScript::PopulateAllPositions() {
-    DemoChase::PopulateAllPositions(resolutionFactor, allPositions, allPositionStrings);
-}
-
-void MainMenuEscaperScript::UpdateForbiddenPositions() {
-    DemoChase::LogObstaclesWithoutCollider(obstacles, Owner().Name());
-    forbiddenPositions = DemoChase::ForbiddenPositions(
-        allPositions, [this](const Vec3& position) { return IsRunningIntoObstacle(position); });
-}
-
-bool MainMenuEscaperScript::IsRunningIntoObstacle(const Vec3& position) const {
-    return DemoChase::IsRunningIntoObstacle(position, Owner().LocalScale(), obstacles);
 }
 
 }  // namespace cornered

@@ -7,10 +7,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
-#include "board/utils.h"
+#include "board/board_model.h"
 #include "menus/demo_chase_common.h"
 #include "platform/component.h"
 #include "platform/random.h"
@@ -46,18 +45,12 @@ private:
     Vec3 GetNewPosition(const Vec3& chaserPosition, const Vec3& escaperPosition);
     Vec3 GetBestMove(const Vec3& chaserPosition, const Vec3& escaperPosition);
     void UpdateBestMove(const Vec3& chaserPosition, const Vec3& escaperPosition);
-    void PopulateAllPositions();
-    void UpdateForbiddenPositions();
-    bool IsRunningIntoObstacle(const Vec3& position) const;
 
     SceneObject* character = nullptr;
     const Vec3 destination = DemoChase::EXIT;
     Vec3 bestMove;
     Vec3 nextPositionToReach;
-    MoveArray moves{};
-    std::vector<Vec3> allPositions;
-    std::unordered_set<std::string> allPositionStrings;
-    std::unordered_set<std::string> forbiddenPositions;
+    BoardModel board;
     float speed = 0.0f;
     const int32_t resolutionFactor = 5;
     const float closenessDistance = 5.0f;

@@ -16,6 +16,7 @@
 #include "board/utils.h"
 #include "escaper/board_setup.h"
 #include "escaper/escaper_script.h"
+#include "escaper/map_builder.h"
 #include "platform/box_collider.h"
 #include "tests/escaper/layout_test_scene.h"
 
@@ -299,7 +300,9 @@ TEST(ShippedLayouts, FiveDistinctPlayableBoardsFromAnOpenTutorialToAMaze) {
     for (size_t i = 0; i + 1 < freeSets.size(); ++i) EXPECT_LT(freeSets[4].size(), freeSets[i].size());
 }
 
-TEST(ShippedLayouts, TheSceneBoardHasExactlyTheLayoutsBoxesAndFreePositions) {
+// The map builder computes a layout's maps without a scene: its board and stamp must be the
+// scene escaper's, or a chase would find the shipped files out of date.
+TEST(ShippedLayouts, TheSceneBoardHasExactlyTheLayoutsBoxesAndFreePositionsAndTheMapBuildersStamp) {
     for (int number = 1; number <= 5; ++number) {
         const BoardLayout layout = ShippedLayout(number);
         layout_testing::LayoutTestScene scene;
@@ -317,6 +320,9 @@ TEST(ShippedLayouts, TheSceneBoardHasExactlyTheLayoutsBoxesAndFreePositions) {
         EXPECT_EQ(Utils::GetString(escaper.GetInitialPosition()), Utils::GetString(layout.escaperStart));
         EXPECT_TRUE(escaper.isPrimaryEscaper);
         EXPECT_EQ(Texts(escaper.destinations), Texts(layout.destinations));
+        const BoardMaps builderMaps(LayoutBoard(layout), LayoutMapRules(layout), "Escaper");
+        EXPECT_EQ(Texts(builderMaps.Board().ValidPositions()), Texts(escaper.GetValidPositions()));
+        EXPECT_EQ(builderMaps.Stamp(), escaper.MapBoardStamp()) << "layout " << number;
     }
 }
 

@@ -316,7 +316,7 @@ TEST_F(DemoChaseScene, ShowsTheStoredModelsOrRandomOnes) {
 }
 
 TEST(DemoChaseStep, ArrivesWhenThePositionTextIsTheTargetsEvenHalfAUnitShort) {
-    const MoveArray moves = cornered::DemoChase::BuildMoves(5);
+    const MoveArray moves = cornered::GridMoves(5.0f);
     struct Case {
         const char* label;
         float step;  // grid moves' worth of the move vector covered in this frame

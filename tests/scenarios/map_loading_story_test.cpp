@@ -289,7 +289,7 @@ std::string AnotherLegalMove(const std::string& text) {
 }
 
 TEST(MapLoadingStory, ADamagedMapFileIsLoggedOnceAndComputedAndWrittenAsAMissingOneIs) {
-    constexpr int32_t LEVEL = 7;  // two escapers, both of which read the path map
+    constexpr int32_t LEVEL = 7;  // two escapers, which share the primary escaper's maps
     constexpr int32_t LAYOUT = 2;
     constexpr const char* NOT_ITS_TEXT = "is damaged, read as missing: it is not the text its check file describes";
     struct Case {
@@ -359,6 +359,7 @@ TEST(MapLoadingStory, ADamagedMapFileIsLoggedOnceAndComputedAndWrittenAsAMissing
         // Both escapers play with the computed maps, which are written out for the next load.
         ExpectTheShippedMaps(resources.Path(), LAYOUT);
         EXPECT_EQ(story.Escaper().GetPathMap()->size(), positions * (positions - 1) / 2);
+        EXPECT_EQ(story.Escaper(Names::SECOND_ESCAPER).Maps(), story.Escaper().Maps());
         EXPECT_EQ(story.Escaper(Names::SECOND_ESCAPER).GetPathMap(), story.Escaper().GetPathMap());
         EXPECT_EQ(story.Escaper(Names::SECOND_ESCAPER).GetBestMoveMap(), story.Escaper().GetBestMoveMap());
         EXPECT_FALSE(story.Escaper().GetBestMoveMap()->empty());

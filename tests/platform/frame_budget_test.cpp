@@ -1,7 +1,8 @@
-// A loading frame's map budget from the frame before: the full budget where the drawing costs
-// the main thread little (a phone) or where the frame runs long whatever the work (a slow
-// browser); what is left of the target frame where the drawing holds the frame up.
-#include "escaper/map_build_budget.h"
+// A frame's budget for a long job from the frame before: the full budget where the drawing
+// costs the main thread little (a phone) or where the frame runs long whatever the work (a
+// slow browser); what is left of the target frame where the drawing holds the frame up. And
+// the pieces a budget runs.
+#include "platform/frame_budget.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ using std::chrono::microseconds;
 
 constexpr microseconds MOST{25'000};
 
-TEST(MapBuildBudget, TheWorkGetsWhatTheRestOfTheFrameLeavesOfTheTarget) {
+TEST(FrameBudget, TheWorkGetsWhatTheRestOfTheFrameLeavesOfTheTarget) {
     struct Case {
         const char* what;
         microseconds lastFrame;
@@ -39,13 +40,35 @@ TEST(MapBuildBudget, TheWorkGetsWhatTheRestOfTheFrameLeavesOfTheTarget) {
         {"no budget at all", microseconds(66'667), MOST, microseconds(0), microseconds(0)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(MapBuildBudget::ForFrame(c.lastFrame, c.lastFrameWork, c.most), c.budget) << c.what;
+        EXPECT_EQ(FrameBudget::ForFrame(c.lastFrame, c.lastFrameWork, c.most), c.budget) << c.what;
     }
 }
 
-TEST(MapBuildBudget, TheLeastBudgetIsNeverMoreThanTheMost) {
-    EXPECT_EQ(MapBuildBudget::Least(MOST), MapBuildBudget::LEAST);
-    EXPECT_EQ(MapBuildBudget::Least(microseconds(300)), microseconds(300));
+TEST(FrameBudget, TheLeastBudgetIsNeverMoreThanTheMost) {
+    EXPECT_EQ(FrameBudget::Least(MOST), FrameBudget::LEAST);
+    EXPECT_EQ(FrameBudget::Least(microseconds(300)), microseconds(300));
+}
+
+TEST(FrameBudget, PiecesRunUntilTheJobIsCompleteOrTheBudgetIsSpent) {
+    struct Case {
+        const char* what;
+        SteadyDuration budget;
+        int piecesInJob;
+        int piecesRun;
+        bool complete;
+    };
+    const std::vector<Case> cases = {
+        {"no budget: one piece all the same", SteadyDuration::zero(), 5, 1, false},
+        {"no budget, a job of one piece", SteadyDuration::zero(), 1, 1, true},
+        {"a budget that outlasts the job: no piece after the last", std::chrono::hours(1), 5, 5, true},
+    };
+    for (const Case& c : cases) {
+        int run = 0;
+        const bool complete =
+            RunPiecesWithin(std::chrono::steady_clock::now(), c.budget, [&] { return ++run >= c.piecesInJob; });
+        EXPECT_EQ(run, c.piecesRun) << c.what;
+        EXPECT_EQ(complete, c.complete) << c.what;
+    }
 }
 
 }  // namespace
