@@ -10,10 +10,10 @@
 
 #include "app/chase_grid.h"
 #include "board/constants.h"
+#include "board/match_controller.h"
 #include "board/utils.h"
 #include "chaser/chaser_script.h"
 #include "escaper/escaper_script.h"
-#include "match/game_manager_script.h"
 #include "platform/box_collider.h"
 #include "platform/headless/headless_session.h"
 #include "platform/scene.h"
@@ -240,10 +240,8 @@ void Autopilot::ForgetScene() {
 }
 
 Autopilot::Decision Autopilot::Decide(Scene& currentScene) {
-    SceneObject* managerObject = currentScene.Find(Constants::GAME_MANAGER);
-    const auto* manager = managerObject != nullptr ? managerObject->GetComponent<GameManagerScript>() : nullptr;
-    if (manager == nullptr || manager->GameStatus() != GAME_IN_PLAY) return {};
-    if (manager->IsNavigationControlsEducationMode()) return DecideTutorial(currentScene);
+    if (MatchStatusIn(&currentScene) != GAME_IN_PLAY) return {};
+    if (FindMatchController(currentScene)->IsNavigationControlsEducationMode()) return DecideTutorial(currentScene);
     return DecidePursuit(currentScene);
 }
 

@@ -10,13 +10,13 @@
 #include "app/game_driver.h"
 #include "app/game_services.h"
 #include "app/game_session.h"
+#include "app/game_setup.h"
 #include "app/headless_runner.h"
 #include "app/load_failure_fallback.h"
 #include "app/runner_options.h"
 #include "board/constants.h"
-#include "board/game_status.h"
+#include "board/match_controller.h"
 #include "board/stored_progress.h"
-#include "match/game_manager_script.h"
 #include "match/match_config.h"
 #include "platform/data_folder.h"
 #include "platform/desktop/desktop_game.h"
@@ -27,7 +27,6 @@
 #include "platform/scene.h"
 #include "platform/thread_task_runner.h"
 #include "scenes/chase_scene_builder.h"
-#include "scenes/menu_scenes.h"
 
 namespace cornered {
 
@@ -121,11 +120,6 @@ std::string CheckCombination(const DesktopArguments& desktop, const RunnerOption
     return "";
 }
 
-void RegisterScenes(Engine& engine, const std::filesystem::path& resources) {
-    RegisterMenuScenes(engine, resources);
-    RegisterChaseScenes(engine, resources);
-}
-
 std::unique_ptr<DesktopPresenter> OpenWindow(const WindowOptions& window, const std::filesystem::path& resources) {
     std::string error;
     auto presenter = DesktopPresenter::Open(window, resources, error);
@@ -143,13 +137,6 @@ int RunScriptInWindow(const DesktopArguments& desktop, const RunnerOptions& opti
     DesktopPresenter* shown = presenter.get();
     window.takeShot = [shown](Engine& engine, const std::string& file) { return shown->SaveShot(engine, file); };
     return RunHeadless(options, &window);
-}
-
-bool InPlay(Engine& engine) {
-    Scene* scene = engine.CurrentScene();
-    SceneObject* manager = scene != nullptr ? scene->Find(Constants::GAME_MANAGER) : nullptr;
-    const GameManagerScript* script = manager != nullptr ? manager->GetComponent<GameManagerScript>() : nullptr;
-    return script != nullptr && script->GameStatus() == GAME_IN_PLAY;
 }
 
 int RunBenchmark(const DesktopArguments& desktop, const RunnerOptions& options) {
@@ -185,10 +172,10 @@ int RunBenchmark(const DesktopArguments& desktop, const RunnerOptions& options) 
     engine.Settings().SetString(MatchConfig::CONNECTIVITY_CHECK_KEY, ConnectivityCheckText(ConnectivityCheck::Never));
     StoredProgress::SelectLevel(engine.Settings(), *options.level);
     GameDriver driver(session);
-    session.LoadScene(ChaseSceneName(*options.level));
+    SetUpGame(engine, resources, driver.StopOnLoadFailure(), ChaseSceneName(*options.level));
     driver.SetAutopilot(true);
     constexpr double LOADING_LIMIT = 60.0;
-    if (!driver.RunUntil([&] { return InPlay(engine); }, LOADING_LIMIT)) {
+    if (!driver.RunUntil([&] { return MatchStatusIn(engine.CurrentScene()) == GAME_IN_PLAY; }, LOADING_LIMIT)) {
         std::fprintf(stderr, "cornered: level %d was not in play within %.0f s of game time\n", *options.level,
                      LOADING_LIMIT);
         return 1;
@@ -217,14 +204,12 @@ int RunGame(const DesktopArguments& desktop, const RunnerOptions& options,
     };
     bool noPlayableScene = false;
     const int status = RunDesktopGame(game, makeServices, [&](Engine& engine) {
-        RegisterScenes(engine, resources);
-        ReturnToMainMenuOnLoadFailure(engine, noPlayableScene);
+        std::string firstScene = options.scene.value_or(Constants::MAIN_MENU_SCENE);
         if (options.level) {
             StoredProgress::SelectLevel(engine.Settings(), *options.level);
-            engine.LoadScene(ChaseSceneName(*options.level));
-        } else {
-            engine.LoadScene(options.scene.value_or(Constants::MAIN_MENU_SCENE));
+            firstScene = ChaseSceneName(*options.level);
         }
+        SetUpGame(engine, resources, ReturnToMainMenuOnLoadFailure(engine, noPlayableScene), firstScene);
     });
     return noPlayableScene ? 2 : status;
 }

@@ -7,10 +7,12 @@
 namespace cornered {
 
 GameDriver::GameDriver(HeadlessSession& headlessSession, std::optional<uint64_t> autopilotSeed)
-    : session(headlessSession), autopilot(autopilotSeed) {
-    session.GetEngine().SetSceneLoadFailureHandler([this](const std::string& message) {
+    : session(headlessSession), autopilot(autopilotSeed) {}
+
+SceneLoadFailureHandler GameDriver::StopOnLoadFailure() {
+    return [this](const std::string& message) {
         if (!loadFailure) loadFailure = message;
-    });
+    };
 }
 
 bool GameDriver::Stopped() const { return loadFailure.has_value() || session.System().quitRequested; }

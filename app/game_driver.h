@@ -1,7 +1,7 @@
 // Drives a headless game session frame by frame: runs scripts (app/script.h, played by
 // app/script_player.h) and lets the autopilot play. Every frame it checks whether the game
-// quit or a scene failed to load, so a run stops at once instead of repeating a failing load
-// every frame. The Run methods loop over StepFrame; a front end that must return after every
+// quit or a scene failed to load (told by its StopOnLoadFailure handler, which SetUpGame
+// installs), so a run stops at once instead of repeating a failing load every frame. The Run methods loop over StepFrame; a front end that must return after every
 // frame calls StepFrame (or a ScriptPlayer's) itself.
 //
 // The autopilot and the script share the screen's one finger: a script command that touches
@@ -16,10 +16,10 @@
 
 #include "app/autopilot.h"
 #include "app/script.h"
+#include "platform/engine.h"
 
 namespace cornered {
 
-class Engine;
 class HeadlessSession;
 
 struct DriveResult {
@@ -33,9 +33,12 @@ struct DriveResult {
 
 class GameDriver {
 public:
-    // Installs the engine's scene-load failure handler. The seed makes the autopilot's
-    // play repeat exactly.
+    // The seed makes the autopilot's play repeat exactly.
     explicit GameDriver(HeadlessSession& session, std::optional<uint64_t> autopilotSeed = std::nullopt);
+
+    // The scene-load failure handler of a driven run, for SetUpGame (app/game_setup.h): a
+    // scene that cannot be built stops the run, and LoadFailure tells why.
+    SceneLoadFailureHandler StopOnLoadFailure();
 
     // One frame, played by the autopilot when it is on and the script holds no press.
     void StepFrame();

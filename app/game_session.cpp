@@ -5,8 +5,6 @@
 
 #include "app/game_services.h"
 #include "board/constants.h"
-#include "scenes/chase_scene_builder.h"
-#include "scenes/menu_scenes.h"
 
 #ifndef CORNERED_BUILD_RESOURCES
 #error "CORNERED_BUILD_RESOURCES must name the build's resource folder"
@@ -39,8 +37,6 @@ std::unique_ptr<HeadlessSession> MakeGameSession(const GameSessionOptions& optio
     headless.analytics = std::move(services.analytics);
     auto session = std::make_unique<HeadlessSession>(std::move(headless));
     *engineSlot = &session->GetEngine();
-    RegisterMenuScenes(session->GetEngine(), options.resourceFolder);
-    RegisterChaseScenes(session->GetEngine(), options.resourceFolder);
     return session;
 }
 

@@ -1,6 +1,6 @@
-// Makes a headless game: the engine with every scene of the game registered, on the game's
-// services (app/game_services.h): those of a data folder (the headless runner), or in-memory
-// ones (tools that must leave no trace, such as the win-rate measurement).
+// Makes a headless game: the engine on the game's services (app/game_services.h), those of a
+// data folder (the headless runner), or in-memory ones (tools that must leave no trace, such
+// as the win-rate measurement). SetUpGame (app/game_setup.h) then puts the game on it.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include "app/game_driver.h"
 #include "app/game_services.h"
 #include "app/game_session.h"
+#include "app/game_setup.h"
 #include "app/runner_options.h"
 #include "app/script.h"
 #include "board/constants.h"
@@ -76,7 +77,8 @@ int RunHeadless(const RunnerOptions& options, const RunnerWindow* window) {
     }
     GameDriver driver(session, options.seed);
     if (window != nullptr) driver.SetShotTaker(window->takeShot);
-    session.LoadScene(StartScene(options, settings));
+    SetUpGame(session.GetEngine(), sessionOptions.resourceFolder, driver.StopOnLoadFailure(),
+              StartScene(options, settings));
     DriveResult result;
     if (driver.LoadFailure()) {
         result = {DriveResult::BAD_INPUT, *driver.LoadFailure()};

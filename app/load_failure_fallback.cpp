@@ -9,11 +9,11 @@
 
 namespace cornered {
 
-void ReturnToMainMenuOnLoadFailure(Engine& engine, bool& noPlayableScene) {
+SceneLoadFailureHandler ReturnToMainMenuOnLoadFailure(Engine& engine, bool& noPlayableScene) {
     // Set while the main menu is being loaded in place of a broken scene, so a broken main menu
     // ends the game instead of being retried.
     auto returning = std::make_shared<bool>(false);
-    engine.SetSceneLoadFailureHandler([&engine, &noPlayableScene, returning](const std::string&) {
+    return [&engine, &noPlayableScene, returning](const std::string&) {
         if (*returning || engine.CurrentScene() == nullptr) {
             noPlayableScene = true;
             engine.System().Quit();
@@ -22,7 +22,7 @@ void ReturnToMainMenuOnLoadFailure(Engine& engine, bool& noPlayableScene) {
         *returning = true;
         engine.LoadScene(Constants::MAIN_MENU_SCENE);
         *returning = false;
-    });
+    };
 }
 
 }  // namespace cornered

@@ -6,5 +6,6 @@
 namespace cornered {
 
 void SetPageGame(WebPageGame* game);
+WebPageGame* PageGame();
 
 }  // namespace cornered

@@ -6,10 +6,12 @@
 
 #include "app/game_driver.h"
 #include "app/game_session.h"
+#include "app/game_setup.h"
 #include "app/play_report_file.h"
 #include "app/runner_options.h"
 #include "board/analytics_constants.h"
 #include "board/constants.h"
+#include "board/match_controller.h"
 #include "board/stored_progress.h"
 #include "board/utils.h"
 #include "design/match_record.h"
@@ -35,6 +37,13 @@ struct LevelRow {
 
 // The match as the play report counts it: from the game's own report; a match that timed
 // out sent none and counts as a loss.
+// The match controller, for the counts the table shows beside the outcome.
+const GameManagerScript* FindManager(HeadlessSession& session) {
+    const Scene* scene = session.GetEngine().CurrentScene();
+    const SceneObject* object = scene != nullptr ? scene->Find(Constants::GAME_MANAGER) : nullptr;
+    return object != nullptr ? object->GetComponent<GameManagerScript>() : nullptr;
+}
+
 MatchRecord RecordOf(const MatchOutcome& outcome, int32_t level) {
     const MatchReportRead read = ReadMatchReport(outcome.report);
     if (read.record) return *read.record;
@@ -45,12 +54,6 @@ MatchRecord RecordOf(const MatchOutcome& outcome, int32_t level) {
     record.speedUps = outcome.speedUps;
     record.slowDowns = outcome.slowDowns;
     return record;
-}
-
-const GameManagerScript* FindManager(HeadlessSession& session) {
-    const Scene* scene = session.GetEngine().CurrentScene();
-    const SceneObject* object = scene != nullptr ? scene->Find(Constants::GAME_MANAGER) : nullptr;
-    return object != nullptr ? object->GetComponent<GameManagerScript>() : nullptr;
 }
 
 }  // namespace
@@ -71,7 +74,7 @@ MatchOutcome PlayMatch(const std::filesystem::path& resourceFolder, int32_t leve
 
     MatchOutcome outcome;
     GameDriver driver(session, seed);
-    session.LoadScene(ChaseSceneName(level));
+    SetUpGame(session.GetEngine(), resourceFolder, driver.StopOnLoadFailure(), ChaseSceneName(level));
     if (driver.LoadFailure()) {
         outcome.problem = *driver.LoadFailure();
         return outcome;
@@ -82,10 +85,11 @@ MatchOutcome PlayMatch(const std::filesystem::path& resourceFolder, int32_t leve
         return outcome;
     }
     driver.SetAutopilot(true);
-    const bool over = driver.RunUntil(
-        [manager] { return manager->GameStatus() == GAME_WON || manager->GameStatus() == GAME_LOST; }, timeLimit);
+    const Engine& engine = session.GetEngine();
+    const auto status = [&engine] { return MatchStatusIn(engine.CurrentScene()); };
+    const bool over = driver.RunUntil([&] { return status() == GAME_WON || status() == GAME_LOST; }, timeLimit);
     if (driver.LoadFailure()) outcome.problem = *driver.LoadFailure();
-    outcome.won = over && manager->GameStatus() == GAME_WON;
+    outcome.won = over && status() == GAME_WON;
     outcome.timedOut = !over;
     outcome.chaseTime = manager->ChaseTime();
     outcome.speedUps = manager->SpeedUpCount();

@@ -16,6 +16,7 @@
 
 #include "board/analytics_constants.h"
 #include "board/constants.h"
+#include "board/match_controller.h"
 #include "board/stored_progress.h"
 #include "match/game_manager_script.h"
 #include "match/match_config.h"
@@ -68,11 +69,7 @@ public:
 
     HeadlessSession& Session() { return session; }
 
-    int32_t Status() {
-        SceneObject* object = session.CurrentScene().FindIncludingInactive(Constants::GAME_MANAGER);
-        GameManagerScript* controller = object != nullptr ? object->GetComponent<GameManagerScript>() : nullptr;
-        return controller != nullptr ? controller->GameStatus() : GameManagerScript::GAME_NOT_STARTED;
-    }
+    int32_t Status() { return MatchStatusIn(&session.CurrentScene()).value_or(GAME_NOT_STARTED); }
 
     // A fresh match of the level, run until play begins. A won match selects the next
     // level, so the level is selected again, as the level selection does.

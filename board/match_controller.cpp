@@ -11,4 +11,10 @@ MatchController* FindMatchController(const Scene& scene) {
     return object != nullptr ? object->GetComponent<MatchController>() : nullptr;
 }
 
+std::optional<int32_t> MatchStatusIn(const Scene* scene) {
+    const MatchController* controller = scene != nullptr ? FindMatchController(*scene) : nullptr;
+    if (controller == nullptr) return std::nullopt;
+    return controller->GameStatus();
+}
+
 }  // namespace cornered

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "board/game_status.h"
 #include "platform/vec3.h"
@@ -32,5 +33,10 @@ public:
 
 // The controller on the scene's "GameManager" object, or none.
 MatchController* FindMatchController(const Scene& scene);
+
+// The status of the match in `scene`, as every tool that watches a game reads it (the
+// autopilot, the runners, the page's state): none without a scene or in a scene without a
+// match (a menu).
+std::optional<int32_t> MatchStatusIn(const Scene* scene);
 
 }  // namespace cornered

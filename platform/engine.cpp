@@ -32,9 +32,7 @@ void Engine::LoadScene(std::string_view name) {
     if (!inFrame) ApplyPendingSceneLoad();
 }
 
-void Engine::SetSceneLoadFailureHandler(std::function<void(const std::string&)> handler) {
-    onSceneLoadFailure = std::move(handler);
-}
+void Engine::SetSceneLoadFailureHandler(SceneLoadFailureHandler handler) { onSceneLoadFailure = std::move(handler); }
 
 void Engine::SetScreenSize(int width, int height) {
     screenWidth = width;

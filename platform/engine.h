@@ -45,6 +45,9 @@ using MainThreadPoster = std::function<void(std::function<void()>)>;
 // (the scene is then discarded and the load-failure handler runs).
 using SceneBuilder = std::function<std::string(Scene& scene)>;
 
+// Told what went wrong when a requested scene is unknown or its builder fails.
+using SceneLoadFailureHandler = std::function<void(const std::string& message)>;
+
 struct EngineServices {
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<ResourceLoader> resources;
@@ -68,7 +71,7 @@ public:
     void LoadScene(std::string_view name);
     Scene* CurrentScene() const { return scene.get(); }
     // Runs when a requested scene is unknown or its builder fails, with the message.
-    void SetSceneLoadFailureHandler(std::function<void(const std::string& message)> handler);
+    void SetSceneLoadFailureHandler(SceneLoadFailureHandler handler);
 
     // One frame; see the top of this file.
     void RunFrame(double elapsedSeconds);
@@ -121,7 +124,7 @@ private:
     std::unique_ptr<Scene> scene;
     std::optional<std::string> pendingScene;
     bool inFrame = false;
-    std::function<void(const std::string&)> onSceneLoadFailure;
+    SceneLoadFailureHandler onSceneLoadFailure;
     bool inBackground = false;
     std::vector<AudioSource*> pausedSounds;  // of the current scene
 

@@ -1,5 +1,9 @@
 #include "platform/system_services.h"
 
+#include <chrono>
+
+#include "platform/log.h"
+
 namespace cornered {
 
 bool IsOpenableUri(const std::string& uri) {
@@ -17,6 +21,23 @@ bool IsOpenableUri(const std::string& uri) {
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) return false;
     }
     return true;
+}
+
+void DeviceSystem::Quit() {
+    if (quit) quit();
+}
+
+int64_t DeviceSystem::UtcNowSeconds() const {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+void DeviceSystem::OpenUri(const std::string& uri) {
+    if (!IsOpenableUri(uri)) {
+        Log("Not opening \"" + uri + "\": it is not a web address");
+        return;
+    }
+    OpenAddress(uri);
 }
 
 }  // namespace cornered

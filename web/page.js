@@ -26,7 +26,6 @@
     for (const name of ['seed', 'level', 'connectivity-check']) {
       if (query.has(name)) args.push(`--${name}`, query.get(name));
     }
-    if (query.get('autopilot') === '1') args.push('--autopilot');
     return args;
   }
 

@@ -1,9 +1,11 @@
 // Measures the web build in headless Chromium on an emulated phone (software WebGL here, so
 // the figures compare with each other and with native runs on this machine, not with a
 // phone's GPU):
-//   - navigation to the first main-menu frame, cold cache; also at 4x CPU throttle with
+//   - navigation to the first main-menu frame of the page players get (build/web), cold
+//     cache; also at 4x CPU throttle with
 //     10 Mbit/s and 100 ms latency;
-//   - a chase scene whose maps are not yet cached, from the tap on its level to its
+//   - on the test page (build/web-test), whose hooks drive the game: a chase scene whose
+//     maps are not yet cached, from the tap on its level to its
 //     countdown, with the longest frame in between; also throttled;
 //   - what a first visit downloads, gzipped as a web host sends it;
 //   - level 15's frame at the phone's pixel ratio against ratio 1;
@@ -18,8 +20,6 @@
 // pixel ratio R instead of the phone's (ratio 1 shows what the software rasteriser adds);
 // --motion-only measures input to motion alone; --engines the engines' first frames alone.
 'use strict';
-
-const path = require('node:path');
 
 const {
   PHONE,
@@ -36,10 +36,9 @@ const {
   widgetCenter,
 } = require('../../tests/web/support/phone');
 const { VIEWPORT, enginesToRun, openTab } = require('../../tests/web/support/engines');
-const { serveFolder } = require('../../tests/web/support/static_server');
+const { PLAYERS_PAGE, TEST_PAGE, serveFolder } = require('../../tests/web/support/static_server');
 const { arg, median, percentile } = require('./figures');
 
-const BUILT_PAGE = path.resolve(__dirname, '../../build/web');
 const THROTTLED = { cpu: 4, latencyMs: 100, bytesPerSecond: 10e6 / 8 };
 const FRAMES_MEASURED = 240;
 
@@ -288,11 +287,12 @@ async function main() {
   const chaseOnly = process.argv.includes('--chase-only');
   const motionOnly = process.argv.includes('--motion-only');
   const chaseRatio = arg('--ratio', PHONE.deviceScaleFactor);
-  const server = await serveFolder(BUILT_PAGE);
+  const playersServer = await serveFolder(PLAYERS_PAGE);
   if (process.argv.includes('--engines')) {
-    await firstFrameByEngine(server, runs).finally(() => server.close());
+    await firstFrameByEngine(playersServer, runs).finally(() => playersServer.close());
     return;
   }
+  const server = await serveFolder(TEST_PAGE);
   const browser = await launchBrowser();
   try {
     console.log(`phone: ${PHONE.viewport.width}x${PHONE.viewport.height} CSS px at ratio ${PHONE.deviceScaleFactor}; ${runs} runs each, median (worst)`);
@@ -307,10 +307,10 @@ async function main() {
       const label = conditions ? '4x CPU, 10 Mbit/s, 100 ms' : 'local, unthrottled';
       if (!chaseOnly) {
         const visits = [];
-        for (let run = 0; run < runs; ++run) visits.push(await firstFrame(browser, server, conditions));
+        for (let run = 0; run < runs; ++run) visits.push(await firstFrame(browser, playersServer, conditions));
         const times = visits.map((visit) => visit.firstFrameMs);
         console.log(`navigation to the first main-menu frame, cold cache (${label}): ${ms(median(times))} (${ms(Math.max(...times))})`);
-        if (!conditions) printDownload(server, visits[0].fetched);
+        if (!conditions) printDownload(playersServer, visits[0].fetched);
       }
 
       const chases = [];
@@ -330,10 +330,11 @@ async function main() {
           `95th ${frames.workP95.toFixed(2)} ms; between frames median ${frames.intervalMedian.toFixed(1)} ms, 95th ${frames.intervalP95.toFixed(1)} ms`,
       );
     }
-    if (!chaseOnly && !motionOnly) await firstFrameByEngine(server, runs);
+    if (!chaseOnly && !motionOnly) await firstFrameByEngine(playersServer, runs);
   } finally {
     await browser.close();
     await server.close();
+    await playersServer.close();
   }
 }
 

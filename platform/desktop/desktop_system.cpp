@@ -3,7 +3,6 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <chrono>
 #include <csignal>
 
 #include "platform/log.h"
@@ -12,20 +11,7 @@ extern char** environ;
 
 namespace cornered {
 
-void DesktopSystem::Quit() {
-    if (quit) quit();
-}
-
-int64_t DesktopSystem::UtcNowSeconds() const {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-void DesktopSystem::OpenUri(const std::string& uri) {
-    if (!IsOpenableUri(uri)) {
-        Log("Not opening \"" + uri + "\": it is not a web address");
-        return;
-    }
+void DesktopSystem::OpenAddress(const std::string& uri) {
     // The browser outlives the game; its exit status is reaped by nobody we wait for.
     std::signal(SIGCHLD, SIG_IGN);
     std::string program = "xdg-open";

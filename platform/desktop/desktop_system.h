@@ -3,26 +3,18 @@
 // argument, never through a shell).
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/system_services.h"
 
 namespace cornered {
 
-class DesktopSystem : public SystemServices {
+class DesktopSystem : public DeviceSystem {
 public:
-    DesktopSystem(std::string packageIdentifier, std::function<void()> onQuit)
-        : package(std::move(packageIdentifier)), quit(std::move(onQuit)) {}
+    using DeviceSystem::DeviceSystem;
 
-    void Quit() override;
-    void OpenUri(const std::string& uri) override;
-    std::string PackageIdentifier() const override { return package; }
-    int64_t UtcNowSeconds() const override;
-
-private:
-    std::string package;
-    std::function<void()> quit;
+protected:
+    void OpenAddress(const std::string& uri) override;
 };
 
 }  // namespace cornered

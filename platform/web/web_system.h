@@ -2,27 +2,20 @@
 // and store addresses are opened by the page, the clock is the browser's.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/system_services.h"
 
 namespace cornered {
 
-class WebSystem : public SystemServices {
+class WebSystem : public DeviceSystem {
 public:
-    WebSystem(std::string packageIdentifier, std::function<void()> onQuit)
-        : package(std::move(packageIdentifier)), quit(std::move(onQuit)) {}
+    using DeviceSystem::DeviceSystem;
 
     void Quit() override;
-    // Only addresses IsOpenableUri accepts reach the page.
-    void OpenUri(const std::string& uri) override;
-    std::string PackageIdentifier() const override { return package; }
-    int64_t UtcNowSeconds() const override;
 
-private:
-    std::string package;
-    std::function<void()> quit;
+protected:
+    void OpenAddress(const std::string& uri) override;
 };
 
 }  // namespace cornered

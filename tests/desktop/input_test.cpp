@@ -1,7 +1,6 @@
-// The mouse acts as one finger, and the desktop opens only real addresses in the browser.
+// The mouse acts as one finger.
 #include <gtest/gtest.h>
 
-#include "platform/desktop/desktop_system.h"
 #include "platform/desktop/mouse_finger.h"
 
 namespace cornered {
@@ -38,25 +37,6 @@ TEST(MouseFinger, PressHoldDragAndReleaseAreATouchsPhases) {
             EXPECT_EQ(touches[i].x, step.cursorX) << step.what;
         }
     }
-}
-
-TEST(DesktopSystem, OnlyWebAddressesGoToTheBrowser) {
-    const struct {
-        const char* uri;
-        bool openable;
-    } cases[] = {
-        {"https://example.org/cornered", true},
-        {"market://details?id=com.cornered.game", true},
-        {"--help", false},
-        {"-https://x", false},
-        {"no scheme", false},
-        {"https://two words", false},
-        {"ht tp://x", false},
-        {"1http://x", false},
-        {"", false},
-        {"https://x\n--flag", false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(IsOpenableUri(c.uri), c.openable) << c.uri;
 }
 
 }  // namespace

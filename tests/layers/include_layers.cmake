@@ -105,6 +105,21 @@ foreach(folder ${LAYERS})
   endforeach()
 endforeach()
 
+# Tests sit under the folder of what they test: of the test folders named after a source
+# folder, only tests/app/ tests the front ends' code.
+foreach(layer ${LAYERS})
+  if(layer STREQUAL "app" OR NOT IS_DIRECTORY ${SOURCE_DIR}/tests/${layer})
+    continue()
+  endif()
+  file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/tests/${layer}/*.h ${SOURCE_DIR}/tests/${layer}/*.cpp)
+  foreach(source ${sources})
+    file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"app/")
+    if(includes)
+      string(APPEND problems "  ${source}: a test of app/ code sits in tests/app/\n")
+    endif()
+  endforeach()
+endforeach()
+
 if(problems)
   message(FATAL_ERROR "Includes that break the layers:\n${problems}")
 endif()

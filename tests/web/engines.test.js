@@ -21,9 +21,8 @@ const {
   waitForWidget,
   widgetCenter,
 } = require('./support/phone');
-const { serveFolder } = require('./support/static_server');
+const { TEST_PAGE, serveFolder } = require('./support/static_server');
 
-const BUILT_PAGE = path.resolve(__dirname, '../../build/web');
 const ARTEFACTS = path.resolve(__dirname, '../../build/web-test-artefacts');
 const LEVEL_2 = '?level=2&connectivity-check=never';
 const LOG_KEY = 'cornered-test-log';
@@ -136,7 +135,7 @@ for (const engine of enginesToRun()) {
     let server;
 
     before(async () => {
-      server = await serveFolder(BUILT_PAGE, { pageScript: `(${pageLog})(${JSON.stringify(LOG_KEY)});`, answerProbe: true });
+      server = await serveFolder(TEST_PAGE, { pageScript: `(${pageLog})(${JSON.stringify(LOG_KEY)});`, answerProbe: true });
       tab = await openTab(engine);
       tab.recentLog = () => readLog(tab).catch((error) => [`the log could not be read: ${error.message}`]);
     });

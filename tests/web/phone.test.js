@@ -3,7 +3,6 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const path = require('node:path');
 const zlib = require('node:zlib');
 const { after, before, test } = require('node:test');
 const { devices } = require('playwright-core');
@@ -30,9 +29,8 @@ const {
   widgetCenter,
 } = require('./support/phone');
 const { readScreen, saturation } = require('./support/screen');
-const { serveFolder } = require('./support/static_server');
+const { TEST_PAGE, serveFolder } = require('./support/static_server');
 
-const BUILT_PAGE = path.resolve(__dirname, '../../build/web');
 // Level 2's chase with the connectivity gate open, as most visits draw it.
 const LEVEL_2 = '?level=2&connectivity-check=never';
 // The maze: one exit at the board's left edge and one in its near wall.
@@ -47,7 +45,7 @@ let browser;
 let server;
 
 before(async () => {
-  server = await serveFolder(BUILT_PAGE);
+  server = await serveFolder(TEST_PAGE);
   browser = await launchBrowser();
 });
 

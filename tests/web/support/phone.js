@@ -219,14 +219,14 @@ async function tapWidget(page, name) {
   await page.touchscreen.tap(at.x, at.y);
 }
 
-// For the tests of one file: build/web served on 127.0.0.1 and a browser, both started
+// For the tests of one file: the test page served on 127.0.0.1 and a browser, both started
 // before the first test and closed after the last; their fields are set once started.
 function builtPageInBrowser() {
   const { after, before } = require('node:test');
-  const { serveFolder } = require('./static_server');
+  const { TEST_PAGE, serveFolder } = require('./static_server');
   const shared = { server: null, browser: null };
   before(async () => {
-    shared.server = await serveFolder(path.resolve(__dirname, '../../../build/web'));
+    shared.server = await serveFolder(TEST_PAGE);
     shared.browser = await launchBrowser();
   });
   after(async () => {

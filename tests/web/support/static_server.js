@@ -3,8 +3,9 @@
 // a revalidation is a 304. The files are read and compressed once at the start, so no request
 // waits for the compressor. For browsers without request routing the server can also answer
 // the connectivity probe (/generate_204) and put a script of the test's at the top of
-// index.html. The web tests and benchmarks serve build/web on 127.0.0.1 with it, and
-// `scripts/run --web` runs it as a program:
+// index.html. The web tests and benchmarks serve the test page (build/web-test, the page with
+// the autopilot and the hooks they call) on 127.0.0.1 with it, and `scripts/run --web` runs it
+// as a program on the page players get (build/web):
 //
 //   node tests/web/support/static_server.js FOLDER HOST PORT
 'use strict';
@@ -102,7 +103,11 @@ function serveFolder(folder, { host = '127.0.0.1', port = 0, pageScript = '', an
   });
 }
 
-module.exports = { serveFolder };
+// The page players get, and the test build of it (scripts/build-web).
+const PLAYERS_PAGE = path.resolve(__dirname, '../../../build/web');
+const TEST_PAGE = path.resolve(__dirname, '../../../build/web-test');
+
+module.exports = { PLAYERS_PAGE, TEST_PAGE, serveFolder };
 
 if (require.main === module) {
   const [folder, host, port] = process.argv.slice(2);

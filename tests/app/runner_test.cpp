@@ -12,12 +12,13 @@
 #include "board/constants.h"
 #include "platform/settings_store.h"
 #include "platform/text_file.h"
-#include "scenes_test_support.h"
+#include "tests/support/resource_folders.h"
+#include "tests/support/temp_folder.h"
 
 namespace cornered {
 namespace {
 
-using scenes_test::TempFolder;
+using testing::TempFolder;
 
 struct GameRun {
     int status = -1;
@@ -186,8 +187,8 @@ TEST_F(Runner, ABrokenLevelOrBoardFileStopsTheRunNamingFileAndKey) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         const TempFolder resources("runner-resources");
-        std::filesystem::copy(scenes_test::SOURCE_RESOURCES / "layouts", resources.Path() / "layouts");
-        std::filesystem::copy(scenes_test::SOURCE_RESOURCES / "levels", resources.Path() / "levels");
+        std::filesystem::copy(testing::SOURCE_RESOURCES / "layouts", resources.Path() / "layouts");
+        std::filesystem::copy(testing::SOURCE_RESOURCES / "levels", resources.Path() / "levels");
         resources.Write(c.file, c.text);
         std::vector<std::string> arguments = {"--headless", "--data-dir", data.Path().string(), "--resources",
                                               resources.Path().string()};
@@ -201,11 +202,11 @@ TEST_F(Runner, ABrokenLevelOrBoardFileStopsTheRunNamingFileAndKey) {
 TEST_F(Runner, AChaseSceneOfAnotherLayoutIsRefusedAndLeavesTheSelectedLevelsMapsAsTheyAre) {
     const TempFolder resources("runner-resources");
     for (const char* folder : {"layouts", "levels"}) {
-        std::filesystem::copy(scenes_test::BUILD_RESOURCES / folder, resources.Path() / folder);
+        std::filesystem::copy(testing::BUILD_RESOURCES / folder, resources.Path() / folder);
     }
     std::vector<std::string> maps;
     for (const char* name : {"best_move_map_level1.txt", "path_map_level1.txt"}) {
-        std::filesystem::copy(scenes_test::BUILD_RESOURCES / name, resources.Path() / name);
+        std::filesystem::copy(testing::BUILD_RESOURCES / name, resources.Path() / name);
         maps.push_back(*ReadTextFile(resources.Path() / name));
     }
     const GameRun run = RunGame({"--headless", "--data-dir", data.Path().string(), "--resources",

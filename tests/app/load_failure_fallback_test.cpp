@@ -25,7 +25,7 @@ struct FallbackGame {
         engine.RegisterScene(Constants::OPTIONS_SCENE, [](Scene&) { return std::string(); });
         engine.RegisterScene(BROKEN_LEVEL,
                              [](Scene&) { return std::string("level7.json: \"chaserSpeed\" is out of range"); });
-        ReturnToMainMenuOnLoadFailure(engine, noPlayableScene);
+        engine.SetSceneLoadFailureHandler(ReturnToMainMenuOnLoadFailure(engine, noPlayableScene));
     }
 
     HeadlessSession session;

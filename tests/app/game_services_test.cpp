@@ -16,13 +16,14 @@
 #include "platform/log.h"
 #include "platform/text_file.h"
 #include "platform/thread_task_runner.h"
-#include "scenes_test_support.h"
 #include "tests/support/local_http_server.h"
+#include "tests/support/resource_folders.h"
+#include "tests/support/temp_folder.h"
 
 namespace cornered {
 namespace {
 
-using scenes_test::TempFolder;
+using testing::TempFolder;
 
 constexpr const char* EVENT = "ChaseLevelEvent";
 
@@ -51,7 +52,7 @@ struct FrontEnd {
 const FrontEnd FRONT_ENDS[] = {
     {"desktop game",
      [](const std::filesystem::path& dataFolder) {
-         auto services = std::make_shared<EngineServices>(MakeEngineServices(dataFolder, scenes_test::BUILD_RESOURCES,
+         auto services = std::make_shared<EngineServices>(MakeEngineServices(dataFolder, testing::BUILD_RESOURCES,
                                                                              std::make_unique<ThreadTaskRunner>(),
                                                                              [](const std::function<void()>&) {}));
          return std::shared_ptr<AnalyticsClient>(services, services->analytics.get());
@@ -59,7 +60,7 @@ const FrontEnd FRONT_ENDS[] = {
     {"headless runner",
      [](const std::filesystem::path& dataFolder) {
          GameSessionOptions options;
-         options.resourceFolder = scenes_test::BUILD_RESOURCES;
+         options.resourceFolder = testing::BUILD_RESOURCES;
          options.dataFolder = dataFolder;
          std::shared_ptr<HeadlessSession> session = MakeGameSession(options);
          return std::shared_ptr<AnalyticsClient>(session, &session->GetEngine().Analytics());

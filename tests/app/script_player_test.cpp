@@ -5,26 +5,38 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/game_driver.h"
 #include "app/game_session.h"
+#include "app/game_setup.h"
 #include "board/constants.h"
 #include "platform/scene.h"
-#include "scenes_test_support.h"
+#include "tests/support/resource_folders.h"
 
 namespace cornered {
 namespace {
 
-std::unique_ptr<HeadlessSession> MainMenuSession() {
+GameSessionOptions SessionOptions() {
     GameSessionOptions options;
-    options.resourceFolder = scenes_test::BUILD_RESOURCES;
+    options.resourceFolder = testing::BUILD_RESOURCES;
     options.seed = 11;
-    std::unique_ptr<HeadlessSession> session = MakeGameSession(options);
-    session->LoadScene(Constants::MAIN_MENU_SCENE);
-    return session;
+    return options;
 }
+
+// The game at its main menu, driven as the headless runner drives it.
+struct MainMenuGame {
+    explicit MainMenuGame(std::optional<uint64_t> autopilotSeed = std::nullopt)
+        : session(MakeGameSession(SessionOptions())), driver(*session, autopilotSeed) {
+        SetUpGame(session->GetEngine(), testing::BUILD_RESOURCES, driver.StopOnLoadFailure(),
+                  Constants::MAIN_MENU_SCENE);
+    }
+
+    std::unique_ptr<HeadlessSession> session;
+    GameDriver driver;
+};
 
 std::vector<ScriptCommand> Commands(const std::string& text) {
     ParsedScript script = ParseScript(text, "s.txt");
@@ -48,15 +60,14 @@ TEST(ScriptPlayer, AWaitingCommandRunsOneFrameACallAndTheOthersRunWithTheNextFra
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        const std::unique_ptr<HeadlessSession> session = MainMenuSession();
-        GameDriver driver(*session);
-        ScriptPlayer player(driver, Commands(c.script), "s.txt");
+        MainMenuGame game;
+        ScriptPlayer player(game.driver, Commands(c.script), "s.txt");
         std::vector<long long> framesPerCall;
         bool running = true;
         while (running) {
-            const long long before = FrameCount(*session);
+            const long long before = FrameCount(*game.session);
             running = player.StepFrame();
-            framesPerCall.push_back(FrameCount(*session) - before);
+            framesPerCall.push_back(FrameCount(*game.session) - before);
         }
         EXPECT_EQ(framesPerCall, c.framesPerCall);
         ASSERT_TRUE(player.Result().has_value());
@@ -69,13 +80,13 @@ TEST(ScriptPlayer, PlaysTheSameFramesAndEndsAsTheScriptRunAtOnce) {
         "frames 2\nclick UserConsentOkButton\nwait 0.25\nclick PlayButton\nwait-scene ChaseScene_Level1 5\n"
         "autopilot on\nwait 2\nwait-widget NoSuchWidget 0.5\nexpect-scene MainMenuScene\n");
 
-    const std::unique_ptr<HeadlessSession> atOnceSession = MainMenuSession();
-    GameDriver atOnceDriver(*atOnceSession, 3);
-    const DriveResult atOnce = atOnceDriver.RunScript(commands, "s.txt");
+    MainMenuGame atOnceGame(3);
+    const DriveResult atOnce = atOnceGame.driver.RunScript(commands, "s.txt");
+    HeadlessSession& atOnceSession = *atOnceGame.session;
 
-    const std::unique_ptr<HeadlessSession> steppedSession = MainMenuSession();
-    GameDriver steppedDriver(*steppedSession, 3);
-    ScriptPlayer player(steppedDriver, commands, "s.txt");
+    MainMenuGame steppedGame(3);
+    HeadlessSession& steppedSession = *steppedGame.session;
+    ScriptPlayer player(steppedGame.driver, commands, "s.txt");
     while (player.StepFrame()) {
         ASSERT_TRUE(player.Running());
         ASSERT_FALSE(player.Result().has_value());
@@ -87,10 +98,10 @@ TEST(ScriptPlayer, PlaysTheSameFramesAndEndsAsTheScriptRunAtOnce) {
         << atOnce.message;
     EXPECT_EQ(player.Result()->exitCode, atOnce.exitCode);
     EXPECT_EQ(player.Result()->message, atOnce.message);
-    EXPECT_EQ(FrameCount(*steppedSession), FrameCount(*atOnceSession));
-    EXPECT_EQ(steppedSession->CurrentScene().Name(), "ChaseScene_Level1");
-    EXPECT_EQ(steppedSession->GetEngine().GetClock().RealTimePrecise(),
-              atOnceSession->GetEngine().GetClock().RealTimePrecise());
+    EXPECT_EQ(FrameCount(steppedSession), FrameCount(atOnceSession));
+    EXPECT_EQ(steppedSession.CurrentScene().Name(), "ChaseScene_Level1");
+    EXPECT_EQ(steppedSession.GetEngine().GetClock().RealTimePrecise(),
+              atOnceSession.GetEngine().GetClock().RealTimePrecise());
 }
 
 }  // namespace
