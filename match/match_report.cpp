@@ -1,25 +1,17 @@
-// The two duties of the match controller that reach outside the device: the match report
-// (one analytics event per match) and the connectivity gate that holds a level until a web
-// request shows that the device is online.
+#include "match/match_report.h"
+
 #include <string>
 
 #include "board/analytics_constants.h"
 #include "board/constants.h"
+#include "board/game_status.h"
 #include "board/stored_progress.h"
 #include "board/utils.h"
-#include "match/activation.h"
-#include "match/connectivity_probe.h"
-#include "match/game_manager_script.h"
-#include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/settings_store.h"
 
 namespace cornered {
 namespace {
-
-// Draw of the gate at set-up: a value in [1, 11); 1 and 2 close it, one load in five.
-constexpr int32_t GATE_DRAW_MIN = 1;
-constexpr int32_t GATE_DRAW_END = 11;
-constexpr int32_t GATE_DRAW_CLOSED_BELOW = 3;
 
 // A stored value outside an encoder's table is reported as its default's text, the value
 // the game falls back to, so the report keeps to the texts its readers know.
@@ -32,8 +24,7 @@ std::string EncodeStored(const std::string& encoded, const char* key, int32_t st
 
 }  // namespace
 
-AnalyticsParameters GameManagerScript::BuildMatchReport() const {
-    const SettingsStore& settings = Settings();
+AnalyticsParameters BuildMatchReport(const SettingsStore& settings, const MatchFacts& facts) {
     const int32_t navigationControls = settings.GetInt(Constants::NAVIGATION_CONTROLS, Constants::SPLIT);
     const int32_t chaserCharacter =
         settings.GetInt(Constants::CHASER_CHARACTER_INDEX, Constants::DEFAULT_CHARACTER_INDEX);
@@ -45,11 +36,11 @@ AnalyticsParameters GameManagerScript::BuildMatchReport() const {
         {AnalyticsConstants::APP_UUID, settings.GetString(AnalyticsConstants::APP_UUID, "")},
         {AnalyticsConstants::SELECTED_LEVEL, std::to_string(StoredProgress::SelectedLevel(settings))},
         {AnalyticsConstants::MAX_UNLOCKED_LEVEL, std::to_string(StoredProgress::MaxUnlockedLevel(settings))},
-        {AnalyticsConstants::GAME_STATUS, Utils::GetGameStatusAsString(gameStatus)},
-        {AnalyticsConstants::CHASE_TIME, Utils::FloatToText(chaseTime)},
-        {AnalyticsConstants::ANY_CAUGHT, Utils::BoolToText(Utils::AnyCaught(gameStatus, escapers))},
-        {AnalyticsConstants::SPEED_UP_COUNT, std::to_string(speedUpCount)},
-        {AnalyticsConstants::SLOW_DOWN_COUNT, std::to_string(slowDownCount)},
+        {AnalyticsConstants::GAME_STATUS, Utils::GetGameStatusAsString(facts.gameStatus)},
+        {AnalyticsConstants::CHASE_TIME, Utils::FloatToText(facts.chaseTime)},
+        {AnalyticsConstants::ANY_CAUGHT, Utils::BoolToText(Utils::AnyCaught(facts.gameStatus, facts.escapers))},
+        {AnalyticsConstants::SPEED_UP_COUNT, std::to_string(facts.speedUpCount)},
+        {AnalyticsConstants::SLOW_DOWN_COUNT, std::to_string(facts.slowDownCount)},
         {AnalyticsConstants::NAVIGATION_CONTROLS,
          EncodeStored(Utils::GetNavigationControlsAsString(navigationControls), Constants::NAVIGATION_CONTROLS,
                       navigationControls, Utils::GetNavigationControlsAsString(Constants::SPLIT))},
@@ -68,40 +59,10 @@ AnalyticsParameters GameManagerScript::BuildMatchReport() const {
         {Constants::FIRST_PERSON_VIEW, Utils::BoolToText(settings.GetInt(Constants::FIRST_PERSON_VIEW, 1) == 1)},
         {Constants::NAVIGATION_CONTROLS_EDUCATION, Utils::GetNavControlsEducationAsString(navControlsEducation)},
         {Constants::PATH_HIGHLIGHTING, std::to_string(settings.GetInt(Constants::PATH_HIGHLIGHTING, 1))},
-        {AnalyticsConstants::PLAYED_LEVEL, std::to_string(playedLevel)},
+        {AnalyticsConstants::PLAYED_LEVEL, std::to_string(facts.playedLevel)},
         {AnalyticsConstants::ESCAPE_POSITION,
-         gameStatus == GAME_LOST && escapePosition ? Utils::GetString(*escapePosition) : ""},
+         facts.gameStatus == GAME_LOST && facts.escapePosition ? Utils::GetString(*facts.escapePosition) : ""},
     };
-}
-
-void GameManagerScript::LogEvent() {
-    GetEngine().Analytics().LogEvent(AnalyticsConstants::CHASE_LEVEL_EVENT, BuildMatchReport());
-}
-
-void GameManagerScript::DrawConnectivityGate() {
-    // The draw is made in every mode, so the generators made after it get the same seeds
-    // whichever mode a repeatable run uses.
-    const int32_t r = GetEngine().NewRandom().Range(GATE_DRAW_MIN, GATE_DRAW_END);
-    bool closed = r < GATE_DRAW_CLOSED_BELOW;
-    if (matchConfig.mode == ConnectivityCheck::Always) closed = true;
-    if (matchConfig.mode == ConnectivityCheck::Never) closed = false;
-    checkInternetConnection = closed;
-    isConnectedToInternet = !closed;
-}
-
-void GameManagerScript::CheckInternetConnection() {
-    if (!checkInternetConnection || RealTime() < nextProbeTime) return;
-    // Set again only by a failed probe's answer, so one probe runs at a time.
-    checkInternetConnection = false;
-    StartConnectivityProbe(GetEngine().Http(), matchConfig.probeUrl, PROBE_TIMEOUT_SECONDS, probeToken,
-                           [this](bool isConnected) { OnInternetConnectionResult(isConnected); });
-}
-
-void GameManagerScript::OnInternetConnectionResult(bool isConnected) {
-    isConnectedToInternet = isConnected;
-    match_detail::SetActive(noInternetConnectionDialog, !isConnected);
-    checkInternetConnection = !isConnected;
-    if (!isConnected) nextProbeTime = RealTime() + PROBE_RETRY_WAIT_SECONDS;
 }
 
 }  // namespace cornered

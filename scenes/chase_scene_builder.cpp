@@ -51,48 +51,54 @@ void OnClick(Button* button, GameManagerScript& manager, void (GameManagerScript
     button->onClick.push_back([script, handler] { (script->*handler)(); });
 }
 
-void WireGameManager(GameManagerScript& manager, const ChaseWorld& world, const ChaseWidgets& widgets) {
-    manager.mainCamera = world.mainCamera;
-    manager.chaseMusic = world.chaseMusic;
-    manager.applauseSound = world.applauseSound;
-    manager.winEffects = world.winEffects;
-    manager.controls = widgets.controls;
-    manager.splitControlsLeft = widgets.splitControlsLeft;
-    manager.splitControlsRight = widgets.splitControlsRight;
-    manager.viewAngle = widgets.viewAngle;
-    manager.youWonText = widgets.youWonText;
-    manager.youLostText = widgets.youLostText;
-    manager.playAgainButton = &widgets.playAgainButton->Owner();
-    manager.mainMenuButton = &widgets.mainMenuButton->Owner();
-    manager.backButtonDialog = widgets.backButtonDialog;
-    manager.pauseOverlay = widgets.pauseOverlay;
-    manager.goalText = widgets.goalText;
-    manager.oneText = widgets.oneText;
-    manager.twoText = widgets.twoText;
-    manager.goText = widgets.goText;
-    manager.chaseTimeObj = widgets.chaseTimeObj;
-    manager.chaser = world.chaser;
-    manager.escapers = world.escapers;
-    manager.noInternetConnectionDialog = widgets.noInternetConnectionDialog;
-    manager.speedUpEducation = widgets.speedUpEducation;
-    manager.slowDownEducation = widgets.slowDownEducation;
-    manager.viewAngleEducation = widgets.viewAngleEducation;
-    manager.speedUpButton = widgets.speedUpButton;
-    manager.slowDownButton = widgets.slowDownButton;
-    manager.speedControlsStatus = widgets.speedControlsStatus;
-    manager.chaseTimeText = widgets.chaseTimeText;
-    manager.firstPersonCamera = world.firstPersonCamera;
-    manager.fpsCameraButton = widgets.fpsCameraButton;
-    manager.fpsCameraText = widgets.fpsCameraText;
+MatchWidgets MatchWidgetsOf(const ChaseWorld& world, const ChaseWidgets& widgets) {
+    MatchWidgets match;
+    match.mainCamera = world.mainCamera;
+    match.chaseMusic = world.chaseMusic;
+    match.applauseSound = world.applauseSound;
+    match.winEffects = world.winEffects;
+    match.controls = widgets.controls;
+    match.splitControlsLeft = widgets.splitControlsLeft;
+    match.splitControlsRight = widgets.splitControlsRight;
+    match.viewAngle = widgets.viewAngle;
+    match.youWonText = widgets.youWonText;
+    match.youLostText = widgets.youLostText;
+    match.playAgainButton = &widgets.playAgainButton->Owner();
+    match.mainMenuButton = &widgets.mainMenuButton->Owner();
+    match.backButtonDialog = widgets.backButtonDialog;
+    match.pauseOverlay = widgets.pauseOverlay;
+    match.goalText = widgets.goalText;
+    match.oneText = widgets.oneText;
+    match.twoText = widgets.twoText;
+    match.goText = widgets.goText;
+    match.chaseTimeObj = widgets.chaseTimeObj;
+    match.chaser = world.chaser;
+    match.escapers = world.escapers;
+    match.noInternetConnectionDialog = widgets.noInternetConnectionDialog;
+    match.speedUpEducation = widgets.speedUpEducation;
+    match.slowDownEducation = widgets.slowDownEducation;
+    match.viewAngleEducation = widgets.viewAngleEducation;
+    match.speedUpButton = widgets.speedUpButton;
+    match.slowDownButton = widgets.slowDownButton;
+    match.speedControlsStatus = widgets.speedControlsStatus;
+    match.chaseTimeText = widgets.chaseTimeText;
+    match.firstPersonCamera = world.firstPersonCamera;
+    match.fpsCameraButton = widgets.fpsCameraButton;
+    match.fpsCameraText = widgets.fpsCameraText;
     std::vector<SceneObject*> hidden = widgets.uiObjectsToDisable;
     // The inset would cover the circling camera's view.
     hidden.push_back(world.firstPersonCamera);
-    manager.uiObjectsToDisable = hidden;
-    manager.navControlsEducationText = widgets.navControlsEducationText;
-    manager.skipNavControlsEducationButton = widgets.skipNavControlsEducationButton;
-    manager.collapsedButton = &widgets.collapsedButton->Owner();
-    manager.collapsablePanel = widgets.collapsablePanel;
-    manager.pathHighlightingCheckBox = &widgets.pathHighlightingCheckBox->Owner();
+    match.uiObjectsToDisable = hidden;
+    match.navControlsEducationText = widgets.navControlsEducationText;
+    match.skipNavControlsEducationButton = widgets.skipNavControlsEducationButton;
+    match.collapsedButton = &widgets.collapsedButton->Owner();
+    match.collapsablePanel = widgets.collapsablePanel;
+    match.pathHighlightingCheckBox = &widgets.pathHighlightingCheckBox->Owner();
+    return match;
+}
+
+void WireGameManager(GameManagerScript& manager, const ChaseWorld& world, const ChaseWidgets& widgets) {
+    manager.widgets = MatchWidgetsOf(world, widgets);
 
     GameManagerScript* script = &manager;
     widgets.viewAngle->onValueChanged.push_back([script](float) { script->OnViewAngleChange(); });

@@ -120,20 +120,20 @@ void BuildScene(Scene& scene, const ChaserSceneOptions& options) {
     highlight.SetActive(false);
     chaser.navButtonHighlight = &highlight;
 
-    manager.chaser = &chaserObject;
-    manager.navControlsEducationText = &label;
-    manager.splitControlsLeft =
+    manager.widgets.chaser = &chaserObject;
+    manager.widgets.navControlsEducationText = &label;
+    manager.widgets.splitControlsLeft =
         &AddBlock(scene, "SplitControlsLeft", {-750.0f, 150.0f},
                   {{"SplitLeftButton", LEFT_OFFSET, 0}, {"SplitUpButton", UP_OFFSET, 3}}, options, chaser);
-    manager.splitControlsRight =
+    manager.widgets.splitControlsRight =
         &AddBlock(scene, "SplitControlsRight", {750.0f, 150.0f},
                   {{"SplitRightButton", RIGHT_OFFSET, 1}, {"SplitDownButton", DOWN_OFFSET, 2}}, options, chaser);
-    manager.controls = &AddBlock(scene, "Controls", {750.0f, 150.0f},
-                                 {{"LeftButton", LEFT_OFFSET, 0},
-                                  {"RightButton", RIGHT_OFFSET, 1},
-                                  {"DownButton", DOWN_OFFSET, 2},
-                                  {"UpButton", UP_OFFSET, 3}},
-                                 options, chaser);
+    manager.widgets.controls = &AddBlock(scene, "Controls", {750.0f, 150.0f},
+                                         {{"LeftButton", LEFT_OFFSET, 0},
+                                          {"RightButton", RIGHT_OFFSET, 1},
+                                          {"DownButton", DOWN_OFFSET, 2},
+                                          {"UpButton", UP_OFFSET, 3}},
+                                         options, chaser);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ float ChaserSpeedMultiplier(MatchTestGame& game) {
 
 std::vector<float> EscaperSpeeds(MatchTestGame& game) {
     std::vector<float> speeds;
-    for (SceneObject* escaper : game.Controller().escapers)
+    for (SceneObject* escaper : game.Controller().widgets.escapers)
         speeds.push_back(escaper->GetComponent<EscaperScript>()->speed);
     return speeds;
 }

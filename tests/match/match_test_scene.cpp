@@ -20,8 +20,8 @@ HeadlessOptions MakeOptions(std::optional<uint64_t> seed) {
 // that holds none, compute them) and start the match themselves; the chaser would move.
 void DeactivateCharacters(Scene& scene) {
     auto* controller = scene.FindIncludingInactive(Constants::GAME_MANAGER)->GetComponent<GameManagerScript>();
-    controller->chaser->SetActive(false);
-    for (SceneObject* escaper : controller->escapers) escaper->SetActive(false);
+    controller->widgets.chaser->SetActive(false);
+    for (SceneObject* escaper : controller->widgets.escapers) escaper->SetActive(false);
 }
 
 }  // namespace

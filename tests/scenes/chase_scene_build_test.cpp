@@ -230,47 +230,47 @@ TEST_P(ChaseSceneBuild, PutsTheBoardAndTheCharactersWhereTheLayoutSays) {
 TEST_P(ChaseSceneBuild, WiresTheMatchControllerAndBindsEveryControl) {
     const Scene& scene = Built();
     const auto& manager = Component<GameManagerScript>(scene, Constants::GAME_MANAGER);
-    const std::vector<const void*> wired = {manager.mainCamera,
-                                            manager.chaseMusic,
-                                            manager.applauseSound,
-                                            manager.controls,
-                                            manager.splitControlsLeft,
-                                            manager.splitControlsRight,
-                                            manager.viewAngle,
-                                            manager.youWonText,
-                                            manager.youLostText,
-                                            manager.playAgainButton,
-                                            manager.mainMenuButton,
-                                            manager.backButtonDialog,
-                                            manager.goalText,
-                                            manager.oneText,
-                                            manager.twoText,
-                                            manager.goText,
-                                            manager.chaseTimeObj,
-                                            manager.chaser,
-                                            manager.noInternetConnectionDialog,
-                                            manager.speedUpButton,
-                                            manager.slowDownButton,
-                                            manager.speedControlsStatus,
-                                            manager.chaseTimeText,
-                                            manager.firstPersonCamera,
-                                            manager.fpsCameraButton,
-                                            manager.fpsCameraText,
-                                            manager.navControlsEducationText,
-                                            manager.skipNavControlsEducationButton,
-                                            manager.collapsedButton,
-                                            manager.collapsablePanel,
-                                            manager.pathHighlightingCheckBox};
+    const std::vector<const void*> wired = {manager.widgets.mainCamera,
+                                            manager.widgets.chaseMusic,
+                                            manager.widgets.applauseSound,
+                                            manager.widgets.controls,
+                                            manager.widgets.splitControlsLeft,
+                                            manager.widgets.splitControlsRight,
+                                            manager.widgets.viewAngle,
+                                            manager.widgets.youWonText,
+                                            manager.widgets.youLostText,
+                                            manager.widgets.playAgainButton,
+                                            manager.widgets.mainMenuButton,
+                                            manager.widgets.backButtonDialog,
+                                            manager.widgets.goalText,
+                                            manager.widgets.oneText,
+                                            manager.widgets.twoText,
+                                            manager.widgets.goText,
+                                            manager.widgets.chaseTimeObj,
+                                            manager.widgets.chaser,
+                                            manager.widgets.noInternetConnectionDialog,
+                                            manager.widgets.speedUpButton,
+                                            manager.widgets.slowDownButton,
+                                            manager.widgets.speedControlsStatus,
+                                            manager.widgets.chaseTimeText,
+                                            manager.widgets.firstPersonCamera,
+                                            manager.widgets.fpsCameraButton,
+                                            manager.widgets.fpsCameraText,
+                                            manager.widgets.navControlsEducationText,
+                                            manager.widgets.skipNavControlsEducationButton,
+                                            manager.widgets.collapsedButton,
+                                            manager.widgets.collapsablePanel,
+                                            manager.widgets.pathHighlightingCheckBox};
     for (size_t i = 0; i < wired.size(); ++i) EXPECT_NE(wired[i], nullptr) << "member " << i;
-    EXPECT_EQ(manager.escapers.size(), static_cast<size_t>(Config().escapers));
-    EXPECT_EQ(manager.winEffects.size(), 3u);
-    ASSERT_TRUE(manager.uiObjectsToDisable.has_value());
-    EXPECT_FALSE(manager.uiObjectsToDisable->empty());
+    EXPECT_EQ(manager.widgets.escapers.size(), static_cast<size_t>(Config().escapers));
+    EXPECT_EQ(manager.widgets.winEffects.size(), 3u);
+    ASSERT_TRUE(manager.widgets.uiObjectsToDisable.has_value());
+    EXPECT_FALSE(manager.widgets.uiObjectsToDisable->empty());
     const bool hints = Config().hints;
     EXPECT_EQ(manager.levelShowsHints, hints);
-    EXPECT_EQ(manager.speedUpEducation != nullptr, hints);
-    EXPECT_EQ(manager.slowDownEducation != nullptr, hints);
-    EXPECT_EQ(manager.viewAngleEducation != nullptr, hints);
+    EXPECT_EQ(manager.widgets.speedUpEducation != nullptr, hints);
+    EXPECT_EQ(manager.widgets.slowDownEducation != nullptr, hints);
+    EXPECT_EQ(manager.widgets.viewAngleEducation != nullptr, hints);
 
     for (const char* name :
          {Names::LEFT_BUTTON, Names::RIGHT_BUTTON, Names::UP_BUTTON, Names::DOWN_BUTTON, Names::SPLIT_LEFT_BUTTON,
@@ -291,10 +291,10 @@ TEST_P(ChaseSceneBuild, WiresTheMatchControllerAndBindsEveryControl) {
     EXPECT_FALSE(Component<Slider>(scene, Names::LOADING_BAR).interactable);
 
     const auto& chaser = Component<ChaserScript>(scene, Names::CHASER);
-    EXPECT_EQ(chaser.firstPersonCamera, manager.firstPersonCamera);
-    EXPECT_EQ(chaser.navControlsEducationText, manager.navControlsEducationText);
+    EXPECT_EQ(chaser.firstPersonCamera, manager.widgets.firstPersonCamera);
+    EXPECT_EQ(chaser.navControlsEducationText, manager.widgets.navControlsEducationText);
     EXPECT_EQ(chaser.navButtonHighlight, scene.FindIncludingInactive(Names::NAV_BUTTON_HIGHLIGHT));
-    for (const SceneObject* escaper : manager.escapers) {
+    for (const SceneObject* escaper : manager.widgets.escapers) {
         const auto* script = escaper->GetComponent<EscaperScript>();
         EXPECT_EQ(script->loadingBar, scene.FindIncludingInactive(Names::LOADING_BAR));
         EXPECT_EQ(script->caughtText, scene.FindIncludingInactive(Names::CAUGHT_TEXT));
