@@ -1,8 +1,9 @@
 // Drives a headless game session frame by frame: runs scripts (app/script.h, played by
 // app/script_player.h) and lets the autopilot play. Every frame it checks whether the game
 // quit or a scene failed to load (told by its StopOnLoadFailure handler, which SetUpGame
-// installs), so a run stops at once instead of repeating a failing load every frame. The Run methods loop over StepFrame; a front end that must return after every
-// frame calls StepFrame (or a ScriptPlayer's) itself.
+// installs), so a run stops at once instead of repeating a failing load every frame. The Run
+// methods loop over StepFrame; a front end that must return after every frame calls
+// StepFrame (or a ScriptPlayer's) itself.
 //
 // The autopilot and the script share the screen's one finger: a script command that touches
 // the screen lifts the autopilot's finger first, and while the script holds a press the
