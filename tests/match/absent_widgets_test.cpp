@@ -25,12 +25,12 @@ public:
             engine.RegisterScene(name, [](Scene&) { return std::string(); });
         }
         engine.RegisterScene(BARE_SCENE, [](Scene& scene) {
-            scene.CreateObject(Constants::GAME_MANAGER).AddComponent<GameManagerScript>();
+            scene.CreateObject(Constants::GAME_MANAGER).AddComponent<GameManagerScript>().levelShowsHints = true;
             return std::string();
         });
         SettingsStore& settings = engine.Settings();
-        // Level 2 outside the tutorial shows hints; the stored view turns the first-person
-        // camera over at set-up.
+        // Level 2, outside the tutorial, in a scene that shows hints; the stored view turns the
+        // first-person camera over at set-up.
         settings.SetInt(Constants::SELECTED_LEVEL, 2);
         settings.SetInt(Constants::MAX_UNLOCKED_LEVEL, 2);
         settings.SetInt(Constants::NAVIGATION_CONTROLS, Constants::RIGHT);
@@ -71,7 +71,7 @@ TEST(AbsentWidgets, AMatchWithNoneRunsFromSetUpToTheLevelsSceneAndReports) {
     gm.StartGame();
     match.RunUntilStatus(GAME_IN_PLAY);
     match.session.RunFrames(1);  // the hint's turn
-    EXPECT_EQ(match.session.GetEngine().Settings().GetInt(Constants::LAST_SHOWN_EDUCATIONAl_TEXT_INDEX), 0);
+    EXPECT_EQ(match.session.GetEngine().Settings().GetInt(Constants::LAST_SHOWN_EDUCATIONAl_TEXT_INDEX, -1), 0);
 
     gm.OnSpeedUpButtonClick();
     EXPECT_EQ(gm.SpeedUpCount(), 1);
