@@ -62,6 +62,9 @@ std::string ParseArguments(int argc, char** argv, Arguments& arguments) {
         }
         if (argument == "--out" || argument == "--resources") {
             if (i + 1 >= argc || std::string_view(argv[i + 1]).empty()) return std::string(argument) + " needs a value";
+            const bool given = argument == "--out" ? !arguments.out.empty() : arguments.resources.has_value();
+            // A second value must not quietly replace the first: one run writes one page.
+            if (given) return std::string(argument) + " is given twice";
             (argument == "--out" ? arguments.out : arguments.resources.emplace()) = argv[++i];
         } else if (!argument.empty() && argument[0] == '-') {
             return "unknown option " + ShortForMessage(argument);

@@ -135,6 +135,12 @@ bool TakesValue(std::string_view option) {
 
 std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions& options) {
     std::vector<std::string> seen;
+    auto given = [&](std::string_view option) {
+        for (const std::string& name : seen) {
+            if (name == option) return true;
+        }
+        return false;
+    };
     for (int i = 1; i < argc; ++i) {
         std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
@@ -165,16 +171,12 @@ std::string ParseRunnerOptions(int argc, const char* const* argv, RunnerOptions&
             if (i + 1 >= argc) return std::string(option) + " needs a value";
             value = argv[++i];
         }
+        // A second value must not quietly replace the first.
+        if (given(option)) return std::string(option) + " is given twice";
         const std::string problem = TakeOption(option, *value, options);
         if (!problem.empty()) return problem;
         seen.emplace_back(option);
     }
-    auto given = [&](const char* option) {
-        for (const std::string& name : seen) {
-            if (name == option) return true;
-        }
-        return false;
-    };
     if (!options.headless) return "only the headless game is built so far: add --headless";
     if (options.level && options.scene) return "--level and --scene cannot be used together";
     if (options.winRates) {

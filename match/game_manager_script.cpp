@@ -176,6 +176,17 @@ void GameManagerScript::OnYesButtonClick() {
     GetEngine().LoadScene(Constants::MAIN_MENU_SCENE);
 }
 
+void GameManagerScript::OnLeaveChaseButtonClick() {
+    // The panel paused a match in play: the dialog takes that pause over.
+    const bool underWay = flow.Status() == GAME_PAUSED && !flow.CountdownRunning();
+    ShutOptionsPanel(widgets);
+    if (underWay) {
+        SetActive(widgets.backButtonDialog, true);
+    } else {
+        GetEngine().LoadScene(Constants::MAIN_MENU_SCENE);
+    }
+}
+
 void GameManagerScript::OnNoButtonClick() {
     SetActive(widgets.backButtonDialog, false);
     UnpauseGame();

@@ -71,6 +71,9 @@ public:
     void OnNoButtonClick();
     // The pause overlay's tap: hides it, plays on the sounds it held and resumes the match.
     void OnResumeButtonClick();
+    // The options panel's way out, the back key's on the screen: a match under way asks in
+    // the back dialog; before the match starts or after it ends it goes to the main menu.
+    void OnLeaveChaseButtonClick();
 
     // In-match aids.
     void OnSpeedUpButtonClick();

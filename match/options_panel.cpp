@@ -26,10 +26,14 @@ Toggle* CheckBoxToggle(const MatchWidgets& widgets) {
 
 }  // namespace
 
+void ShutOptionsPanel(const MatchWidgets& widgets) {
+    SetActive(widgets.collapsablePanel, false);
+    SetButtonImage(widgets.collapsedButton, "CollapsedButton");
+}
+
 void ToggleOptionsPanel(MatchController& match, const SettingsStore& settings, const MatchWidgets& widgets) {
     if (IsActive(widgets.collapsablePanel)) {
-        widgets.collapsablePanel->SetActive(false);
-        SetButtonImage(widgets.collapsedButton, "CollapsedButton");
+        ShutOptionsPanel(widgets);
         if (match.GameStatus() == GAME_PAUSED) match.UnpauseGame();
         return;
     }

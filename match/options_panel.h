@@ -11,6 +11,8 @@ struct MatchWidgets;
 // Any pause but the panel's own (a caught message, the back dialog, the countdown) keeps
 // the panel shut; after the match it opens and closes without touching the status.
 void ToggleOptionsPanel(MatchController& match, const SettingsStore& settings, const MatchWidgets& widgets);
+// Shuts the panel and leaves the match's status as it is.
+void ShutOptionsPanel(const MatchWidgets& widgets);
 // Stores the check box's state.
 void StorePathHighlighting(SettingsStore& settings, const MatchWidgets& widgets);
 

@@ -113,6 +113,7 @@ void WireGameManager(GameManagerScript& manager, const ChaseWorld& world, const 
     OnClick(widgets.slowDownButton, manager, &GameManagerScript::OnSlowDownButtonClick);
     OnClick(widgets.fpsCameraButton, manager, &GameManagerScript::OnFPSCameraButtonClick);
     OnClick(widgets.collapsedButton, manager, &GameManagerScript::OnCollapsedButtonClick);
+    OnClick(widgets.leaveChaseButton, manager, &GameManagerScript::OnLeaveChaseButtonClick);
     OnClick(widgets.skipNavControlsEducationButton->GetComponent<Button>(), manager,
             &GameManagerScript::OnSkipNavControlsEducationButtonClick);
 }

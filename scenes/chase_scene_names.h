@@ -73,6 +73,8 @@ public:
     // "Collapsable" kept on purpose, as designed.
     static constexpr const char* COLLAPSABLE_PANEL = "CollapsablePanel";
     static constexpr const char* PATH_HIGHLIGHTING_CHECK_BOX = "PathHighlightingCheckBox";
+    // The back key's way out of a chase, on the screen for a phone that has no back key.
+    static constexpr const char* LEAVE_CHASE_BUTTON = "LeaveChaseButton";
 
     // Hints of the first levels.
     static constexpr const char* SPEED_UP_EDUCATION = "SpeedUpEducation";

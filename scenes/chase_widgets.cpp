@@ -124,12 +124,14 @@ void BuildCameraControls(Scene& scene, SceneObject& canvas, ChaseWidgets& widget
 
 void BuildOptionsPanel(Scene& scene, SceneObject& canvas, ChaseWidgets& widgets) {
     Panel& panel = CreatePanel(scene, Names::COLLAPSABLE_PANEL, &canvas,
-                               {{0.0f, -300.0f}, {640.0f, 300.0f}, WidgetRect::TOP}, DIALOG);
+                               {{0.0f, -330.0f}, {640.0f, 420.0f}, WidgetRect::TOP}, DIALOG);
     SceneObject& object = panel.Owner();
-    CreateLabel(scene, "OptionsTitle", &object, {{0.0f, 100.0f}, {600.0f, 60.0f}}, "Options", {LabelStyle::NORMAL});
+    CreateLabel(scene, "OptionsTitle", &object, {{0.0f, 160.0f}, {600.0f, 60.0f}}, "Options", {LabelStyle::NORMAL});
     widgets.pathHighlightingCheckBox = &CreateToggle(scene, Names::PATH_HIGHLIGHTING_CHECK_BOX, &object,
-                                                     {{0.0f, 10.0f}, {560.0f, 70.0f}}, "Show the escaper's path", true);
-    CreateLabel(scene, "OptionsResumeText", &object, {{0.0f, -95.0f}, {600.0f, 50.0f}},
+                                                     {{0.0f, 70.0f}, {560.0f, 70.0f}}, "Show the escaper's path", true);
+    widgets.leaveChaseButton = &CreateButton(scene, Names::LEAVE_CHASE_BUTTON, &object,
+                                             {{0.0f, -40.0f}, {420.0f, 100.0f}}, "Button", "Leave the chase");
+    CreateLabel(scene, "OptionsResumeText", &object, {{0.0f, -150.0f}, {600.0f, 50.0f}},
                 "Tap the options button again to go on", {LabelStyle::SMALL});
     widgets.collapsablePanel = Hidden(object);
 }

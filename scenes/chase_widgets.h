@@ -61,6 +61,7 @@ struct ChaseWidgets {
     Button* collapsedButton = nullptr;
     SceneObject* collapsablePanel = nullptr;
     Toggle* pathHighlightingCheckBox = nullptr;
+    Button* leaveChaseButton = nullptr;
 
     // Null on levels without hints.
     SceneObject* speedUpEducation = nullptr;

@@ -65,6 +65,11 @@ TEST(RunnerOptions, NumbersArePlainDecimalInRange) {
     RunnerOptions seed;
     ASSERT_EQ(Parse({"--seed=18446744073709551611"}, seed), "");
     EXPECT_EQ(seed.seed, 18446744073709551611u);
+    for (const std::vector<std::string>& twice :
+         {std::vector<std::string>{"--level", "3", "--level", "4"}, {"--seed=1", "--seed", "1"}}) {
+        RunnerOptions options;
+        EXPECT_NE(Parse(twice, options).find(" is given twice"), std::string::npos) << twice[0];
+    }
 }
 
 TEST(RunnerOptions, TheWinRateTablesNumbersArePlainDecimalToo) {

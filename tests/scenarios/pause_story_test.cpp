@@ -80,6 +80,43 @@ TEST(PauseStory, TheBackDialogNoResumesTheChaseYesLeavesAndReportsThePause) {
     EXPECT_EQ(ReportValue(report, AnalyticsConstants::ANY_CAUGHT), "False");
 }
 
+TEST(PauseStory, TheOptionsPanelsLeaveButtonAsksInPlayAsTheBackKeyDoesAndLeavesAtOnceAfterTheMatch) {
+    ChaseStory story;
+    story.StoreReturningPlayer(1, 1);
+    story.OpenLevel(1);
+    HeadlessSession& player = story.Player();
+    story.WaitForPlay();
+    ASSERT_GT(story.SecondsBeforeAnyEscape(Names::ESCAPER), 2.0) << "the match lasts through the story";
+    story.Frames(32);
+
+    player.Click(Names::COLLAPSED_BUTTON);
+    ASSERT_TRUE(player.IsActive(Names::LEAVE_CHASE_BUTTON));
+    player.Click(Names::LEAVE_CHASE_BUTTON);
+    EXPECT_FALSE(player.IsActive(Names::COLLAPSABLE_PANEL));
+    ASSERT_TRUE(player.IsActive(Names::BACK_BUTTON_DIALOG));
+    EXPECT_EQ(story.Status(), GameManagerScript::GAME_PAUSED);
+    player.Click(Names::NO_BUTTON);
+    EXPECT_EQ(story.Status(), GameManagerScript::GAME_IN_PLAY) << "No plays on, as after the back key";
+
+    player.Click(Names::COLLAPSED_BUTTON);
+    player.Click(Names::LEAVE_CHASE_BUTTON);
+    player.Click(Names::YES_BUTTON);
+    EXPECT_EQ(story.SceneName(), Constants::MAIN_MENU_SCENE);
+    ASSERT_EQ(story.MatchReports().size(), 1u);
+    EXPECT_EQ(ReportValue(story.MatchReports()[0], AnalyticsConstants::GAME_STATUS), "GAME_PAUSED");
+
+    // After a match there is nothing to abandon: the button leaves at once.
+    story.OpenLevel(1);
+    story.WaitForPlay();
+    story.Controller().OnGameOver(GameManagerScript::GAME_LOST);
+    story.Frames(1);
+    player.Click(Names::COLLAPSED_BUTTON);
+    player.Click(Names::LEAVE_CHASE_BUTTON);
+    story.Frames(1);
+    EXPECT_EQ(story.SceneName(), Constants::MAIN_MENU_SCENE);
+    EXPECT_EQ(story.MatchReports().size(), 2u) << "the lost match's own report, nothing more";
+}
+
 TEST(PauseStory, SpeedAidsEndFiveSecondsAfterTheyBeganEvenWhileTheMatchIsHeld) {
     ChaseStory story;
     story.StoreReturningPlayer(1, 1);

@@ -60,6 +60,12 @@ TEST(CorneredReport, BadInputExitsWithStatusTwoAndWritesNothing) {
         {"a file without end", {"/dev/zero", "--out", page.string()}, "/dev/zero: is larger than 64 MiB"},
         {"an unknown option", {FIXTURE.string(), "--out", page.string(), "--fast"}, "unknown option --fast"},
         {"--out without a value", {FIXTURE.string(), "--out"}, "--out needs a value"},
+        {"two pages",
+         {FIXTURE.string(), "--out", page.string(), "--out", page.string() + ".2"},
+         "--out is given twice"},
+        {"two resource folders",
+         {FIXTURE.string(), "--out", page.string(), "--resources", "a", "--resources", "b"},
+         "--resources is given twice"},
     };
     for (const Case& c : cases) {
         const ToolRun run = RunTool(folder.Path(), c.arguments);
