@@ -79,8 +79,11 @@ function shown(page, selector) {
 }
 
 test('a new player agrees, finishes the tutorial by touch, wins level 1 with the autopilot; a reload keeps level 2', async () => {
-  // The gate open: the offline test holds it.
-  const { context, page } = await startGame('?connectivity-check=never');
+  // The gate open: the offline test holds it. A whole match plays here in real time, and the
+  // software renderer's frames at the phone's pixel ratio (frame time capped at 0.1 s) would
+  // slow its clock on a two-core machine: one device pixel per CSS pixel, three times quicker.
+  // Nothing this story checks depends on the ratio; the other tests keep the phone's.
+  const { context, page } = await startGame('?connectivity-check=never', { deviceScaleFactor: 1 });
   await waitForScene(page, 'MainMenuScene');
   await waitForWidget(page, 'UserConsentOkButton');
   await saveShot(page, 'first-run-consent');
