@@ -19,6 +19,7 @@ const {
   newPhone,
   agreedEarlier,
   openPage,
+  runScript,
   saveShot,
   storedFiles,
   storedText,
@@ -105,9 +106,10 @@ test('a new player agrees, finishes the tutorial by touch, wins level 1 with the
     'level 1 won and the level selection open',
     async () => {
       const state = await gameState(page);
+      // The autopilot's session takes no touches of the page: a script of the runner's
+      // language presses Play again for it.
       if (state.status === GAME_LOST) {
-        const again = await widgetCenter(page, 'PlayAgainButton');
-        if (again) await page.touchscreen.tap(again.x, again.y);
+        await runScript(page, 'wait-widget PlayAgainButton 30\nclick PlayAgainButton\nautopilot on');
       }
       return state.scene === 'LevelsScene';
     },
