@@ -5,6 +5,7 @@
 
 #include "app/script.h"
 #include "board/constants.h"
+#include "board/stored_progress.h"
 #include "platform/message_text.h"
 #include "platform/number_text.h"
 
@@ -55,13 +56,11 @@ const char* const RUNNER_USAGE =
 
 namespace {
 
-bool IsLevel(int64_t level) { return level >= 1 && level <= Constants::MAX_LEVEL; }
-
 std::string ParseLevelRange(std::string_view text, RunnerOptions& options) {
     const size_t dash = text.find('-');
     const auto first = ParseWholeNumber<int64_t>(text.substr(0, dash));
     const auto last = dash == std::string_view::npos ? first : ParseWholeNumber<int64_t>(text.substr(dash + 1));
-    if (!first || !last || !IsLevel(*first) || !IsLevel(*last) || *first > *last) {
+    if (!first || !last || !StoredProgress::IsLevel(*first) || !StoredProgress::IsLevel(*last) || *first > *last) {
         return "--levels must be N or A-B with levels 1 to 15 (got \"" + ShortForMessage(text) + "\")";
     }
     options.firstLevel = static_cast<int32_t>(*first);
@@ -83,7 +82,7 @@ std::string TakeOption(std::string_view option, std::string_view value, RunnerOp
         options.seed = *seed;
     } else if (option == "--level") {
         const auto level = ParseWholeNumber<int64_t>(value);
-        if (!level || !IsLevel(*level)) return bad("must be a level 1 to 15");
+        if (!level || !StoredProgress::IsLevel(*level)) return bad("must be a level 1 to 15");
         options.level = static_cast<int32_t>(*level);
     } else if (option == "--scene") {
         if (value.empty()) return bad("needs a scene name");

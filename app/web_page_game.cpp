@@ -61,16 +61,13 @@ std::unique_ptr<WebPageGame> WebPageGame::Start(const WebPageOptions& options) {
     Engine& engine = page->run->GetEngine();
     page->KeepWhatTheGameBuilds(engine);
     page->ApplyConnectivityCheck(engine.Settings());
-    if (!ReadStoredUserConsent(engine.Settings())) {
-        // The player sees the consent dialog first, whatever the address asks; what it asks
-        // follows the OK.
-        page->awaitingConsent = true;
-        SetUpGame(engine, PAGE_RESOURCE_FOLDER, ReturnToMainMenuOnLoadFailure(engine, page->noPlayableScene),
-                  Constants::MAIN_MENU_SCENE);
-    } else if (!options.followAddress || !options.followAddress(*page)) {
-        SetUpGame(engine, PAGE_RESOURCE_FOLDER, ReturnToMainMenuOnLoadFailure(engine, page->noPlayableScene),
-                  page->AddressScene(engine.Settings()));
-    }
+    // The player sees the consent dialog first, whatever the address asks; what it asks
+    // follows the OK.
+    page->awaitingConsent = !ReadStoredUserConsent(engine.Settings());
+    if (!page->awaitingConsent && options.followAddress && options.followAddress(*page)) return page;
+    const std::string firstScene =
+        page->awaitingConsent ? std::string(Constants::MAIN_MENU_SCENE) : page->AddressScene(engine.Settings());
+    SetUpGame(engine, PAGE_RESOURCE_FOLDER, ReturnToMainMenuOnLoadFailure(engine, page->noPlayableScene), firstScene);
     return page;
 }
 

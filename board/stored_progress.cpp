@@ -12,8 +12,6 @@
 namespace cornered {
 namespace {
 
-bool IsLevel(int32_t level) { return level >= StoredProgress::FIRST_LEVEL && level <= Constants::MAX_LEVEL; }
-
 // The int stored under a key; nothing when the key is missing or holds another type.
 std::optional<int32_t> StoredInt(const SettingsStore& settings, const char* key) {
     const int32_t value = settings.GetInt(key, 0);
@@ -38,7 +36,7 @@ bool StoreLevelAsRead(SettingsStore& settings, const char* key, int32_t value) {
 
 int32_t StoredProgress::SelectedLevel(const SettingsStore& settings) {
     const int32_t level = settings.GetInt(Constants::SELECTED_LEVEL, FIRST_LEVEL);
-    return IsLevel(level) ? level : FIRST_LEVEL;
+    return StoredProgress::IsLevel(level) ? level : FIRST_LEVEL;
 }
 
 int32_t StoredProgress::MaxUnlockedLevel(const SettingsStore& settings) {

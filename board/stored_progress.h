@@ -1,8 +1,8 @@
 // The player's progress as the settings store keeps it: the selected level, the highest
 // unlocked level, the controls tutorial and the last hint shown. Every reader and writer of
 // these four keys in the game and its tools goes through here, so each value has its
-// default and its range in one place. The store stays the one place where progress outlives a scene: these functions
-// hold nothing of their own, and every call reads the store afresh.
+// default and its range in one place. The store stays the one place where progress outlives
+// a scene: these functions hold nothing of their own, and every call reads the store afresh.
 //
 // The settings file is outside input (a player can edit it by hand). A value that is
 // missing, stored with another type or outside its range reads as the game means it, without
@@ -16,6 +16,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "board/constants.h"
 
 namespace cornered {
 
@@ -32,6 +34,9 @@ public:
     // LAST_SHOWN_EDUCATIONAl_TEXT_INDEX: -1 before the first hint, then 0..HINT_COUNT-1.
     static constexpr int32_t HINT_COUNT = 3;
     static constexpr int32_t NO_HINT_SHOWN = -1;
+
+    // A level of the game, 1..MAX_LEVEL.
+    static constexpr bool IsLevel(int64_t level) { return level >= FIRST_LEVEL && level <= Constants::MAX_LEVEL; }
 
     // SELECTED_LEVEL: the level to play, 1..MAX_LEVEL.
     static int32_t SelectedLevel(const SettingsStore& settings);

@@ -5,6 +5,7 @@
 
 #include "board/analytics_constants.h"
 #include "board/constants.h"
+#include "board/stored_progress.h"
 #include "platform/json_fields.h"
 #include "platform/message_text.h"
 #include "platform/number_text.h"
@@ -64,8 +65,6 @@ std::optional<int32_t> InferredLevel(MatchEnd end, int32_t selected) {
     return selected - 1;
 }
 
-bool IsLevel(int32_t level) { return level >= 1 && level <= Constants::MAX_LEVEL; }
-
 }  // namespace
 
 MatchReportRead ReadMatchReport(const AnalyticsParameters& parameters) {
@@ -110,7 +109,7 @@ MatchReportRead ReadMatchReport(const AnalyticsParameters& parameters) {
 
     if (const std::string* played = Find(parameters, AnalyticsConstants::PLAYED_LEVEL)) {
         const auto level = ParseWholeNumber<int32_t>(*played);
-        if (!level || !IsLevel(*level)) {
+        if (!level || !StoredProgress::IsLevel(*level)) {
             return fail(AnalyticsConstants::PLAYED_LEVEL, "is no level (found " + Quoted(*played) + ")");
         }
         record.level = *level;
@@ -118,7 +117,7 @@ MatchReportRead ReadMatchReport(const AnalyticsParameters& parameters) {
         const std::string* selected = required(AnalyticsConstants::SELECTED_LEVEL);
         if (selected == nullptr) return fail(AnalyticsConstants::SELECTED_LEVEL, "is missing");
         const auto level = ParseWholeNumber<int32_t>(*selected);
-        if (!level || !IsLevel(*level)) {
+        if (!level || !StoredProgress::IsLevel(*level)) {
             return fail(AnalyticsConstants::SELECTED_LEVEL, "is no level (found " + Quoted(*selected) + ")");
         }
         const auto inferred = InferredLevel(record.end, *level);
