@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "board/constants.h"
+#include "board/stored_progress.h"
 #include "board/utils.h"
 #include "escaper/board_layout.h"
 #include "platform/engine.h"
@@ -37,7 +37,7 @@ using testing::TempFolder;
 inline std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& resourceFolder, int layout) {
     EngineServices services;
     services.settings = std::make_unique<SettingsStore>();
-    services.settings->SetInt(Constants::SELECTED_LEVEL, layout);
+    StoredProgress::SetSelectedLevel(*services.settings, layout);
     services.resources = std::make_unique<ResourceLoader>(resourceFolder, std::make_unique<FrameBoundaryTaskRunner>());
     services.http = std::make_unique<ScriptedHttpClient>([](const std::function<void()>&) {});
     services.analytics = std::make_unique<RecordingAnalyticsClient>();
